@@ -1,0 +1,24 @@
+// The app: sets up the engine and its services, opens the first scene and runs
+// the frame loop, headless or (with the presentation layer) in a window.
+#pragma once
+
+#include <vector>
+#include <string>
+
+#include "app/command_line.h"
+
+namespace app {
+
+enum ExitCode { kSuccess = 0, kRunFailed = 1, kBadInput = 2 };
+
+/// Runs the game with parsed options; returns the process exit code.
+int run(const Options& options);
+/// Parses the arguments (without the program name) and runs.
+int runWithArgs(const std::vector<std::string>& args);
+
+/// The assets folder: --assets, else assets/ beside the executable, else ./assets.
+std::string findAssetsDir(const Options& options);
+/// The settings folder: --data-dir, else $XDG_DATA_HOME/sprinkle, else ~/.local/share/sprinkle.
+std::string defaultDataDir();
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace app {
+
+const char* usage() {
+    return "usage: sprinkle [--scene N|NAME|FILE] [--headless] [--seconds S] [--frames N]\n"
+           "                [--play FILE] [--until-scene N] [--screenshot FILE [--at S]]\n"
+           "                [--data-dir DIR] [--assets DIR] [--seed N] [--dump]\n";
+}
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+}  // namespace
+
+std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) -> bool {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dump") {
+            o.dump = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--scene" || a == "--play" || a == "--screenshot" || a == "--data-dir" || a == "--assets") {
+            if (!value(v)) return a + " needs a value";
+            if (a == "--scene") o.scene = v;
+            if (a == "--play") o.playScript = v;
+            if (a == "--screenshot") o.screenshot = v;
+            if (a == "--data-dir") o.dataDir = v;
+            if (a == "--assets") o.assetsDir = v;
+        } else if (a == "--seconds" || a == "--at") {
+            double d = 0;
+            if (!value(v) || !parseNumber(v, d) || d < 0) return a + " needs a number of seconds";
+            if (a == "--seconds") o.seconds = d;
+            else o.screenshotAt = d;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 0) return a + " needs a whole number of frames";
+            o.frames = n;
+        } else if (a == "--until-scene") {
+            int n = 0;
+            if (!value(v) || !parseNumber(v, n)) return a + " needs a build index";
+            o.untilScene = n;
+        } else if (a == "--seed") {
+            unsigned n = 0;
+            if (!value(v) || !parseNumber(v, n)) return a + " needs a whole number";
+            o.seed = n;
+        } else {
+            return "unknown option '" + a + "'";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+// The app's command line (see the README for the table of flags).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::optional<std::string> scene;  // build index, build-table name or scene file
+    bool headless = false;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    std::optional<std::string> playScript;
+    std::optional<int> untilScene;
+    std::optional<std::string> screenshot;
+    double screenshotAt = 0;
+    std::optional<unsigned> seed;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    bool dump = false;
+    bool help = false;
+};
+
+/// Parses argv; returns an error message for a bad command line.
+std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& out);
+const char* usage();
+
+}  // namespace app

@@ -1,0 +1,233 @@
+#include "app/play_script.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/testing/harness.h"
+
+namespace app {
+
+using Kind = PlayStep::Kind;
+
+namespace {
+
+std::vector<std::string> tokenize(const std::string& line, const std::string& where) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) { ++i; continue; }
+        if (line[i] == '#') break;
+        if (line[i] == '"') {
+            const size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) throw std::runtime_error(where + ": a quote is not closed");
+            out.push_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])) && line[end] != '#') ++end;
+        out.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+Target parseTarget(const std::string& token) {
+    Target t;
+    const size_t comma = token.find(',');
+    float x = 0, y = 0;
+    if (comma != std::string::npos && parseFloat(token.substr(0, comma), x) && parseFloat(token.substr(comma + 1), y)) {
+        t.point = {x, y};
+        return t;
+    }
+    t.name = token;
+    return t;
+}
+
+std::string describe(const Target& t) {
+    return t.name ? "'" + *t.name + "'" : fmt::format("({:.2f}, {:.2f})", t.point.x, t.point.y);
+}
+
+}  // namespace
+
+PlayScript parsePlayScript(const std::string& text, const std::string& file) {
+    PlayScript script{file, {}};
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string where = fmt::format("{}:{}", file, number);
+        const auto tok = tokenize(line, where);
+        if (tok.empty()) continue;
+        auto fail = [&](const std::string& what) -> void { throw std::runtime_error(where + ": " + what); };
+        auto seconds = [&](const std::string& s) {
+            float f = 0;
+            if (!parseFloat(s, f) || f < 0) fail("'" + s + "' is not a number of seconds");
+            return f;
+        };
+        PlayStep step;
+        step.line = number;
+        const std::string& verb = tok[0];
+        const size_t n = tok.size();
+        if (verb == "wait") {
+            if (n != 2) fail("wait takes a number of seconds");
+            step.kind = Kind::Wait;
+            step.seconds = seconds(tok[1]);
+        } else if (verb == "wait-for" || verb == "wait-log") {
+            if (n < 2 || n > 3) fail(verb + " takes a name and an optional timeout");
+            step.kind = verb == "wait-for" ? Kind::WaitFor : Kind::WaitLog;
+            step.text = tok[1];
+            step.seconds = n == 3 ? seconds(tok[2]) : 30.0f;
+        } else if (verb == "tap" || verb == "press") {
+            if (n != 2) fail(verb + " takes one target");
+            step.kind = verb == "tap" ? Kind::Tap : Kind::Press;
+            step.target = parseTarget(tok[1]);
+        } else if (verb == "drag" || verb == "move") {
+            // drag T to A [to B ...] [over S]   |   move A [over S]
+            size_t i = 1;
+            step.kind = verb == "drag" ? Kind::Drag : Kind::Move;
+            step.seconds = 0.5f;
+            if (step.kind == Kind::Drag) {
+                if (n < 4) fail("drag takes: TARGET to TARGET [to TARGET ...] [over S]");
+                step.target = parseTarget(tok[1]);
+                i = 2;
+                while (i + 1 < n && tok[i] == "to") {
+                    step.path.push_back(parseTarget(tok[i + 1]));
+                    i += 2;
+                }
+            } else {
+                if (n < 2) fail("move takes a target");
+                step.path.push_back(parseTarget(tok[1]));
+                i = 2;
+            }
+            if (i + 1 < n && tok[i] == "over") {
+                step.seconds = seconds(tok[i + 1]);
+                i += 2;
+            }
+            if (i != n || step.path.empty()) fail("expected: drag TARGET to TARGET [to TARGET ...] [over S]");
+        } else if (verb == "hold") {
+            if (n != 3 && n != 5) fail("hold takes: TARGET SECONDS [to TARGET]");
+            step.kind = Kind::Hold;
+            step.target = parseTarget(tok[1]);
+            step.seconds = seconds(tok[2]);
+            if (n == 5) {
+                if (tok[3] != "to") fail("hold takes: TARGET SECONDS [to TARGET]");
+                step.path.push_back(parseTarget(tok[4]));
+            }
+        } else if (verb == "release" || verb == "back") {
+            if (n != 1) fail(verb + " takes nothing");
+            step.kind = verb == "release" ? Kind::Release : Kind::Back;
+        } else if (verb == "expect") {
+            if (n != 2) fail("expect takes one quoted text");
+            step.kind = Kind::Expect;
+            step.text = tok[1];
+        } else {
+            fail("unknown step '" + verb + "'");
+        }
+        script.steps.push_back(std::move(step));
+    }
+    return script;
+}
+
+PlayScript loadPlayScript(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file + ": cannot be opened");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parsePlayScript(buffer.str(), file);
+}
+
+std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engine& engine, engine::Harness& h) {
+    auto pointOf = [&](const Target& t) -> std::optional<engine::Vec2> {
+        if (!t.name) return t.point;
+        return h.pointOf(*t.name);
+    };
+    for (const PlayStep& s : script.steps) {
+        if (h.stopped()) return std::nullopt;
+        const std::string where = fmt::format("{}:{}", script.file, s.line);
+        auto failed = [&](const std::string& what) { return std::optional<std::string>(where + ": " + what); };
+        std::vector<engine::Vec2> path;
+        for (const Target& t : s.path) {
+            auto p = pointOf(t);
+            if (!p) return failed("no active object named " + describe(t));
+            path.push_back(*p);
+        }
+        switch (s.kind) {
+            case Kind::Wait: h.stepSeconds(s.seconds); break;
+            case Kind::WaitFor:
+                if (!h.stepUntil([&] { return engine.find(s.text) != nullptr || h.stopped(); }, s.seconds))
+                    return failed(fmt::format("no active object named '{}' within {} s", s.text, s.seconds));
+                break;
+            case Kind::WaitLog:
+                if (!h.stepUntil([&] { return engine::Log::contains(s.text) || h.stopped(); }, s.seconds))
+                    return failed(fmt::format("no log line with \"{}\" within {} s", s.text, s.seconds));
+                break;
+            case Kind::Tap:
+                if (s.target.name ? !h.tap(*s.target.name) : !h.tap(s.target.point)) return failed(h.lastError());
+                break;
+            case Kind::Drag:
+            case Kind::Hold: {
+                if (!s.target.name) {
+                    // From a bare point: press there and move.
+                    h.press(s.target.point);
+                    h.step();
+                    std::vector<engine::Vec2> pts{s.target.point};
+                    pts.insert(pts.end(), path.begin(), path.end());
+                    for (engine::Vec2 p : engine::samplePath(pts, std::max(1, engine::Harness::secondsToFrames(s.seconds)))) {
+                        h.moveTo(p);
+                        h.step();
+                    }
+                    h.release();
+                    h.step();
+                    break;
+                }
+                bool ok = path.empty() ? h.hold(*s.target.name, s.seconds) : h.drag(*s.target.name, path, s.seconds);
+                if (!ok) return failed(h.lastError());
+                break;
+            }
+            case Kind::Press: {
+                auto p = pointOf(s.target);
+                if (!p) return failed("no active object named " + describe(s.target));
+                h.press(*p);
+                h.step();
+                break;
+            }
+            case Kind::Move: {
+                const engine::Vec2 from = engine::screenToWorld(engine, engine.input().pointerPosition()).xy();
+                std::vector<engine::Vec2> pts{from};
+                pts.insert(pts.end(), path.begin(), path.end());
+                for (engine::Vec2 p : engine::samplePath(pts, std::max(1, engine::Harness::secondsToFrames(s.seconds)))) {
+                    h.moveTo(p);
+                    h.step();
+                }
+                break;
+            }
+            case Kind::Release:
+                h.release();
+                h.step();
+                break;
+            case Kind::Back: h.backKey(); break;
+            case Kind::Expect:
+                if (!engine::Log::contains(s.text)) return failed("no log line contains \"" + s.text + "\"");
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+// Input scripts for headless runs (--play FILE). One step a line; '#' starts a
+// comment. A target is an object name (quote names with spaces) or a world
+// point "x,y". Times are seconds of game time.
+//
+//   wait 1.5                       let time pass
+//   wait-for Egg [30]              until an active object named Egg exists
+//   wait-log "Scene opened" [30]   until a log line contains the text
+//   tap Egg | tap 0.5,-2           press and release
+//   drag Egg to Bowl [over 0.8]    press on Egg, move to Bowl, release
+//   drag Egg to 1,2 to Bowl over 1 ... through several points
+//   hold Mixer 3                   press, keep still for 3 s, release
+//   hold Mixer 3 to 1,0            press, move there over 3 s while held, release
+//   press Egg / move 1,2 [over S] / release    the same in pieces
+//   back                           the back key
+//   expect "All done"              fail unless a log line contains the text
+//
+// A step that cannot act (no such object, something else lying over it, a
+// wait that times out) fails the run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace engine {
+class Engine;
+class Harness;
+}  // namespace engine
+
+namespace app {
+
+struct Target {
+    std::optional<std::string> name;
+    engine::Vec2 point{};
+};
+
+struct PlayStep {
+    enum class Kind { Wait, WaitFor, WaitLog, Tap, Drag, Hold, Press, Move, Release, Back, Expect };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    Target target;
+    std::vector<Target> path;
+    float seconds = 0;
+    std::string text;
+};
+
+struct PlayScript {
+    std::string file;
+    std::vector<PlayStep> steps;
+};
+
+/// Parses a script; throws std::runtime_error "file:line: what" for a bad line.
+PlayScript parsePlayScript(const std::string& text, const std::string& file);
+PlayScript loadPlayScript(const std::string& file);
+
+/// Runs the script through the harness. Returns an error message when a step
+/// could not act; stops early (without error) when the harness is stopped.
+std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engine& engine, engine::Harness& harness);
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#include "game/game_types.h"
+
+#include "demo/demo_components.h"
+#include "platform/platform_types.h"
+
+namespace game {
+
+void registerAllTypes() {
+    engine::registerPlatformTypes();
+    demo::registerDemoTypes();
+}
+
+}  // namespace game

@@ -1,0 +1,151 @@
+// The base of every component. A component overrides only the moments it needs;
+// the engine calls them in the frame order written in engine.cpp.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/operation.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
+
+namespace engine {
+
+class Collider;
+struct TypeInfo;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    SceneObject& object() const { return *object_; }
+    Engine& engine() const { return object_->engine(); }
+    const TypeInfo& type() const { return *type_; }
+    const std::string& typeName() const;
+    /// A process-wide serial number; with the object handle it names the component.
+    uint64_t serial() const { return serial_; }
+
+    bool enabled() const { return enabled_; }
+    /// Disabled components get no moments (a disabled collider neither collides
+    /// nor takes the pointer; a disabled image draws nothing).
+    void setEnabled(bool enabled);
+    /// Enabled, attached, and its object active in the scene.
+    bool isActiveAndEnabled() const;
+    bool removed() const { return removed_; }
+
+    // --- moments
+    virtual void awake() {}                     ///< once, the first time the object is active in the scene
+    virtual void onEnable() {}                  ///< each time it becomes active and enabled
+    virtual void onDisable() {}                 ///< each time it stops being active and enabled
+    virtual void start() {}                     ///< once, before its first frame step
+    virtual void update() {}                    ///< every frame
+    virtual void onPointerDown() {}             ///< the pointer went down on this object's collider
+    virtual void onPointerDrag() {}             ///< every frame while that press is held
+    virtual void onPointerUp() {}               ///< the press that began on this object ended
+    virtual void onTriggerEnter(Collider&) {}   ///< another trigger began to overlap ours
+    virtual void onDestroy() {}                 ///< the object or the component is going away
+
+    // --- operations by name
+    /// Calls a bound operation of this component. Logs and returns false when the
+    /// name is unknown or the argument does not fit.
+    bool call(std::string_view op, const Arg& arg = {});
+    bool hasOperation(std::string_view op) const;
+    /// Calls operation `op` after `seconds` of game time (while the object lives).
+    void invoke(std::string op, float seconds, Arg arg = {});
+    /// Cancels pending delayed calls of `op` (all of them when op is empty).
+    void cancelInvoke(std::string_view op = {});
+    /// Starts a timed routine owned by this component's object.
+    void startRoutine(Routine routine);
+    void stopAllRoutines();
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    friend class TypeRegistry;
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    uint64_t serial_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+    bool removed_ = false;
+};
+
+/// A generation-checked reference to a component of type T.
+template <class T>
+class ComponentRef {
+public:
+    ComponentRef() = default;
+    ComponentRef(const T* c) {  // NOLINT: implicit on purpose
+        if (c) {
+            object_ = ObjectRef(&c->object());
+            serial_ = c->serial();
+        }
+    }
+    T* get() const {
+        SceneObject* o = object_.get();
+        if (!o) return nullptr;
+        for (const auto& c : o->components())
+            if (c->serial() == serial_ && !c->removed()) return dynamic_cast<T*>(c.get());
+        return nullptr;
+    }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    SceneObject* object() const { return object_.get(); }
+
+private:
+    ObjectRef object_;
+    uint64_t serial_ = 0;
+};
+
+}  // namespace engine
+
+// --- SceneObject's component templates (they need Component complete)
+namespace engine {
+
+template <class T>
+T* SceneObject::addComponent() {
+    return static_cast<T*>(addComponentOfType(typeid(T)));
+}
+
+template <class T>
+T* SceneObject::getComponent() const {
+    for (const auto& c : components_)
+        if (!c->removed())
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (!c->removed())
+            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (SceneObject* child : children_)
+        if (T* t = child->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+/// Calls `moment` on each component of `o` that is active and enabled at the
+/// moment of its call: an earlier one may disable or remove a later one.
+template <class F>
+void forEachActiveComponent(SceneObject* o, F&& moment) {
+    if (!o) return;
+    std::vector<Component*> comps;
+    comps.reserve(o->components().size());
+    for (const auto& c : o->components()) comps.push_back(c.get());
+    for (Component* c : comps)
+        if (!c->removed() && c->isActiveAndEnabled()) moment(*c);
+}
+
+}  // namespace engine

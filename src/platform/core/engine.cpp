@@ -1,0 +1,354 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/core/component.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_file.h"
+#include "platform/core/screen.h"
+#include "platform/core/type_registry.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/tween/tween_engine.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine()
+    : scheduler_(*this),
+      tweens_(std::make_unique<TweenEngine>(*this)),
+      physics_(std::make_unique<Physics>(*this)),
+      input_(std::make_unique<Input>(*this)),
+      screen_(std::make_unique<Screen>()) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Routines and tweens go first: they may refer to components.
+    scheduler_.clear();
+    tweens_.reset();
+    systems_.clear();
+    g_current = previous_;
+}
+
+Engine& Engine::current() { return *g_current; }
+bool Engine::hasCurrent() { return g_current != nullptr; }
+
+// ------------------------------------------------------------------ objects
+
+SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
+    SceneObject* o = createStaged(std::move(name), nullptr);
+    joinScene({o}, parent);
+    return o;
+}
+
+SceneObject* Engine::createStaged(std::string name, SceneObject* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* o = owned.get();
+    o->handle_ = objects_.insert(std::move(owned));
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    }
+    return o;
+}
+
+void Engine::discardStaged(SceneObject* root) {
+    for (SceneObject* child : std::vector<SceneObject*>(root->children_)) discardStaged(child);
+    for (auto& c : root->components_) c->removed_ = true;
+    componentsDirty_ = true;
+    if (root->parent_) {
+        auto& sib = root->parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
+    }
+    compactComponents();
+    objects_.erase(root->handle_);
+}
+
+void Engine::joinScene(const std::vector<SceneObject*>& roots, SceneObject* parent) {
+    std::function<void(SceneObject*)> mark = [&](SceneObject* o) {
+        o->inScene_ = true;
+        for (SceneObject* c : o->children_) mark(c);
+    };
+    for (SceneObject* r : roots) {
+        mark(r);
+        if (parent) {
+            r->parent_ = parent;
+            parent->children_.push_back(r);
+        } else {
+            addRoot(r);
+        }
+    }
+    for (SceneObject* r : roots)
+        if (resolve(r->handle_)) r->refreshActiveInHierarchy(r->parent_ ? r->parent_->activeInHierarchy_ : true);
+}
+
+SceneObject* Engine::resolve(Handle h) const { return objects_.get(h); }
+
+void Engine::forEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
+    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
+        if (!includeInactive && !o->activeInHierarchy_) return;
+        visit(*o);
+        for (SceneObject* c : o->children_) walk(c);
+    };
+    for (SceneObject* r : roots_) walk(r);
+}
+
+SceneObject* Engine::find(std::string_view name) const {
+    SceneObject* found = nullptr;
+    std::function<bool(SceneObject*)> walk = [&](SceneObject* o) {
+        if (!o->activeInHierarchy_ || o->destroyPending_) return false;
+        if (o->name_ == name) {
+            found = o;
+            return true;
+        }
+        for (SceneObject* c : o->children_)
+            if (walk(c)) return true;
+        return false;
+    };
+    for (SceneObject* r : roots_)
+        if (walk(r)) break;
+    return found;
+}
+
+std::vector<SceneObject*> Engine::findAll(std::string_view name) const {
+    std::vector<SceneObject*> out;
+    forEachObject([&](SceneObject& o) {
+        if (o.name() == name && !o.destroyed()) out.push_back(&o);
+    });
+    return out;
+}
+
+SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* parent) {
+    SaveContext save;
+    int next = 0;
+    assignCopyIds(original, save, next);
+    const nlohmann::json doc = {{"objects", nlohmann::json::array({saveObject(original, save)})}};
+    LoadContext load("copy of '" + original.name() + "'");
+    std::vector<SceneObject*> roots;
+    try {
+        roots = buildObjects(*this, doc, load);
+    } catch (const SceneError& e) {
+        Log::errorf("{}", e.what());
+        return nullptr;
+    }
+    SceneObject* copy = roots.front();
+    if (!parent) {
+        copy->localPosition_ = original.position();
+        copy->localRotation_ = {original.localRotation_.x, original.localRotation_.y, original.rotationZ()};
+        copy->localScale_ = original.lossyScale();
+    }
+    joinScene(roots, parent);
+    return copy;
+}
+
+void Engine::addRoot(SceneObject* o) {
+    if (std::find(roots_.begin(), roots_.end(), o) == roots_.end()) roots_.push_back(o);
+}
+
+void Engine::removeRoot(SceneObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
+
+// ------------------------------------------------------------------ scenes
+
+bool Engine::loadScene(int buildIndex) {
+    const SceneEntry* e = buildTable_.byIndex(buildIndex);
+    if (!e) {
+        Log::errorf("Scene with build index {} couldn't be loaded because it is not in the build table", buildIndex);
+        return false;
+    }
+    pendingLoad_ = PendingLoad{e->path, e->index, e->name};
+    return true;
+}
+
+bool Engine::loadScene(std::string_view name) {
+    const SceneEntry* e = buildTable_.byName(name);
+    if (!e) {
+        Log::errorf("Scene '{}' couldn't be loaded because it is not in the build table", name);
+        return false;
+    }
+    pendingLoad_ = PendingLoad{e->path, e->index, e->name};
+    return true;
+}
+
+bool Engine::loadSceneFile(const std::string& path) {
+    const SceneEntry* e = buildTable_.byPath(path);
+    pendingLoad_ = PendingLoad{path, e ? e->index : -1, e ? e->name : path};
+    return true;
+}
+
+void Engine::loadSceneNow(const std::string& path, int buildIndex, std::string name) {
+    if (buildIndex < 0) {
+        if (const SceneEntry* e = buildTable_.byPath(path)) {
+            buildIndex = e->index;
+            if (name.empty()) name = e->name;
+        }
+    }
+    const nlohmann::json doc = readJsonFile(path);
+    LoadContext ctx(path);
+    std::vector<SceneObject*> roots = buildObjects(*this, doc, ctx);  // throws before anything changes
+    unloadScene();
+    sceneIndex_ = buildIndex;
+    sceneName_ = name.empty() ? path : name;
+    scenePath_ = path;
+    joinScene(roots);
+    Log::infof("Scene opened: {} (build index {})", sceneName_, sceneIndex_);
+    for (auto& listener : std::vector<std::function<void(Engine&)>>(sceneListeners_)) listener(*this);
+}
+
+void Engine::unloadScene() {
+    for (SceneObject* r : std::vector<SceneObject*>(roots_))
+        if (!r->persistent_) destroyNow(r);
+    pendingDestroy_.clear();
+    compactComponents();
+}
+
+// ------------------------------------------------------------------ the frame
+
+void Engine::step(float dt) {
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+    ++time_.frameCount;
+    const float gameDt = time_.deltaTime;
+
+    input_->dispatch();                  // 1. pointer and back key
+    runFirstFrames();                    // 2. first frames
+    runUpdates();                        // 3. frame steps
+    scheduler_.step(gameDt);             // 4. delayed calls, routines
+    tweens_->step(gameDt);               // 5. tweens
+    runSystems(Phase::Animation, gameDt);  // 6. animation
+    physics_->step();                    // 7. trigger contacts
+    runSystems(Phase::Particles, gameDt);  // 8. particles
+    runDestruction();                    // 9. destruction, scene change
+    runSystems(Phase::Draw, gameDt);     // 10. drawing
+}
+
+void Engine::runFirstFrames() {
+    std::vector<Component*> due;
+    std::vector<Component*> waiting;
+    for (Component* c : pendingStart_) {
+        if (c->removed_) continue;
+        if (c->isActiveAndEnabled())
+            due.push_back(c);
+        else
+            waiting.push_back(c);
+    }
+    pendingStart_ = std::move(waiting);
+    for (Component* c : due) {
+        if (c->removed_ || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void Engine::runUpdates() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->removed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->update();
+    }
+}
+
+void Engine::runSystems(Phase phase, float dt) {
+    for (auto& s : systems_)
+        if (s.phase == phase) s.system->step(dt);
+}
+
+void Engine::addSystem(Phase phase, std::shared_ptr<System> system) { systems_.push_back({phase, std::move(system)}); }
+
+void Engine::registerComponent(Component* c) {
+    components_.push_back(c);
+    pendingStart_.push_back(c);
+}
+
+void Engine::requestDestroy(SceneObject* o) { pendingDestroy_.push_back(o); }
+
+void Engine::requestRemove(Component* c) {
+    pendingRemove_.push_back(c);
+    componentsDirty_ = true;
+}
+
+void Engine::destroyNow(SceneObject* o) {
+    // Moments first, for the whole tree, then the memory.
+    std::function<void(SceneObject*)> farewell = [&](SceneObject* x) {
+        x->destroyPending_ = true;
+        for (auto& c : x->components_) {
+            if (c->removed_) continue;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->onDisable();
+            }
+            if (c->awoken_) c->onDestroy();
+            c->removed_ = true;
+        }
+        scheduler_.stopRoutinesOf(x->handle_);
+        for (SceneObject* child : std::vector<SceneObject*>(x->children_)) farewell(child);
+    };
+    farewell(o);
+    componentsDirty_ = true;
+    if (o->parent_) {
+        auto& sib = o->parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+        o->parent_ = nullptr;
+    } else {
+        removeRoot(o);
+    }
+    std::function<void(SceneObject*)> release = [&](SceneObject* x) {
+        for (SceneObject* child : x->children_) release(child);
+        x->children_.clear();
+        x->released_ = true;
+        pendingRemovedObjects_.push_back(x->handle_);
+    };
+    release(o);
+}
+
+void Engine::compactComponents() {
+    if (!componentsDirty_) return;
+    componentsDirty_ = false;
+    std::erase_if(components_, [](Component* c) { return c->removed_; });
+    std::erase_if(pendingStart_, [](Component* c) { return c->removed_; });
+    // Detached components leave their objects now.
+    for (Component* c : pendingRemove_) {
+        auto& list = c->object_->components_;
+        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        if (it != list.end()) {
+            removedComponents_.push_back(std::move(*it));
+            list.erase(it);
+        }
+    }
+    pendingRemove_.clear();
+    for (Handle h : pendingRemovedObjects_) objects_.erase(h);
+    pendingRemovedObjects_.clear();
+    removedComponents_.clear();
+}
+
+bool Engine::isBeingReleased(const SceneObject* o) { return o->released_; }
+
+void Engine::runDestruction() {
+    // Destroying may destroy more (a moment may destroy other objects).
+    while (!pendingDestroy_.empty()) {
+        std::vector<SceneObject*> batch;
+        batch.swap(pendingDestroy_);
+        for (SceneObject* o : batch)
+            if (SceneObject* live = resolve(o->handle_); live && !isBeingReleased(live)) destroyNow(live);
+    }
+    compactComponents();
+
+    if (pendingLoad_) {
+        PendingLoad load = std::move(*pendingLoad_);
+        pendingLoad_.reset();
+        try {
+            loadSceneNow(load.path, load.index, load.name);
+        } catch (const SceneError& e) {
+            Log::errorf("Scene could not be loaded: {}", e.what());
+        }
+    }
+}
+
+}  // namespace engine

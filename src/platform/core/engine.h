@@ -1,0 +1,181 @@
+// The engine: owns every scene object, runs the frame, loads scenes.
+//
+// One frame, in this order (tests rely on it):
+//   1. input        pointer down / drag / up moments, back key
+//   2. first frames start() of components that have not had their first frame
+//   3. frame steps  update() of every active, enabled component
+//   4. scheduled    delayed calls by name, then timed routines
+//   5. tweens
+//   6. animation    (a system installed by the presentation layer)
+//   7. triggers     trigger-enter moments, once per new overlap
+//   8. particles    (a system installed by the presentation layer)
+//   9. destruction  objects and components destroyed during the frame go; a
+//                   requested scene change happens here
+//  10. drawing      (a system installed by the presentation layer)
+//
+// The engine never reads the wall clock: the caller passes each frame's step.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/build_table.h"
+#include "platform/core/handle.h"
+#include "platform/core/random.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/time.h"
+#include "platform/services/services.h"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+class TweenEngine;
+class Physics;
+class Input;
+class Screen;
+
+/// The frame moments that systems of other layers hook into.
+enum class Phase { Animation, Particles, Draw };
+
+/// A pluggable per-frame step (animation, particles, drawing).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void step(float dt) = 0;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine that handles resolve through; the most recently constructed one.
+    static Engine& current();
+    static bool hasCurrent();
+
+    // --- objects
+    /// A new root object, active, in the current scene.
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject* resolve(Handle h) const;
+    /// First object active in the scene with this exact name (scene order).
+    SceneObject* find(std::string_view name) const;
+    /// Every object with this name, active or not.
+    std::vector<SceneObject*> findAll(std::string_view name) const;
+    /// Copies an object and its subtree (made from the copy's current fields).
+    SceneObject* instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    /// Visits every object depth first in scene order (draw order).
+    void forEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive = true) const;
+    size_t objectCount() const { return objects_.liveCount(); }
+
+    // --- scenes
+    BuildTable& buildTable() { return buildTable_; }
+    /// Requests a scene change at the end of the frame. Returns false (and logs)
+    /// when no scene has that index or name.
+    bool loadScene(int buildIndex);
+    bool loadScene(std::string_view name);
+    bool loadSceneFile(const std::string& path);
+    /// Loads at once (between frames): replaces the current scene. Throws
+    /// SceneError when the file is refused; the current scene then stays.
+    void loadSceneNow(const std::string& path, int buildIndex = -1, std::string name = {});
+    int currentSceneIndex() const { return sceneIndex_; }
+    const std::string& currentSceneName() const { return sceneName_; }
+    const std::string& currentScenePath() const { return scenePath_; }
+    /// Called after each scene has been loaded and woken.
+    void onSceneLoaded(std::function<void(Engine&)> listener) { sceneListeners_.push_back(std::move(listener)); }
+
+    // --- the frame
+    void step(float dt);
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TweenEngine& tweens() { return *tweens_; }
+    Physics& physics() { return *physics_; }
+    Input& input() { return *input_; }
+    Screen& screen() { return *screen_; }
+    Services& services() { return services_; }
+    void addSystem(Phase phase, std::shared_ptr<System> system);
+    template <class T>
+    T* system() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
+        return nullptr;
+    }
+
+    // --- building scenes: objects made outside the scene until they join it
+    SceneObject* createStaged(std::string name, SceneObject* parent);
+    void discardStaged(SceneObject* root);
+    /// Puts staged roots into the scene and wakes them (under `parent` if given).
+    void joinScene(const std::vector<SceneObject*>& roots, SceneObject* parent = nullptr);
+
+    // --- services for SceneObject and Component
+    void registerComponent(Component* c);
+    void requestDestroy(SceneObject* o);
+    void requestRemove(Component* c);
+    /// Asks the app to quit at the end of the frame.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    uint64_t nextComponentSerial() { return ++componentSerial_; }
+
+private:
+    friend class SceneObject;
+    void runInputPhase();
+    void runFirstFrames();
+    void runUpdates();
+    void runSystems(Phase phase, float dt);
+    void runDestruction();
+    void destroyNow(SceneObject* o);
+    void compactComponents();
+    static bool isBeingReleased(const SceneObject* o);
+    void unloadScene();
+    void addRoot(SceneObject* o);
+    void removeRoot(SceneObject* o);
+
+    SlotTable<SceneObject> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> components_;      // every attached component, creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<SceneObject*> pendingDestroy_;
+    std::vector<Component*> pendingRemove_;
+    std::vector<std::unique_ptr<Component>> removedComponents_;
+    std::vector<Handle> pendingRemovedObjects_;
+    bool componentsDirty_ = false;
+
+    BuildTable buildTable_;
+    struct PendingLoad {
+        std::string path;
+        int index;
+        std::string name;
+    };
+    std::optional<PendingLoad> pendingLoad_;
+    int sceneIndex_ = -1;
+    std::string sceneName_, scenePath_;
+    std::vector<std::function<void(Engine&)>> sceneListeners_;
+
+    TimeState time_;
+    Random random_;
+    Scheduler scheduler_;
+    std::unique_ptr<TweenEngine> tweens_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Screen> screen_;
+    Services services_;
+    struct PhaseSystem {
+        Phase phase;
+        std::shared_ptr<System> system;
+    };
+    std::vector<PhaseSystem> systems_;
+    bool quitRequested_ = false;
+    uint64_t componentSerial_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "platform/input/input.h"
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+
+namespace engine {
+
+void Input::pointerDown(Vec2 screen) { queue_.push_back({Kind::Down, screen}); }
+void Input::pointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
+void Input::pointerUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
+void Input::backKey() { queue_.push_back({Kind::Back, {}}); }
+
+SceneObject* Input::pressedObject() const { return engine_.resolve(pressed_); }
+
+
+void Input::deliverDown(Vec2 p) {
+    position_ = p;
+    held_ = true;
+    downThisFrame_ = true;
+    pressedNow_ = true;
+    const Vec3 world = screenToWorld(engine_, p, 0);
+    Collider* hit = engine_.physics().pick(world.xy());
+    pressed_ = hit ? hit->object().handle() : Handle{};
+    if (hit) forEachActiveComponent(&hit->object(), [](Component& c) { c.onPointerDown(); });
+}
+
+void Input::deliverUp() {
+    held_ = false;
+    upThisFrame_ = true;
+    SceneObject* o = pressedObject();
+    pressed_ = {};
+    forEachActiveComponent(o, [](Component& c) { c.onPointerUp(); });
+}
+
+void Input::deliverDrag() {
+    forEachActiveComponent(pressedObject(), [](Component& c) { c.onPointerDrag(); });
+}
+
+void Input::dispatch() {
+    downThisFrame_ = upThisFrame_ = backThisFrame_ = false;
+    pressedNow_ = false;
+    std::vector<Event> events;
+    events.swap(queue_);
+    for (const Event& e : events) {
+        switch (e.kind) {
+            case Kind::Down:
+                if (held_) deliverUp();  // a second press without a release ends the first
+                deliverDown(e.position);
+                break;
+            case Kind::Move: position_ = e.position; break;
+            case Kind::Up:
+                position_ = e.position;
+                if (held_) deliverUp();
+                break;
+            case Kind::Back: backThisFrame_ = true; break;
+        }
+    }
+    // A press held from an earlier frame drags; the frame of the press itself does not.
+    if (held_ && !pressedNow_) deliverDrag();
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+// The platform services that the game reaches through the engine. Each is an
+// interface with a desktop implementation here, so that an Android backend can
+// slot in later. The app fills them in before the first scene loads.
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class SettingsStore;
+
+struct Services {
+    std::shared_ptr<SettingsStore> settings;
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "platform/testing/harness.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+
+namespace engine {
+
+int Harness::secondsToFrames(float seconds) {
+    return std::max(0, static_cast<int>(std::lround(seconds / kFrameStep)));
+}
+
+void Harness::step(int frames) {
+    for (int i = 0; i < frames && !stopped_; ++i) {
+        engine_.step(kFrameStep);
+        if (hook_ && !hook_()) stopped_ = true;
+    }
+}
+
+void Harness::stepSeconds(float seconds) { step(secondsToFrames(seconds)); }
+
+void Harness::press(Vec2 world) { engine_.input().pointerDown(worldToScreen(engine_, {world, 0})); }
+void Harness::moveTo(Vec2 world) { engine_.input().pointerMove(worldToScreen(engine_, {world, 0})); }
+void Harness::release() {
+    engine_.input().pointerUp(engine_.input().pointerPosition());
+}
+void Harness::backKey() {
+    engine_.input().backKey();
+    step();
+}
+
+Vec2 pressPointOf(const SceneObject& o) {
+    if (const Collider* c = o.getComponent<Collider>(); c && c->isActiveAndEnabled())
+        return o.worldMatrix().apply(c->offset);
+    return o.position().xy();
+}
+
+std::optional<Vec2> Harness::pointOf(std::string_view name) const {
+    const SceneObject* o = engine_.find(name);
+    if (!o) return std::nullopt;
+    return pressPointOf(*o);
+}
+
+bool Harness::pressOn(std::string_view name) {
+    SceneObject* o = engine_.find(name);
+    if (!o) {
+        lastError_ = fmt::format("no active object named '{}'", name);
+        return false;
+    }
+    const Vec2 p = pressPointOf(*o);
+    Collider* hit = engine_.physics().pick(p);
+    if (!hit) {
+        lastError_ = fmt::format("nothing to press at '{}' ({:.2f}, {:.2f}): it has no enabled collider", name, p.x, p.y);
+        return false;
+    }
+    SceneObject& target = hit->object();
+    if (&target != o && !target.isDescendantOf(o)) {
+        lastError_ = fmt::format("'{}' lies over '{}' at ({:.2f}, {:.2f})", target.name(), name, p.x, p.y);
+        return false;
+    }
+    press(p);
+    return true;
+}
+
+bool Harness::tap(std::string_view name) {
+    if (!pressOn(name)) return false;
+    step();
+    release();
+    step();
+    return true;
+}
+
+bool Harness::tap(Vec2 world) {
+    press(world);
+    step();
+    release();
+    step();
+    return true;
+}
+
+std::vector<Vec2> samplePath(const std::vector<Vec2>& points, int frames) {
+    std::vector<Vec2> out;
+    if (points.empty() || frames <= 0) return out;
+    std::vector<float> lengths{0};
+    for (size_t i = 1; i < points.size(); ++i) lengths.push_back(lengths.back() + (points[i] - points[i - 1]).length());
+    const float total = lengths.back();
+    for (int f = 1; f <= frames; ++f) {
+        const float d = total * static_cast<float>(f) / static_cast<float>(frames);
+        size_t seg = 1;
+        while (seg + 1 < points.size() && lengths[seg] < d) ++seg;
+        if (points.size() == 1 || total == 0) {
+            out.push_back(points.back());
+            continue;
+        }
+        const float segLen = lengths[seg] - lengths[seg - 1];
+        const float t = segLen > 0 ? (d - lengths[seg - 1]) / segLen : 1.0f;
+        out.push_back(points[seg - 1] + (points[seg] - points[seg - 1]) * std::clamp(t, 0.0f, 1.0f));
+    }
+    return out;
+}
+
+bool Harness::drag(std::string_view name, const std::vector<Vec2>& path, float seconds) {
+    const std::optional<Vec2> start = pointOf(name);
+    if (!pressOn(name)) return false;
+    step();  // the press lands
+    std::vector<Vec2> points{*start};
+    points.insert(points.end(), path.begin(), path.end());
+    for (Vec2 p : samplePath(points, std::max(1, secondsToFrames(seconds)))) {
+        moveTo(p);
+        step();
+    }
+    release();
+    step();
+    return true;
+}
+
+bool Harness::hold(std::string_view name, float seconds) {
+    if (!pressOn(name)) return false;
+    step();
+    step(secondsToFrames(seconds));
+    release();
+    step();
+    return true;
+}
+
+std::string dumpTree(Engine& engine) {
+    std::string out;
+    std::function<void(SceneObject&, int)> walk = [&](SceneObject& o, int depth) {
+        const Vec3 p = o.position();
+        out += fmt::format("{:{}}{} [{}{}] pos ({:.2f}, {:.2f})", "", depth * 2, o.name(),
+                           o.activeSelf() ? "on" : "off", o.activeInHierarchy() || !o.activeSelf() ? "" : ", hidden by parent",
+                           p.x, p.y);
+        if (const auto* box = o.getComponent<BoxCollider>()) {
+            const Affine2D m = o.worldMatrix();
+            const Vec2 a = m.apply(box->offset - box->size * 0.5f), b = m.apply(box->offset + box->size * 0.5f);
+            const Vec2 sa = worldToScreen(engine, {a, 0}), sb = worldToScreen(engine, {b, 0});
+            out += fmt::format(" screen rect ({:.0f}, {:.0f})-({:.0f}, {:.0f})", std::min(sa.x, sb.x),
+                               std::min(sa.y, sb.y), std::max(sa.x, sb.x), std::max(sa.y, sb.y));
+        }
+        std::string types;
+        for (const auto& c : o.components())
+            if (!c->removed()) types += (types.empty() ? "" : ", ") + c->typeName() + (c->enabled() ? "" : " (disabled)");
+        if (!types.empty()) out += " {" + types + "}";
+        out += "\n";
+        for (SceneObject* child : o.children()) walk(*child, depth + 1);
+    };
+    for (SceneObject* r : engine.roots()) walk(*r, 0);
+    return out;
+}
+
+}  // namespace engine

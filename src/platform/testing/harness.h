@@ -1,0 +1,80 @@
+// Drives an engine the way a player would, for tests and headless play
+// scripts: steps frames of 1/60 s, presses, drags and releases by object name
+// or world point, and describes the object tree.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+
+constexpr float kFrameStep = 1.0f / 60.0f;
+
+class Harness {
+public:
+    explicit Harness(Engine& engine) : engine_(engine) {}
+
+    /// Called after every frame; returning false stops the run: later steps do nothing.
+    void setFrameHook(std::function<bool()> hook) { hook_ = std::move(hook); }
+    bool stopped() const { return stopped_; }
+
+    void step(int frames = 1);
+    void stepSeconds(float seconds);
+    /// Steps until the condition holds or the time runs out; true when it held.
+    template <class Pred>
+    bool stepUntil(Pred done, float maxSeconds) {
+        for (int i = 0; i < secondsToFrames(maxSeconds); ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+
+    // --- the pointer, in world units. Each call queues input for the next frame.
+    void press(Vec2 world);
+    void moveTo(Vec2 world);
+    void release();
+
+    // --- gestures by object name; false (with a log line) when the object is not
+    // there or another collider lies over it.
+    bool tap(std::string_view name);
+    bool tap(Vec2 world);
+    /// Presses on `name`, moves through `path` over `seconds`, releases.
+    bool drag(std::string_view name, const std::vector<Vec2>& path, float seconds);
+    bool drag(std::string_view name, Vec2 to, float seconds = 0.5f) { return drag(name, std::vector<Vec2>{to}, seconds); }
+    bool hold(std::string_view name, float seconds);
+    void backKey();
+
+    /// Where a press on the object lands: its collider's centre, else its position.
+    std::optional<Vec2> pointOf(std::string_view name) const;
+    /// Why the last gesture failed.
+    const std::string& lastError() const { return lastError_; }
+
+    static int secondsToFrames(float seconds);
+
+private:
+    bool pressOn(std::string_view name);
+    Engine& engine_;
+    std::string lastError_;
+    std::function<bool()> hook_;
+    bool stopped_ = false;
+};
+
+/// Points along a polyline at `frames` evenly spaced steps (the last is the end).
+std::vector<Vec2> samplePath(const std::vector<Vec2>& points, int frames);
+/// Where a press on the object lands: its collider's centre, else its position.
+Vec2 pressPointOf(const SceneObject& object);
+
+/// The object tree: names, active flags (own / in scene), world positions and
+/// the screen rectangles of colliders, one line per object.
+std::string dumpTree(Engine& engine);
+
+}  // namespace engine

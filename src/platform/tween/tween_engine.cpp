@@ -1,0 +1,454 @@
+#include "platform/tween/tween_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/image.h"
+
+namespace engine {
+
+float applyEase(Ease ease, float t) {
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::Default:
+        case Ease::OutQuad: return t * (2 - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: {
+            const float u = 1 - t;
+            return 1 - u * u * u;
+        }
+        case Ease::InOutCubic: {
+            if (t < 0.5f) return 4 * t * t * t;
+            const float u = 2 - 2 * t;
+            return 1 - u * u * u / 2;
+        }
+        case Ease::OutBack: {
+            constexpr float c1 = 1.70158f, c3 = c1 + 1;
+            const float u = t - 1;
+            return 1 + c3 * u * u * u + c1 * u * u;
+        }
+        case Ease::InOutSine: return -(std::cos(3.14159265358979323846f * t) - 1) / 2;
+    }
+    return t;
+}
+
+namespace {
+
+enum class Kind : uint8_t {
+    Move, MoveX, MoveY,
+    LocalMove, LocalMoveX, LocalMoveY,
+    LocalRotate,
+    Scale, ScaleX, ScaleY,
+    Jump,
+    Fade, Fill, Float,
+    Timer,
+};
+
+// The shortest turn from one angle to another, in (-180, 180].
+float shortestTurn(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180) d -= 360;
+    else if (d <= -180) d += 360;
+    return d;
+}
+
+// Float sums of frame steps land a hair short of round durations (60 × 1/60 < 1).
+constexpr float kTimeSlack = 1e-5f;
+
+}  // namespace
+
+struct TweenEngine::Impl {
+    struct FloatAccess {
+        std::function<float()> get;
+        std::function<void(float)> set;
+    };
+
+    struct Record {
+        uint64_t id = 0;
+        Handle object;
+        uint64_t component = 0;      // serial; 0 for transform tweens and timers
+        uint32_t componentHint = 0;  // where the component last was in its object's list
+        Kind kind = Kind::Timer;
+        Ease ease = Ease::Default;
+        bool alive = true;
+        bool started = false;
+        float delay = 0;
+        float duration = 0;
+        float elapsed = 0;
+        int jumps = 0;
+        float power = 0;
+        Vec3 from, to;  // single-axis and scalar tweens use x only
+        std::unique_ptr<FloatAccess> access;
+        std::function<void()> onComplete;
+    };
+
+    explicit Impl(Engine& e) : engine(e) {}
+
+    Engine& engine;
+    // Both sorted by id: new tweens are appended to `added` and join `tweens`
+    // at the start of the next step, so a step never grows the vector it walks.
+    std::vector<Record> tweens;
+    std::vector<Record> added;
+    uint64_t nextId = 0;
+    size_t live = 0;
+    bool stepping = false;
+
+    Record* find(uint64_t id) {
+        for (auto* list : {&tweens, &added}) {
+            auto it = std::lower_bound(list->begin(), list->end(), id,
+                                       [](const Record& r, uint64_t v) { return r.id < v; });
+            if (it != list->end() && it->id == id) return &*it;
+        }
+        return nullptr;
+    }
+
+    Record& make(Handle object, uint64_t component, Kind kind, Vec3 to, float duration) {
+        Record& r = added.emplace_back();
+        r.id = ++nextId;
+        r.object = object;
+        r.component = component;
+        r.kind = kind;
+        r.to = to;
+        r.duration = std::max(duration, 0.0f);
+        ++live;
+        return r;
+    }
+
+    void end(Record& r) {
+        if (!r.alive) return;
+        r.alive = false;
+        --live;
+    }
+
+    // The live target object, or nullptr when it is gone or going.
+    SceneObject* resolveObject(const Record& r) const {
+        SceneObject* o = engine.resolve(r.object);
+        return o && !o->destroyed() ? o : nullptr;
+    }
+
+    static Component* resolveComponent(SceneObject& o, Record& r) {
+        const auto& list = o.components();
+        if (r.componentHint < list.size() && list[r.componentHint]->serial() == r.component)
+            return list[r.componentHint]->removed() ? nullptr : list[r.componentHint].get();
+        for (uint32_t i = 0; i < list.size(); ++i) {
+            if (list[i]->serial() != r.component) continue;
+            r.componentHint = i;
+            return list[i]->removed() ? nullptr : list[i].get();
+        }
+        return nullptr;
+    }
+
+    // Start values are read here, when the delay is over.
+    static void readStart(Record& r, SceneObject& o, Component* c) {
+        switch (r.kind) {
+            case Kind::Move:
+            case Kind::Jump: r.from = o.position(); break;
+            case Kind::MoveX: r.from.x = o.position().x; break;
+            case Kind::MoveY: r.from.x = o.position().y; break;
+            case Kind::LocalMove: r.from = o.localPosition(); break;
+            case Kind::LocalMoveX: r.from.x = o.localPosition().x; break;
+            case Kind::LocalMoveY: r.from.x = o.localPosition().y; break;
+            case Kind::LocalRotate: r.from = o.localRotation(); break;
+            case Kind::Scale: r.from = o.localScale(); break;
+            case Kind::ScaleX: r.from.x = o.localScale().x; break;
+            case Kind::ScaleY: r.from.x = o.localScale().y; break;
+            case Kind::Fade: r.from.x = static_cast<Image*>(c)->color.a; break;
+            case Kind::Fill: r.from.x = static_cast<Image*>(c)->fillAmount; break;
+            case Kind::Float: r.from.x = r.access->get(); break;
+            case Kind::Timer: break;
+        }
+    }
+
+    // Writes the value at eased progress e; `last` writes the end value exactly.
+    static void apply(Record& r, SceneObject& o, Component* c, float e, bool last) {
+        const float x = last ? r.to.x : lerp(r.from.x, r.to.x, e);
+        switch (r.kind) {
+            case Kind::Move: o.setPosition(last ? r.to : lerp(r.from, r.to, e)); break;
+            case Kind::MoveX: {
+                Vec3 p = o.position();
+                p.x = x;
+                o.setPosition(p);
+                break;
+            }
+            case Kind::MoveY: {
+                Vec3 p = o.position();
+                p.y = x;
+                o.setPosition(p);
+                break;
+            }
+            case Kind::LocalMove: o.setLocalPosition(last ? r.to : lerp(r.from, r.to, e)); break;
+            case Kind::LocalMoveX: {
+                Vec3 p = o.localPosition();
+                p.x = x;
+                o.setLocalPosition(p);
+                break;
+            }
+            case Kind::LocalMoveY: {
+                Vec3 p = o.localPosition();
+                p.y = x;
+                o.setLocalPosition(p);
+                break;
+            }
+            case Kind::LocalRotate: {
+                // Each axis turns the shortest way; the end is the angle as asked.
+                if (last) {
+                    o.setLocalRotation(r.to);
+                    break;
+                }
+                const Vec3 turn{shortestTurn(r.from.x, r.to.x), shortestTurn(r.from.y, r.to.y),
+                                shortestTurn(r.from.z, r.to.z)};
+                o.setLocalRotation(r.from + turn * e);
+                break;
+            }
+            case Kind::Scale: o.setLocalScale(last ? r.to : lerp(r.from, r.to, e)); break;
+            case Kind::ScaleX: {
+                Vec3 s = o.localScale();
+                s.x = x;
+                o.setLocalScale(s);
+                break;
+            }
+            case Kind::ScaleY: {
+                Vec3 s = o.localScale();
+                s.y = x;
+                o.setLocalScale(s);
+                break;
+            }
+            case Kind::Jump: {
+                if (last) {
+                    o.setPosition(r.to);
+                    break;
+                }
+                // The hops follow the eased progress too, so each hop is a parabola
+                // over the ground it covers: height 4·power·s·(1−s) within a hop.
+                Vec3 p = lerp(r.from, r.to, e);
+                const float hops = std::clamp(e, 0.0f, 1.0f) * static_cast<float>(r.jumps);
+                const float s = hops - std::floor(hops);
+                p.y += 4 * r.power * s * (1 - s);
+                o.setPosition(p);
+                break;
+            }
+            case Kind::Fade: static_cast<Image*>(c)->color.a = x; break;
+            case Kind::Fill: static_cast<Image*>(c)->fillAmount = x; break;
+            case Kind::Float: r.access->set(x); break;
+            case Kind::Timer: break;
+        }
+    }
+
+    // Resolves the target; a dead target ends the tween quietly.
+    bool target(Record& r, SceneObject*& o, Component*& c) {
+        o = resolveObject(r);
+        c = nullptr;
+        if (o && r.component) c = resolveComponent(*o, r);
+        if (!o || (r.component && !c)) {
+            end(r);
+            return false;
+        }
+        return true;
+    }
+
+    // Advances one tween; runs its completion when it has just finished.
+    void advance(Record& r, float dt) {
+        SceneObject* o;
+        Component* c;
+        if (!target(r, o, c)) return;
+        r.elapsed += dt;
+        if (!r.started) {
+            if (r.elapsed + kTimeSlack < r.delay) return;
+            r.started = true;
+            r.elapsed = std::max(r.elapsed - r.delay, 0.0f);
+            readStart(r, *o, c);
+        }
+        const bool last = r.elapsed + kTimeSlack * std::max(1.0f, r.duration) >= r.duration;
+        apply(r, *o, c, last ? 1.0f : applyEase(r.ease, r.elapsed / r.duration), last);
+        if (!last) return;
+        end(r);
+        if (r.onComplete) {
+            // Moved out first: the completion may kill or start tweens.
+            std::function<void()> done = std::move(r.onComplete);
+            r.onComplete = nullptr;
+            done();
+        }
+    }
+
+    // Ends a tween, optionally at its end value with its completion (returned, to run
+    // once the caller has finished walking the lists).
+    std::function<void()> kill(Record& r, bool complete) {
+        if (!r.alive) return {};
+        std::function<void()> done;
+        if (complete) {
+            SceneObject* o;
+            Component* c;
+            if (!target(r, o, c)) return {};
+            apply(r, *o, c, 1.0f, true);
+            done = std::move(r.onComplete);
+        }
+        r.onComplete = nullptr;
+        end(r);
+        return done;
+    }
+
+    template <class Match>
+    int killWhere(Match match, bool complete) {
+        int killed = 0;
+        std::vector<std::function<void()>> completions;
+        for (auto* list : {&tweens, &added})
+            for (Record& r : *list) {
+                if (!r.alive || !match(r)) continue;
+                ++killed;
+                if (auto done = kill(r, complete)) completions.push_back(std::move(done));
+            }
+        for (auto& done : completions) done();
+        return killed;
+    }
+
+    void step(float dt) {
+        if (stepping) {
+            Log::error("TweenEngine::step called from inside a tween step; ignored");
+            return;
+        }
+        stepping = true;
+        dt = std::max(dt, 0.0f);
+        if (!added.empty()) {
+            tweens.insert(tweens.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+            added.clear();
+        }
+        // Completions may kill tweens of this list (they are marked, not erased) or
+        // start new ones (they go to `added`), so the list keeps its size until here.
+        const size_t n = tweens.size();
+        for (size_t i = 0; i < n; ++i)
+            if (tweens[i].alive) advance(tweens[i], dt);
+        std::erase_if(tweens, [](const Record& r) { return !r.alive; });
+        stepping = false;
+    }
+};
+
+// ------------------------------------------------------------------ Tween
+
+Tween& Tween::delay(float seconds) {
+    if (auto* r = engine_ ? engine_->impl_->find(id_) : nullptr; r && r->alive && !r->started)
+        r->delay = std::max(seconds, 0.0f);
+    return *this;
+}
+
+Tween& Tween::ease(Ease e) {
+    if (auto* r = engine_ ? engine_->impl_->find(id_) : nullptr; r && r->alive && !r->started) r->ease = e;
+    return *this;
+}
+
+Tween& Tween::onComplete(std::function<void()> step) {
+    if (auto* r = engine_ ? engine_->impl_->find(id_) : nullptr; r && r->alive) r->onComplete = std::move(step);
+    return *this;
+}
+
+bool Tween::active() const {
+    const auto* r = engine_ ? engine_->impl_->find(id_) : nullptr;
+    return r && r->alive;
+}
+
+void Tween::kill(bool complete) {
+    auto* r = engine_ ? engine_->impl_->find(id_) : nullptr;
+    if (!r) return;
+    if (auto done = engine_->impl_->kill(*r, complete)) done();
+}
+
+// ------------------------------------------------------------------ TweenEngine
+
+TweenEngine::TweenEngine(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+TweenEngine::~TweenEngine() = default;
+
+Tween TweenEngine::moveTo(SceneObject& o, Vec3 worldTarget, float duration) {
+    return Tween(this, impl_->make(o.handle(), 0, Kind::Move, worldTarget, duration).id);
+}
+Tween TweenEngine::moveX(SceneObject& o, float worldX, float duration) {
+    return Tween(this, impl_->make(o.handle(), 0, Kind::MoveX, Vec3(worldX, 0), duration).id);
+}
+Tween TweenEngine::moveY(SceneObject& o, float worldY, float duration) {
+    return Tween(this, impl_->make(o.handle(), 0, Kind::MoveY, Vec3(worldY, 0), duration).id);
+}
+Tween TweenEngine::localMoveTo(SceneObject& o, Vec3 localTarget, float duration) {
+    return Tween(this, impl_->make(o.handle(), 0, Kind::LocalMove, localTarget, duration).id);
+}
+Tween TweenEngine::localMoveX(SceneObject& o, float x, float duration) {
+    return Tween(this, impl_->make(o.handle(), 0, Kind::LocalMoveX, Vec3(x, 0), duration).id);
+}
+Tween TweenEngine::localMoveY(SceneObject& o, float y, float duration) {
+    return Tween(this, impl_->make(o.handle(), 0, Kind::LocalMoveY, Vec3(y, 0), duration).id);
+}
+Tween TweenEngine::localRotateTo(SceneObject& o, Vec3 eulerDegrees, float duration) {
+    return Tween(this, impl_->make(o.handle(), 0, Kind::LocalRotate, eulerDegrees, duration).id);
+}
+Tween TweenEngine::scaleTo(SceneObject& o, Vec3 scale, float duration) {
+    return Tween(this, impl_->make(o.handle(), 0, Kind::Scale, scale, duration).id);
+}
+Tween TweenEngine::scaleX(SceneObject& o, float x, float duration) {
+    return Tween(this, impl_->make(o.handle(), 0, Kind::ScaleX, Vec3(x, 0), duration).id);
+}
+Tween TweenEngine::scaleY(SceneObject& o, float y, float duration) {
+    return Tween(this, impl_->make(o.handle(), 0, Kind::ScaleY, Vec3(y, 0), duration).id);
+}
+Tween TweenEngine::timer(SceneObject& o, float duration) {
+    return Tween(this, impl_->make(o.handle(), 0, Kind::Timer, Vec3(), duration).id);
+}
+
+Tween TweenEngine::jumpTo(SceneObject& o, Vec3 worldTarget, float power, int jumps, float duration) {
+    Impl::Record& r = impl_->make(o.handle(), 0, Kind::Jump, worldTarget, duration);
+    r.power = power;
+    r.jumps = std::max(jumps, 1);
+    return Tween(this, r.id);
+}
+
+Tween TweenEngine::fade(Image& image, float alpha, float duration) {
+    Impl::Record& r = impl_->make(image.object().handle(), image.serial(), Kind::Fade, Vec3(alpha, 0), duration);
+    return Tween(this, r.id);
+}
+
+Tween TweenEngine::fillTo(Image& image, float amount, float duration) {
+    Impl::Record& r = impl_->make(image.object().handle(), image.serial(), Kind::Fill, Vec3(amount, 0), duration);
+    return Tween(this, r.id);
+}
+
+Tween TweenEngine::floatTo(Component& target, std::function<float()> get, std::function<void(float)> set, float to,
+                           float duration) {
+    if (!get || !set) {
+        Log::errorf("floatTo on {} (object '{}') needs both a getter and a setter; no tween made",
+                    target.typeName(), target.object().name());
+        return {};
+    }
+    Impl::Record& r = impl_->make(target.object().handle(), target.serial(), Kind::Float, Vec3(to, 0), duration);
+    r.access = std::make_unique<Impl::FloatAccess>(Impl::FloatAccess{std::move(get), std::move(set)});
+    return Tween(this, r.id);
+}
+
+int TweenEngine::kill(SceneObject& o, bool complete, bool includeComponents) {
+    const Handle h = o.handle();
+    return impl_->killWhere(
+        [h, includeComponents](const Impl::Record& r) {
+            return r.object == h && (includeComponents || r.component == 0);
+        },
+        complete);
+}
+
+int TweenEngine::kill(Component& target, bool complete) {
+    const Handle h = target.object().handle();
+    const uint64_t serial = target.serial();
+    return impl_->killWhere([h, serial](const Impl::Record& r) { return r.object == h && r.component == serial; },
+                            complete);
+}
+
+void TweenEngine::step(float dt) { impl_->step(dt); }
+
+size_t TweenEngine::count() const { return impl_->live; }
+
+int TweenEngine::countOf(const SceneObject& o) const {
+    int n = 0;
+    for (const auto* list : {&impl_->tweens, &impl_->added})
+        for (const auto& r : *list) n += r.alive && r.object == o.handle();
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// A fresh engine per test, with every type registered and the log quiet and empty.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/game_types.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/type_registry.h"
+#include "platform/testing/harness.h"
+
+namespace testsupport {
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() {
+        game::registerAllTypes();
+        engine::Log::setEcho(false);
+        engine::Log::clear();
+    }
+    void step(int frames = 1) { harness.step(frames); }
+    void stepSeconds(float s) { harness.stepSeconds(s); }
+
+    engine::Engine engine;
+    engine::Harness harness{engine};
+};
+
+/// The path of a file under tests/scenes/.
+inline std::string fixture(const std::string& name) { return std::string(SPRINKLE_SOURCE_DIR) + "/tests/scenes/" + name; }
+
+}  // namespace testsupport

@@ -1,0 +1,31 @@
+// Runs the sprinkle executable as a child process and collects its exit code
+// and output (stdout and stderr together).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace testsupport {
+
+struct AppRun {
+    int exitCode = -1;
+    std::string output;
+    bool says(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+inline AppRun runApp(const std::string& args) {
+    AppRun r;
+    const std::string cmd = "cd '" SPRINKLE_SOURCE_DIR "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" SPRINKLE_APP_PATH
+                            "' " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,178 @@
+// The object model: transforms, activity and the moments it drives, component
+// removal, deferred destruction and generation-checked handles.
+#include <gtest/gtest.h>
+
+#include "platform/core/component.h"
+#include "support/engine_fixture.h"
+#include "support/probe.h"
+
+using engine::ObjectRef;
+using engine::SceneObject;
+using engine::Vec3;
+using testsupport::Probe;
+
+namespace {
+
+class SceneObjectTest : public testsupport::EngineTest {
+protected:
+    SceneObjectTest() { testsupport::registerProbes(); }
+};
+
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(SceneObjectTest, WorldTransformComposesThroughRotatedScaledParents) {
+    SceneObject* parent = engine.createObject("Parent");
+    parent->setLocalPosition({1, 2, 1});
+    parent->setLocalRotation({0, 0, 90});
+    parent->setLocalScale({2, 2, 1});
+    SceneObject* child = engine.createObject("Child", parent);
+    child->setLocalPosition({1, 0, 0.5f});
+
+    expectNear(child->position(), {1, 4, 1.5f});  // (1,0) scaled 2, turned 90°, moved (1,2)
+    EXPECT_NEAR(child->rotationZ(), 90, 1e-3f);
+    expectNear(child->lossyScale(), {2, 2, 1});
+
+    child->setPosition({0, 0, 0});
+    expectNear(child->position(), {0, 0, 0});
+}
+
+TEST_F(SceneObjectTest, ReparentingKeepsTheWorldTransform) {
+    SceneObject* a = engine.createObject("A");
+    a->setLocalPosition({3, -1, 0});
+    a->setLocalRotation({0, 0, 30});
+    SceneObject* target = engine.createObject("Target");
+    target->setLocalPosition({-2, 5, 0});
+    target->setLocalRotation({0, 0, -45});
+    target->setLocalScale({0.5f, 2, 1});
+    const Vec3 before = a->position();
+
+    a->setParent(target);
+    expectNear(a->position(), before);
+    EXPECT_NEAR(a->rotationZ(), 30, 1e-3f);
+    EXPECT_EQ(target->child(0), a);
+
+    a->setParent(nullptr);
+    expectNear(a->position(), before);
+}
+
+TEST_F(SceneObjectTest, SiblingsMoveFirstAndLast) {
+    SceneObject* p = engine.createObject("P");
+    SceneObject* a = engine.createObject("a", p);
+    SceneObject* b = engine.createObject("b", p);
+    SceneObject* c = engine.createObject("c", p);
+    c->setAsFirstSibling();
+    EXPECT_EQ(p->children(), (std::vector<SceneObject*>{c, a, b}));
+    c->setAsLastSibling();
+    EXPECT_EQ(p->children(), (std::vector<SceneObject*>{a, b, c}));
+    EXPECT_EQ(a->siblingIndex(), 0);
+}
+
+TEST_F(SceneObjectTest, ActivityDrivesWakeEnableAndFrames) {
+    SceneObject* parent = engine.createObject("Parent");
+    SceneObject* child = engine.createObject("Child", parent);
+    parent->setActive(false);
+    auto* probe = child->addComponent<Probe>();
+    EXPECT_TRUE(probe->moments.empty()) << "no wake while the parent is hidden";
+    step(2);
+    EXPECT_TRUE(probe->moments.empty());
+
+    parent->setActive(true);
+    EXPECT_EQ(probe->moments, (std::vector<std::string>{"awake", "enable"}));
+    step(2);
+    EXPECT_EQ(probe->moments, (std::vector<std::string>{"awake", "enable", "start", "update", "update"}));
+
+    parent->setActive(false);
+    parent->setActive(true);
+    EXPECT_EQ(probe->countOf("awake"), 1);
+    EXPECT_EQ(probe->countOf("enable"), 2);
+    EXPECT_EQ(probe->countOf("disable"), 1);
+    EXPECT_EQ(probe->countOf("start"), 1);
+    EXPECT_TRUE(child->activeSelf());
+
+    child->setActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->setActive(false);
+    parent->setActive(true);
+    EXPECT_FALSE(child->activeInHierarchy()) << "its own flag still hides it";
+}
+
+TEST_F(SceneObjectTest, DisabledComponentGetsNoMoments) {
+    SceneObject* o = engine.createObject("O");
+    auto* probe = o->addComponent<Probe>();
+    probe->setEnabled(false);
+    probe->moments.clear();
+    step(3);
+    EXPECT_TRUE(probe->moments.empty());
+    probe->setEnabled(true);
+    step();
+    EXPECT_EQ(probe->moments, (std::vector<std::string>{"enable", "start", "update"}));
+}
+
+TEST_F(SceneObjectTest, RemovedComponentStopsAtOnceAndIsFreedAtFrameEnd) {
+    SceneObject* o = engine.createObject("O");
+    auto* probe = o->addComponent<Probe>();
+    step();
+    engine::ComponentRef<Probe> ref(probe);
+    o->removeComponent(probe);
+    EXPECT_EQ(o->getComponent<Probe>(), nullptr);
+    EXPECT_FALSE(ref) << "a reference to a removed component is empty at once";
+    EXPECT_EQ(probe->moments.back(), "destroy");
+    step(2);
+    EXPECT_EQ(o->components().size(), 0u);
+}
+
+TEST_F(SceneObjectTest, DestructionIsDeferredAndHandlesGoStale) {
+    SceneObject* parent = engine.createObject("Parent");
+    SceneObject* child = engine.createObject("Kid", parent);
+    auto* probe = child->addComponent<Probe>();
+    ObjectRef parentRef(parent), childRef(child);
+
+    parent->destroy();
+    EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+    EXPECT_EQ(engine.find("Parent"), nullptr) << "but no longer found by name";
+    step();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    (void)probe;
+
+    // A new object may reuse the slot; the old handle must not resolve to it.
+    SceneObject* fresh = engine.createObject("Fresh");
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(parentRef);
+    EXPECT_TRUE(ObjectRef(fresh));
+}
+
+TEST_F(SceneObjectTest, FindReturnsOnlyActiveObjects) {
+    SceneObject* shown = engine.createObject("Egg");
+    SceneObject* hidden = engine.createObject("Egg");
+    hidden->setActive(false);
+    EXPECT_EQ(engine.find("Egg"), shown);
+    shown->setActive(false);
+    EXPECT_EQ(engine.find("Egg"), nullptr);
+    EXPECT_EQ(engine.findAll("Egg").size(), 2u);
+}
+
+TEST_F(SceneObjectTest, MomentsMayDestroyAndCreateWhileTheFrameRuns) {
+    // A component that destroys its object and makes a new one on its first frame.
+    struct Replacer : engine::Component {
+        void start() override {
+            object().destroy();
+            engine().createObject("Replacement")->addComponent<Probe>();
+        }
+        static void bind(engine::Binder<Replacer>& b) { b.name("Replacer"); }
+    };
+    engine::TypeRegistry::global().add<Replacer>();
+    engine.createObject("Old")->addComponent<Replacer>();
+    step(3);
+    EXPECT_EQ(engine.find("Old"), nullptr);
+    ASSERT_NE(engine.find("Replacement"), nullptr);
+    auto* p = engine.find("Replacement")->getComponent<Probe>();
+    EXPECT_EQ(p->countOf("start"), 1);
+    EXPECT_GE(p->countOf("update"), 1);
+}
+
+}  // namespace
