@@ -29,11 +29,21 @@ struct ContactProbe : engine::Component {
     static void bind(engine::Binder<ContactProbe>& b) { b.name("ContactProbe"); }
 };
 
+// Counts drags and releases into counters the test owns.
+struct DragTally : engine::Component {
+    int* drags = nullptr;
+    int* ups = nullptr;
+    void onPointerDrag() override { ++*drags; }
+    void onPointerUp() override { ++*ups; }
+    static void bind(engine::Binder<DragTally>& b) { b.name("DragTally"); }
+};
+
 class PhysicsTest : public testsupport::EngineTest {
 protected:
     PhysicsTest() {
         testsupport::registerProbes();
         engine::TypeRegistry::global().add<ContactProbe>();
+        engine::TypeRegistry::global().add<DragTally>();
     }
 
     SceneObject* box(const char* name, Vec3 at, Vec2 size = {1, 1}) {
@@ -154,17 +164,20 @@ TEST_F(PhysicsTest, PointerGoesToTheTopmostEnabledCollider) {
 
 TEST_F(PhysicsTest, RemovingTheDraggingComponentEndsTheDragAtOnce) {
     SceneObject* dough = box("Dough", {0, 0, 0});
-    auto* probe = dough->addComponent<Probe>();
+    auto* tally = dough->addComponent<DragTally>();
+    int drags = 0, ups = 0;  // outlive the component, which is freed at the frame's end
+    tally->drags = &drags;
+    tally->ups = &ups;
     harness.press({0, 0});
     harness.step(2);
-    ASSERT_EQ(probe->countOf("drag"), 1);
-    dough->removeComponent(probe);
+    ASSERT_EQ(drags, 1);
+    dough->removeComponent(tally);
     harness.moveTo({1, 0});
     harness.step(3);
     harness.release();
     harness.step();
-    EXPECT_EQ(probe->countOf("drag"), 1);
-    EXPECT_EQ(probe->countOf("up"), 0);
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(ups, 0);
 }
 
 }  // namespace

@@ -109,6 +109,16 @@ public:
             if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
         return nullptr;
     }
+    /// The installed system of type T, installed at `phase` on first use (T is
+    /// built from the engine). Components reach their system through this.
+    template <class T>
+    T& ensureSystem(Phase phase) {
+        if (T* t = system<T>()) return *t;
+        auto made = std::make_shared<T>(*this);
+        T& ref = *made;
+        addSystem(phase, std::move(made));
+        return ref;
+    }
 
     // --- building scenes: objects made outside the scene until they join it
     SceneObject* createStaged(std::string name, SceneObject* parent);

@@ -8,9 +8,11 @@
 namespace engine {
 
 class SettingsStore;
+class AudioDevice;
 
 struct Services {
     std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<AudioDevice> audio;  ///< null: sources keep their state but nothing sounds
 };
 
 }  // namespace engine
