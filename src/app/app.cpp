@@ -77,6 +77,7 @@ int run(const Options& o) {
     e.services().settings = std::make_shared<engine::FileSettingsStore>(o.dataDir ? *o.dataDir : defaultDataDir());
 
     const std::string assets = findAssetsDir(o);
+    e.services().assetsDir = assets;
     std::optional<PlayScript> script;
     try {
         e.buildTable().load((fs::path(assets) / "scenes" / "build.json").string());

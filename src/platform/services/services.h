@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -11,6 +12,8 @@ class SettingsStore;
 class AudioDevice;
 
 struct Services {
+    /// Folder that asset paths (AssetRef) are relative to: sprites/, sounds/, clips/, fonts/.
+    std::string assetsDir = "assets";
     std::shared_ptr<SettingsStore> settings;
     std::shared_ptr<AudioDevice> audio;  ///< null: sources keep their state but nothing sounds
 };
