@@ -6,15 +6,20 @@
 #include <memory>
 #include <string>
 
+#include "platform/services/app_info.h"
+
 namespace engine {
 
 class SettingsStore;
 class AudioDevice;
+class UrlOpener;
 
 struct Services {
     /// Folder that asset paths (AssetRef) are relative to: sprites/, sounds/, clips/, fonts/.
     std::string assetsDir = "assets";
     std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<UrlOpener> urls;     ///< null: opening a page is logged and refused
+    AppInfo app;
     std::shared_ptr<AudioDevice> audio;  ///< null: sources keep their state but nothing sounds
 };
 

@@ -1,0 +1,79 @@
+#include "platform/services/url_opener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+
+#include "platform/core/log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+constexpr std::string_view kStorePrefix = "market://details?id=";
+
+bool plainCharacters(std::string_view s) {
+    for (unsigned char c : s)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
+}
+}  // namespace
+
+bool isWebAddress(std::string_view url) {
+    const bool web = url.starts_with("https://") || url.starts_with("http://");
+    const size_t hostStart = url.find("://") + 3;
+    return web && url.size() > hostStart && plainCharacters(url);
+}
+
+std::optional<std::string> storePackageOf(std::string_view url) {
+    if (!url.starts_with(kStorePrefix)) return std::nullopt;
+    const std::string_view id = url.substr(kStorePrefix.size());
+    if (id.empty() || id.size() > 255 || id.front() == '.') return std::nullopt;
+    for (unsigned char c : id)
+        if (!std::isalnum(c) && c != '.' && c != '_') return std::nullopt;
+    return std::string(id);
+}
+
+std::string UrlOpener::storeLink(const std::string& packageId) const {
+    return std::string(kStorePrefix) + packageId;
+}
+
+std::optional<std::string> UrlOpener::addressFor(std::string_view url) const {
+    if (auto package = storePackageOf(url)) return storeLink(*package);
+    if (isWebAddress(url)) return std::string(url);
+    return std::nullopt;
+}
+
+bool UrlOpener::open(std::string_view url) {
+    if (auto address = addressFor(url)) return launch(*address);
+    Log::errorf("refused to open '{}': only web pages and store pages of a package may be opened", url);
+    return false;
+}
+
+bool DesktopUrlOpener::launch(const std::string& url) {
+    Log::infof("opening {}", url);
+    // argv, not a shell command line: the address stays one argument whatever it holds.
+    char program[] = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {program, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        Log::errorf("could not start xdg-open to open {}", url);
+        return false;
+    }
+    // Never wait for it: some desktops keep xdg-open running as long as the browser.
+    // Earlier ones that have ended are reaped here, so no zombies pile up.
+    children_.push_back(pid);
+    std::erase_if(children_, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+    return true;
+}
+
+bool RecordingUrlOpener::launch(const std::string& url) {
+    Log::infof("open URL {}", url);
+    opened_.push_back(url);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "shell/scene_flow.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/tween/tween_engine.h"
+
+namespace shell {
+
+void LoadScene::LoadingScreenActivate(int ind) {
+    LoadingScreen::_sceneIndex = ind;
+    engine::Engine::current().loadScene(scenes::kLoadingName);
+}
+
+void LoadScene::bind(engine::Binder<LoadScene>& b) {
+    b.name("LoadScene");
+    b.op("LoadingScreenActivate", &LoadScene::LoadingScreenActivateOp);
+    b.op("LoadHome", &LoadScene::LoadHome);
+}
+
+void LoadingScreen::bind(engine::Binder<LoadingScreen>& b) {
+    b.name("LoadingScreen");
+    b.field("fillBar", &LoadingScreen::fillBar);
+    b.op("LoadNextScene", &LoadingScreen::LoadNextScene);
+}
+
+void LoadingScreen::fill(float amount, std::function<void()> then) {
+    engine::Image* bar = fillBar.get();
+    if (!bar) {
+        // Without a bar the scene still keeps its timing, so the game never stalls here.
+        engine().tweens().timer(object(), kHalfSeconds).ease(engine::Ease::Linear).onComplete(std::move(then));
+        return;
+    }
+    engine().tweens().fillTo(*bar, amount, kHalfSeconds).ease(engine::Ease::Linear).onComplete(std::move(then));
+}
+
+void LoadingScreen::onEnable() {
+    if (fillBar.get()) {
+        fillBar->fillAmount = 0;
+    } else {
+        engine::Log::errorf("LoadingScreen on '{}' has no fillBar; the scene only waits", object().name());
+    }
+    fill(0.5f, [this] {
+        fill(1.0f, [this] { LoadNextScene(); });
+        if (midpointRequest) {
+            midpointRequest();
+        } else {
+            engine::Log::info("loading midpoint: no ad request is attached");
+        }
+    });
+}
+
+void LoadingScreen::onDisable() {
+    // A later visit starts the bar again; the chain of this one must not go on.
+    engine().tweens().kill(object());
+    if (engine::Image* bar = fillBar.get()) engine().tweens().kill(*bar);
+}
+
+void LoadingScreen::LoadNextScene() { engine().loadScene(_sceneIndex); }
+
+void SplashScript::bind(engine::Binder<SplashScript>& b) {
+    b.name("SplashScript");
+    b.field("Scenenumber", &SplashScript::Scenenumber);
+    b.op("Splash_loadFun", &SplashScript::Splash_loadFun);
+}
+
+void SplashScript::start() { invoke("Splash_loadFun", kSplashSeconds); }
+
+void SplashScript::Splash_loadFun() { engine().loadScene(Scenenumber); }
+
+}  // namespace shell

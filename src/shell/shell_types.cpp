@@ -1,0 +1,19 @@
+#include "shell/shell_types.h"
+
+#include "platform/core/type_registry.h"
+#include "shell/interaction_helpers.h"
+#include "shell/scene_flow.h"
+
+namespace shell {
+
+void registerShellTypes() {
+    auto& r = engine::TypeRegistry::global();
+    r.add<LoadScene>();
+    r.add<LoadingScreen>();
+    r.add<SplashScript>();
+    r.add<MyButton>();
+    r.add<Activatebtns>();
+    r.add<DestroyFader>();
+}
+
+}  // namespace shell

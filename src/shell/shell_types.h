@@ -1,0 +1,6 @@
+// The shell's component types, for scene data.
+#pragma once
+
+namespace shell {
+void registerShellTypes();
+}

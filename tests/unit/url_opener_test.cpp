@@ -1,0 +1,77 @@
+// Which addresses the game may open, and how store links open on the desktop.
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/services/app_info.h"
+#include "platform/services/url_opener.h"
+
+namespace {
+
+using engine::DesktopUrlOpener;
+using engine::RecordingUrlOpener;
+
+TEST(UrlOpener, OnlyWebPagesAndWellFormedStoreLinksOpen) {
+    struct Case {
+        const char* url;
+        const char* desktopOpens;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"https://sprinkle-games.example/privacy", "https://sprinkle-games.example/privacy"},
+        {"http://example.org/a?b=c", "http://example.org/a?b=c"},
+        {"market://details?id=com.studio.pizza_maker", "https://store.example/details?id=com.studio.pizza_maker"},
+        {"market://details?id=com.x;rm -rf ~", nullptr},     // not a package id
+        {"market://details?id=", nullptr},
+        {"market://details?id=../../etc", nullptr},
+        {"https://example.org/a b", nullptr},               // a space would split an argument
+        {"https://", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"", nullptr},
+    };
+    DesktopUrlOpener desktop("https://store.example/details?id=");
+    for (const Case& c : cases) {
+        const auto address = desktop.addressFor(c.url);
+        if (c.desktopOpens) {
+            ASSERT_TRUE(address) << c.url;
+            EXPECT_EQ(*address, c.desktopOpens);
+        } else {
+            EXPECT_FALSE(address) << c.url << " -> " << address.value_or("");
+        }
+    }
+}
+
+TEST(UrlOpener, RefusalIsLoggedAndNothingLaunches) {
+    engine::Log::setEcho(false);
+    engine::Log::clear();
+    RecordingUrlOpener rec;
+    EXPECT_TRUE(rec.open("market://details?id=com.studio.game"));
+    EXPECT_FALSE(rec.open("ftp://example.org"));
+    ASSERT_EQ(rec.opened().size(), 1u);
+    EXPECT_EQ(rec.opened()[0], "market://details?id=com.studio.game") << "store links stay links off the desktop";
+    EXPECT_TRUE(engine::Log::contains("refused to open 'ftp://example.org'", engine::LogLevel::Error));
+}
+
+TEST(AppInfo, FileOverridesDefaultsAndABrokenFileKeepsThem) {
+    engine::Log::setEcho(false);
+    engine::Log::clear();
+    const std::string dir = ::testing::TempDir();
+    const std::string good = dir + "/app_good.json", broken = dir + "/app_broken.json";
+    std::FILE* f = std::fopen(good.c_str(), "w");
+    std::fputs(R"({"identifier": "com.test.app", "privacyPolicyUrl": 7})", f);
+    std::fclose(f);
+    f = std::fopen(broken.c_str(), "w");
+    std::fputs("{\"identifier\": ", f);
+    std::fclose(f);
+
+    const engine::AppInfo defaults;
+    const auto info = engine::AppInfo::load(good);
+    EXPECT_EQ(info.identifier, "com.test.app");
+    EXPECT_EQ(info.storePage(), defaults.storeWebPage + "com.test.app");
+    EXPECT_EQ(info.privacyPolicyUrl, defaults.privacyPolicyUrl) << "a wrong type keeps the default";
+    EXPECT_TRUE(engine::Log::contains("'privacyPolicyUrl' must be a text", engine::LogLevel::Error));
+
+    EXPECT_EQ(engine::AppInfo::load(broken).identifier, defaults.identifier);
+    EXPECT_TRUE(engine::Log::contains("app_broken.json", engine::LogLevel::Error));
+}
+
+}  // namespace
