@@ -1,6 +1,7 @@
 #include "shell/shell_types.h"
 
 #include "platform/core/type_registry.h"
+#include "shell/consent_and_screen.h"
 #include "shell/interaction_helpers.h"
 #include "shell/scene_flow.h"
 
@@ -11,6 +12,7 @@ void registerShellTypes() {
     r.add<LoadScene>();
     r.add<LoadingScreen>();
     r.add<SplashScript>();
+    r.add<PotraitKroScreneko>();
     r.add<MyButton>();
     r.add<Activatebtns>();
     r.add<DestroyFader>();

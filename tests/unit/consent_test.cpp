@@ -1,0 +1,83 @@
+// The first scene's consent panel, screen policy and camera aspect.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/services/settings_store.h"
+#include "shell/consent_and_screen.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using shell::PotraitKroScreneko;
+
+class ConsentTest : public testsupport::EngineTest {
+protected:
+    ConsentTest() {
+        dir = std::filesystem::path(::testing::TempDir()) / ("consent-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        engine.services().settings = std::make_shared<engine::FileSettingsStore>(dir);
+        engine.createObject("Main Camera")->addComponent<engine::Camera>();
+        panel = engine.createObject("ConsentPanel");
+        next = engine.createObject("Menu");
+        panel->setActive(false);
+        next->setActive(false);
+        host = engine.createObject("Start");
+        host->setActive(false);
+        starter = host->addComponent<PotraitKroScreneko>();
+        starter->isConsent = true;
+        starter->consentObj = engine::ObjectRef(panel);
+        starter->consentNext = engine::ObjectRef(next);
+    }
+    ~ConsentTest() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path dir;
+    engine::SceneObject *panel, *next, *host;
+    PotraitKroScreneko* starter;
+};
+
+TEST_F(ConsentTest, PanelIsAskedUntilAcceptedThenSkipped) {
+    host->setActive(true);
+    EXPECT_TRUE(panel->activeSelf());
+    host->setActive(false);
+    panel->setActive(false);
+    host->setActive(true);
+    EXPECT_TRUE(panel->activeSelf()) << "asked again on every activation while not accepted";
+
+    starter->AcceptConsent();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(next->activeSelf());
+    EXPECT_EQ(engine::FileSettingsStore(dir).getInt("Accepted"), 1) << "kept on disk";
+
+    panel->setActive(true);
+    next->setActive(false);
+    host->setActive(false);
+    host->setActive(true);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(next->activeSelf());
+}
+
+TEST_F(ConsentTest, ScreenPolicyFrameRateAndCameraAspect) {
+    struct Case {
+        int w, h;
+        bool neverSleep;
+        float aspect;
+    };
+    const Case cases[] = {{1080, 1920, true, 0.5625f}, {1170, 2532, false, 61.0f / 132.0f}, {1536, 2048, false, 0.75f}};
+    for (const Case& c : cases) {
+        engine.screen().width = c.w;
+        engine.screen().height = c.h;
+        engine.screen().targetFrameRate = 30;
+        starter->sleepTime_On = c.neverSleep;
+        host->setActive(false);
+        host->setActive(true);
+        EXPECT_EQ(engine.screen().sleep,
+                  c.neverSleep ? engine::SleepPolicy::NeverSleep : engine::SleepPolicy::SystemSetting);
+        EXPECT_EQ(engine.screen().targetFrameRate, 60);
+        EXPECT_FLOAT_EQ(engine::Camera::main(engine)->aspect, c.aspect) << c.w << "x" << c.h;
+    }
+}
+
+}  // namespace
