@@ -1,0 +1,151 @@
+#include "platform/audio/mixer_audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFirstChannels = 16;
+constexpr int kMaxChannels = 256;  // beyond this a new voice is dropped rather than grown
+
+int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+MixerAudioDevice::MixerAudioDevice() {
+    Uint16 format = 0;
+    Mix_QuerySpec(&sampleRate_, &format, &outChannels_);
+    bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+    const int n = Mix_AllocateChannels(kFirstChannels);
+    channelVoice_.assign(n, kNoVoice);
+    channelVolume_.assign(n, 0);
+}
+
+MixerAudioDevice::~MixerAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (Clip& c : clips_) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+ClipId MixerAudioDevice::loadClip(const std::string& file) {
+    if (auto known = byFile_.find(file); known != byFile_.end()) return known->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        Log::errorf("Sound file {} cannot be loaded: {}", file, Mix_GetError());
+        byFile_[file] = kNoClip;
+        return kNoClip;
+    }
+    const double frameBytes = static_cast<double>(outChannels_) * bytesPerSample_;
+    const double seconds = sampleRate_ > 0 && frameBytes > 0 ? chunk->alen / frameBytes / sampleRate_ : 0;
+    clips_.push_back({chunk, seconds});
+    const ClipId id = static_cast<ClipId>(clips_.size());
+    byFile_[file] = id;
+    return id;
+}
+
+double MixerAudioDevice::clipSeconds(ClipId clip) const {
+    return clip > 0 && clip <= static_cast<ClipId>(clips_.size()) ? clips_[clip - 1].seconds : 0;
+}
+
+VoiceId MixerAudioDevice::play(ClipId clip, float volume, bool loop) {
+    if (clip <= 0 || clip > static_cast<ClipId>(clips_.size())) return kNoVoice;
+    // Forget voices that have ended, so the map stays as small as what sounds.
+    for (auto it = channels_.begin(); it != channels_.end();)
+        it = channelOf(it->first) < 0 ? channels_.erase(it) : std::next(it);
+
+    Mix_Chunk* chunk = clips_[clip - 1].chunk;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    while (channel < 0 && channelCount() < kMaxChannels) {
+        // Every channel is busy: overlapping voices each get their own.
+        const int n = Mix_AllocateChannels(std::min(kMaxChannels, channelCount() * 2));
+        channelVoice_.resize(n, kNoVoice);
+        channelVolume_.resize(n, 0);
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (channel < 0) {
+        Log::errorf("Sound cannot start: {}", Mix_GetError());
+        return kNoVoice;
+    }
+    if (paused_) {
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
+        Mix_Pause(channel);
+    }
+    const VoiceId id = nextVoice_++;
+    channelVoice_[channel] = id;
+    channelVolume_[channel] = std::clamp(volume, 0.0f, 1.0f);
+    applyVolume(channel);
+    channels_[id] = channel;
+    return id;
+}
+
+int MixerAudioDevice::channelOf(VoiceId voice) const {
+    auto it = channels_.find(voice);
+    if (it == channels_.end()) return -1;
+    const int ch = it->second;
+    return channelVoice_[ch] == voice && Mix_Playing(ch) ? ch : -1;
+}
+
+void MixerAudioDevice::applyVolume(int channel) { Mix_Volume(channel, mixVolume(channelVolume_[channel] * master_)); }
+
+void MixerAudioDevice::stop(VoiceId voice) {
+    const int ch = channelOf(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    channelVoice_[ch] = kNoVoice;
+    channels_.erase(voice);
+}
+
+bool MixerAudioDevice::isPlaying(VoiceId voice) const { return channelOf(voice) >= 0; }
+
+void MixerAudioDevice::setVolume(VoiceId voice, float volume) {
+    const int ch = channelOf(voice);
+    if (ch < 0) return;
+    channelVolume_[ch] = std::clamp(volume, 0.0f, 1.0f);
+    applyVolume(ch);
+}
+
+void MixerAudioDevice::pauseAll() {
+    paused_ = true;
+    // SDL_mixer marks a held channel with the tick count, so a pause in the
+    // first millisecond after start-up would hold nothing.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(-1);
+}
+
+void MixerAudioDevice::resumeAll() {
+    paused_ = false;
+    Mix_Resume(-1);
+}
+
+void MixerAudioDevice::setMasterVolume(float volume) {
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+    for (int ch = 0; ch < channelCount(); ++ch)
+        if (channelVoice_[ch] != kNoVoice) applyVolume(ch);
+}
+
+std::shared_ptr<AudioDevice> openMixerAudioDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::errorf("No sound: the audio system cannot start ({}); the game runs silent", SDL_GetError());
+        return nullptr;
+    }
+    // Our clips are 16-bit mono at 44.1 kHz; a stereo output of the same rate
+    // needs no resampling. 1024 frames is about 23 ms of latency.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::errorf("No sound: the sound device cannot be opened ({}); the game runs silent", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::infof("Sound device open (driver {})", driver ? driver : "unknown");
+    return std::make_shared<MixerAudioDevice>();
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "platform/audio/recording_audio_device.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/audio/wav_file.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace engine {
+
+RecordingAudioDevice::RecordingAudioDevice(const Engine& engine)
+    : clock_([&engine] { return engine.time().unscaledTime; }) {}
+
+RecordingAudioDevice::RecordingAudioDevice(std::function<double()> clock) : clock_(std::move(clock)) {}
+
+ClipId RecordingAudioDevice::loadClip(const std::string& file) {
+    if (auto known = byFile_.find(file); known != byFile_.end()) return known->second;
+    std::string error;
+    const std::optional<WavInfo> info = readWavInfo(file, error);
+    if (!info) {
+        Log::errorf("Sound file {} cannot be loaded: {}", file, error);
+        byFile_[file] = kNoClip;
+        return kNoClip;
+    }
+    clips_.push_back({file, std::filesystem::path(file).stem().string(), info->seconds()});
+    const ClipId id = static_cast<ClipId>(clips_.size());
+    byFile_[file] = id;
+    return id;
+}
+
+double RecordingAudioDevice::clipSeconds(ClipId clip) const {
+    return clip > 0 && clip <= static_cast<ClipId>(clips_.size()) ? clips_[clip - 1].seconds : 0;
+}
+
+VoiceId RecordingAudioDevice::play(ClipId clip, float volume, bool loop) {
+    if (clip <= 0 || clip > static_cast<ClipId>(clips_.size())) return kNoVoice;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    const VoiceId id = nextVoice_++;
+    const double t = now();
+    voices_[id] = Voice{clip, volume, loop, false, paused_ ? pausedAt_ : t};
+    const Clip& c = clips_[clip - 1];
+    plays_.push_back({id, c.file, c.name, volume, loop, t});
+    return id;
+}
+
+bool RecordingAudioDevice::sounding(const Voice& v) const {
+    if (v.stopped) return false;
+    if (v.loop) return true;
+    const double at = paused_ ? pausedAt_ : now();
+    return at - v.start < clips_[v.clip - 1].seconds;
+}
+
+void RecordingAudioDevice::stop(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || !sounding(it->second)) return;
+    it->second.stopped = true;
+    stops_.push_back({voice, clips_[it->second.clip - 1].name, now()});
+}
+
+bool RecordingAudioDevice::isPlaying(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it != voices_.end() && sounding(it->second);
+}
+
+void RecordingAudioDevice::setVolume(VoiceId voice, float volume) {
+    auto it = voices_.find(voice);
+    if (it != voices_.end() && sounding(it->second)) it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void RecordingAudioDevice::pauseAll() {
+    if (paused_) return;
+    paused_ = true;
+    pausedAt_ = now();
+}
+
+void RecordingAudioDevice::resumeAll() {
+    if (!paused_) return;
+    paused_ = false;
+    const double held = now() - pausedAt_;
+    for (auto& [id, v] : voices_) v.start += held;
+}
+
+void RecordingAudioDevice::setMasterVolume(float volume) { master_ = std::clamp(volume, 0.0f, 1.0f); }
+
+bool RecordingAudioDevice::matches(const Clip& clip, std::string_view name) {
+    if (name.find_first_of("/.") == std::string_view::npos) return clip.name == name;
+    return clip.file.size() >= name.size() && clip.file.compare(clip.file.size() - name.size(), name.size(), name) == 0;
+}
+
+std::vector<RecordingAudioDevice::PlayRecord> RecordingAudioDevice::playsOf(std::string_view name) const {
+    std::vector<PlayRecord> out;
+    for (const PlayRecord& p : plays_)
+        if (matches(clips_[voices_.at(p.voice).clip - 1], name)) out.push_back(p);
+    return out;
+}
+
+std::vector<RecordingAudioDevice::StopRecord> RecordingAudioDevice::stopsOf(std::string_view name) const {
+    std::vector<StopRecord> out;
+    for (const StopRecord& s : stops_)
+        if (matches(clips_[voices_.at(s.voice).clip - 1], name)) out.push_back(s);
+    return out;
+}
+
+int RecordingAudioDevice::soundingCount(std::string_view name) const {
+    int n = 0;
+    for (const auto& [id, v] : voices_)
+        if (sounding(v) && matches(clips_[v.clip - 1], name)) ++n;
+    return n;
+}
+
+float RecordingAudioDevice::volumeOf(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0 : it->second.volume;
+}
+
+void RecordingAudioDevice::clearRecords() {
+    plays_.clear();
+    stops_.clear();
+}
+
+}  // namespace engine
