@@ -1,15 +1,23 @@
 #include "game/game_types.h"
 
+#include "audio/audio_types.h"
+#include "bowl/bowl_types.h"
 #include "demo/demo_components.h"
+#include "drag/drag_types.h"
 #include "platform/platform_types.h"
 #include "shell/shell_types.h"
+#include "tasks/tasks_types.h"
 
 namespace game {
 
 void registerAllTypes() {
     engine::registerPlatformTypes();
     demo::registerDemoTypes();
+    audio::registerAudioTypes();
     shell::registerShellTypes();
+    tasks::registerTasksTypes();
+    drag::registerDragTypes();
+    bowl::registerBowlTypes();
 }
 
 }  // namespace game

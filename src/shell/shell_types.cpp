@@ -3,6 +3,7 @@
 #include "platform/core/type_registry.h"
 #include "shell/consent_and_screen.h"
 #include "shell/interaction_helpers.h"
+#include "shell/main_menu.h"
 #include "shell/scene_flow.h"
 
 namespace shell {
@@ -13,6 +14,7 @@ void registerShellTypes() {
     r.add<LoadingScreen>();
     r.add<SplashScript>();
     r.add<PotraitKroScreneko>();
+    r.add<MainMenu>();
     r.add<MyButton>();
     r.add<Activatebtns>();
     r.add<DestroyFader>();

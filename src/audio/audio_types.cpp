@@ -1,0 +1,10 @@
+#include "audio/audio_types.h"
+
+#include "audio/audio_manager.h"
+#include "platform/core/type_registry.h"
+
+namespace audio {
+
+void registerAudioTypes() { engine::TypeRegistry::global().add<AudioManager>(); }
+
+}  // namespace audio

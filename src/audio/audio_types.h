@@ -1,0 +1,6 @@
+// The sound registry's types, for scene data.
+#pragma once
+
+namespace audio {
+void registerAudioTypes();
+}

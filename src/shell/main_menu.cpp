@@ -1,0 +1,81 @@
+#include "shell/main_menu.h"
+
+#include "audio/audio_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/services/url_opener.h"
+#include "shell/scene_flow.h"
+
+namespace shell {
+
+using audio::AudioManager;
+
+namespace {
+bool shown(const engine::ObjectRef& ref) {
+    const engine::SceneObject* o = ref.get();
+    return o && o->activeInHierarchy();
+}
+
+void openPage(engine::Engine& e, const std::string& url) {
+    if (engine::UrlOpener* urls = e.services().urls.get())
+        urls->open(url);
+    else
+        engine::Log::errorf("cannot open {}: this platform has no way to open pages", url);
+}
+}  // namespace
+
+void MainMenu::bind(engine::Binder<MainMenu>& b) {
+    b.name("MainMenu");
+    b.field("exitPanel", &MainMenu::exitPanel);
+    b.field("selectionPanel", &MainMenu::selectionPanel);
+    b.op("PlayBtnClicked", &MainMenu::PlayBtnClicked);
+    b.op("LoadRequireScene", &MainMenu::LoadRequireScene);
+    b.op("ExitPanelStatus", &MainMenu::ExitPanelStatus);
+    b.op("RateBtnClicked", &MainMenu::RateBtnClicked);
+    b.op("PolicyBtnClicked", &MainMenu::PolicyBtnClicked);
+    b.op("YesExit", &MainMenu::YesExit);
+    b.op("NoExit", &MainMenu::NoExit);
+}
+
+void MainMenu::update() {
+    if (engine().input().backKeyDown()) ExitPanelStatus();
+}
+
+void MainMenu::ExitPanelStatus() {
+    if (shown(selectionPanel)) {
+        selectionPanel->setActive(false);
+    } else if (shown(exitPanel)) {
+        exitPanel->setActive(false);
+    } else if (engine::SceneObject* panel = exitPanel.get()) {
+        panel->setActive(true);
+        AudioManager::play("PanelOpening");
+    }
+    AudioManager::play("Click");
+}
+
+void MainMenu::PlayBtnClicked() {
+    if (engine::SceneObject* panel = selectionPanel.get()) panel->setActive(true);
+    AudioManager::play("Click");
+}
+
+void MainMenu::LoadRequireScene(int ind) {
+    AudioManager::play("Click");
+    LoadScene::LoadingScreenActivate(ind);
+}
+
+void MainMenu::RateBtnClicked() {
+    AudioManager::play("Click");
+    openPage(engine(), engine().services().app.storePage());
+}
+
+void MainMenu::PolicyBtnClicked() {
+    AudioManager::play("Click");
+    openPage(engine(), engine().services().app.privacyPolicyUrl);
+}
+
+void MainMenu::YesExit() { engine().quit(); }
+
+void MainMenu::NoExit() { ExitPanelStatus(); }
+
+}  // namespace shell

@@ -1,0 +1,31 @@
+// The main menu: play opens the recipe selection, the back key closes the open
+// panel or asks whether to leave, and the rate and privacy buttons open our pages.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref_codec.h"
+#include "platform/core/type_registry.h"
+
+namespace shell {
+
+class MainMenu : public engine::Component {
+public:
+    engine::ObjectRef exitPanel;       ///< inactive at start
+    engine::ObjectRef selectionPanel;  ///< inactive at start
+
+    void update() override;
+
+    void PlayBtnClicked();
+    /// Goes to recipe scene `ind` through the loading scene.
+    void LoadRequireScene(int ind);
+    /// Closes the selection panel, else the exit panel, else opens the exit panel.
+    void ExitPanelStatus();
+    void RateBtnClicked();
+    void PolicyBtnClicked();
+    void YesExit();
+    void NoExit();
+
+    static void bind(engine::Binder<MainMenu>& b);
+};
+
+}  // namespace shell

@@ -1,0 +1,184 @@
+// The sound and effect registry, heard through the recording audio device, and
+// the main menu's panels and back key.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "audio/audio_manager.h"
+#include "platform/audio/recording_audio_device.h"
+#include "platform/render/camera.h"
+#include "platform/services/url_opener.h"
+#include "shell/main_menu.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using audio::AudioManager;
+using engine::Log;
+
+class SoundRegistryTest : public testsupport::EngineTest {
+protected:
+    SoundRegistryTest() {
+        AudioManager::instance = {};
+        // The generated sounds sit beside the game's executable.
+        engine.services().assetsDir = (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
+        engine.services().audio = rec;
+        engine.loadSceneNow(testsupport::fixture("shell/registry.json"));
+        step();
+        registry = AudioManager::instance.get();
+    }
+    ~SoundRegistryTest() override { AudioManager::instance = {}; }
+
+    engine::ParticleSystem* fx(int i) { return registry->particles[static_cast<size_t>(i)].ps.get(); }
+
+    std::shared_ptr<engine::RecordingAudioDevice> rec = std::make_shared<engine::RecordingAudioDevice>(engine);
+    AudioManager* registry = nullptr;
+};
+
+TEST_F(SoundRegistryTest, PlayStartsOnceWhilePlayingAndPlayShotOverlaps) {
+    ASSERT_NE(registry, nullptr);
+    EXPECT_TRUE(rec->isSounding("BackgroundMusic")) << "entry 0 plays on awake";
+    registry->Play("Click");
+    registry->Play("Click");
+    EXPECT_EQ(rec->playsOf("Click").size(), 1u) << "a sound still playing is left alone";
+    registry->PlayShot("Click");
+    registry->PlayShot("Click");
+    EXPECT_EQ(rec->soundingCount("Click"), 3) << "one-shots overlap";
+
+    registry->Play("Mixing");
+    stepSeconds(0.2f);
+    registry->Play("Mixing");
+    EXPECT_EQ(rec->playsOf("Mixing").size(), 1u);
+    registry->Stop("Mixing");
+    registry->Play("Mixing");
+    EXPECT_EQ(rec->playsOf("Mixing").size(), 2u) << "stop then play restarts";
+
+    registry->KillAllSounds();
+    EXPECT_TRUE(rec->isSounding("BackgroundMusic")) << "the music is spared";
+    EXPECT_FALSE(rec->isSounding("Mixing"));
+    registry->BgController(false);
+    EXPECT_FALSE(rec->isSounding("BackgroundMusic"));
+}
+
+TEST_F(SoundRegistryTest, UnknownNamesAndMutingFailSoftly) {
+    registry->Play("Nope");
+    EXPECT_TRUE(Log::contains("Sound Nope not found", engine::LogLevel::Error));
+    registry->isSoundMute = true;
+    registry->Play("Click");
+    registry->PlayShot("Click");
+    EXPECT_FALSE(rec->wasPlayed("Click")) << "muted";
+    registry->isSoundMute = false;
+    registry->Play("Mixing");
+    registry->isSoundMute = true;
+    registry->Stop("Mixing");
+    EXPECT_EQ(rec->stopsOf("Mixing").size(), 1u) << "stop works while muted";
+    registry->PlayCheerSound();
+    EXPECT_EQ(rec->plays().back().name.substr(0, 5), "Cheer") << "cheers ignore muting";
+}
+
+TEST_F(SoundRegistryTest, CheersComeAtRandomAndCutEachOtherOff) {
+    std::set<std::string> heard;
+    for (int i = 0; i < 30; ++i) {
+        registry->PlayCheerSound();
+        heard.insert(rec->plays().back().name);
+        EXPECT_LE(rec->soundingCount("Cheer1") + rec->soundingCount("Cheer2") + rec->soundingCount("Cheer3"), 1);
+    }
+    EXPECT_EQ(heard, (std::set<std::string>{"Cheer1", "Cheer2", "Cheer3"}));
+    registry->cheerClips.clear();
+    const size_t before = rec->plays().size();
+    registry->PlayCheerSound();
+    EXPECT_EQ(rec->plays().size(), before);
+}
+
+TEST_F(SoundRegistryTest, EffectsPlayInPlaceAtThePointerOrInsideATarget) {
+    const engine::Vec3 fx1At = fx(1)->object().position();
+    harness.press({1.5f, -2});
+    step();
+    registry->SetPositionPlay(4);
+    EXPECT_NEAR(fx(4)->object().position().x, 1.5f, 1e-4);
+    EXPECT_NEAR(fx(4)->object().position().y, -2.0f, 1e-4);
+    EXPECT_TRUE(fx(4)->isPlaying());
+    registry->SetPositionPlay(1);
+    EXPECT_EQ(fx(1)->object().position().x, fx1At.x) << "scene-start entries play where they stand";
+    EXPECT_TRUE(fx(1)->isPlaying());
+    EXPECT_TRUE(rec->wasPlayed("MainParticle"));
+    registry->SetPositionPlay(42);  // outside the table: nothing
+
+    engine::SceneObject* bowl = engine.find("Bowl");
+    registry->PlayMixingParticleParticles(true, bowl);
+    engine::ParticleSystem* mixing = fx(9)->object().parent() == bowl ? fx(9) : fx(10);
+    ASSERT_EQ(mixing->object().parent(), bowl);
+    EXPECT_NEAR(mixing->object().localPosition().y, 0.71f, 1e-5);
+    EXPECT_EQ(mixing->object().localScale().x, 1.0f);
+    EXPECT_TRUE(mixing->isPlaying());
+    const engine::Vec3 world = mixing->object().position();
+    registry->PlayMixingParticleParticles(false, nullptr);
+    EXPECT_FALSE(fx(9)->isPlaying());
+    EXPECT_FALSE(fx(10)->isPlaying());
+    EXPECT_EQ(mixing->object().parent(), registry->object().child(0));
+    EXPECT_NEAR(mixing->object().position().y, world.y, 1e-4) << "keeps its world position";
+
+    registry->PlayTaskParticles();
+    EXPECT_TRUE(fx(6)->isPlaying() || fx(7)->isPlaying());
+    EXPECT_TRUE(rec->wasPlayed("Particles"));
+}
+
+TEST_F(SoundRegistryTest, FirstRegistryStaysAndLaterCopiesRemoveThemselves) {
+    registry->Play("Mixing");
+    engine.loadSceneNow(testsupport::fixture("shell/second_registry.json"));
+    step(2);
+    EXPECT_EQ(AudioManager::instance.get(), registry);
+    EXPECT_EQ(engine.findAll("AudioManager").size(), 1u);
+    EXPECT_TRUE(rec->isSounding("Mixing")) << "looping sounds play on through the change";
+    EXPECT_EQ(rec->playsOf("Click").size(), 0u) << "the copy set nothing up";
+}
+
+TEST_F(SoundRegistryTest, MenuBackKeyClosesTheOpenPanelOrAsksToLeave) {
+    auto* menu = engine.find("Menu")->getComponent<shell::MainMenu>();
+    engine::SceneObject* selection = menu->selectionPanel.get();
+    engine::SceneObject* exitPanel = menu->exitPanel.get();
+    auto clicks = [&] { return rec->playsOf("Click").size(); };
+    const auto back = [&] {
+        harness.backKey();
+        step();
+        stepSeconds(0.5f);  // let "Click" end, so that the next Play is heard
+    };
+
+    back();
+    EXPECT_TRUE(exitPanel->activeSelf()) << "plain menu: back opens the exit panel";
+    EXPECT_EQ(rec->playsOf("PanelOpening").size(), 1u);
+    EXPECT_EQ(clicks(), 1u);
+    menu->NoExit();
+    EXPECT_FALSE(exitPanel->activeSelf());
+    EXPECT_EQ(clicks(), 2u);
+    stepSeconds(0.5f);
+
+    exitPanel->setActive(true);
+    menu->PlayBtnClicked();
+    EXPECT_TRUE(selection->activeSelf());
+    stepSeconds(0.5f);
+    back();
+    EXPECT_FALSE(selection->activeSelf()) << "both open: the selection panel closes first";
+    EXPECT_TRUE(exitPanel->activeSelf());
+    back();
+    EXPECT_FALSE(exitPanel->activeSelf());
+    EXPECT_EQ(rec->playsOf("PanelOpening").size(), 1u);
+}
+
+TEST_F(SoundRegistryTest, MenuLinksOpenOurPagesAndYesQuits) {
+    auto urls = std::make_shared<engine::RecordingUrlOpener>();
+    engine.services().urls = urls;
+    engine.services().app.identifier = "com.test.cake";
+    auto* menu = engine.find("Menu")->getComponent<shell::MainMenu>();
+    menu->RateBtnClicked();
+    menu->PolicyBtnClicked();
+    ASSERT_EQ(urls->opened().size(), 2u);
+    EXPECT_EQ(urls->opened()[0], engine.services().app.storeWebPage + "com.test.cake");
+    EXPECT_EQ(urls->opened()[1], engine.services().app.privacyPolicyUrl);
+    EXPECT_FALSE(engine.quitRequested());
+    menu->YesExit();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+}  // namespace
