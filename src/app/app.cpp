@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 #include "app/play_script.h"
+#include "app/window.h"
 #include "game/game_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
+#include "platform/render/render_system.h"
 #include "platform/services/settings_store.h"
 #include "platform/testing/harness.h"
 
@@ -87,10 +90,20 @@ int run(const Options& o) {
         return kBadInput;
     }
 
-    if (!o.headless) Log::info("no window yet in this build: running headless");
-    if (o.screenshot) {
-        std::fprintf(stderr, "sprinkle: --screenshot needs the presentation layer, which this build lacks\n");
-        return kBadInput;
+    // Headless runs draw nothing unless a screenshot is asked for, and then
+    // into a hidden offscreen window.
+    if (o.headless) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    std::unique_ptr<Window> window;
+    if (!o.headless || o.screenshot) {
+        std::string error;
+        window = Window::open(e, o.headless, error);
+        if (!window) {
+            std::fprintf(stderr, "sprinkle: %s\n", error.c_str());
+            return kBadInput;
+        }
     }
 
     bool reachedScene = false;
@@ -106,26 +119,69 @@ int run(const Options& o) {
         return kBadInput;
     }
 
-    // Limits: --frames, --seconds, --until-scene; a script's end; and a safety net
-    // so that a headless run never goes on for ever.
+    // Limits: --frames, --seconds, --until-scene; a script's end; and, headless,
+    // a safety net so that a run never goes on for ever.
     constexpr double kSafetySeconds = 600;
+    const bool windowed = !o.headless;
+    const bool limited = o.frames || o.seconds;
     const long frameLimit = o.frames ? *o.frames
                                      : engine::Harness::secondsToFrames(static_cast<float>(o.seconds.value_or(kSafetySeconds)));
-    engine::Harness h(e);
-    h.setFrameHook([&] {
+    bool shotTaken = false, windowClosed = false;
+    std::optional<std::string> shotError;
+    // After each frame: the screenshot, the window, the limits. False ends the run.
+    auto afterFrame = [&]() -> bool {
+        if (o.screenshot && !shotTaken && e.time().time + 1e-6 >= o.screenshotAt) {
+            if (o.headless) window->renderer().draw();
+            shotError = window->screenshot(*o.screenshot);
+            shotTaken = true;
+            if (!shotError) Log::infof("screenshot saved to {} at {:.2f} s", *o.screenshot, e.time().time);
+            return false;
+        }
+        if (windowed) {
+            window->present();
+            window->pace();
+            if (!window->pumpEvents()) {
+                windowClosed = true;
+                return false;
+            }
+        }
         if (reachedScene || e.quitRequested()) return false;
+        if (windowed && !limited) return true;
+        if (windowed && !o.frames) return e.time().time + 1e-6 < *o.seconds;
         return e.time().frameCount < frameLimit;
-    });
+    };
 
+    engine::Harness h(e);
+    h.setFrameHook(afterFrame);
     std::optional<std::string> playError;
     if (script) {
+        // Scripts step fixed 1/60 s frames, in a window too (paced to real time).
         playError = runPlayScript(*script, e, h);
         // After the script, the run goes on only until its limits, if any were given.
-        if (!playError && (o.frames || o.seconds || o.untilScene)) h.step(static_cast<int>(frameLimit));
+        if (!playError && (o.frames || o.seconds || o.untilScene || o.screenshot)) h.step(static_cast<int>(frameLimit));
+    } else if (windowed) {
+        // Real frame time, clamped so that a stall does not throw objects across the screen.
+        constexpr double kLongestStep = 1.0 / 15.0;
+        if (!window->pumpEvents()) windowClosed = true;
+        window->elapsed();
+        while (!windowClosed) {
+            const double dt = std::min(window->elapsed(), kLongestStep);
+            e.step(static_cast<float>(dt > 0 ? dt : 1.0 / 60.0));
+            if (!afterFrame()) break;
+        }
     } else if (frameLimit > 0) {
         h.step(static_cast<int>(frameLimit));
     }
 
+    if (shotError) {
+        std::fprintf(stderr, "sprinkle: %s\n", shotError->c_str());
+        return kRunFailed;
+    }
+    if (o.screenshot && !shotTaken && !windowClosed) {
+        std::fprintf(stderr, "sprinkle: the run ended at %.2f s, before the screenshot time %.2f s\n", e.time().time,
+                     o.screenshotAt);
+        return kRunFailed;
+    }
     if (o.dump) std::fputs(engine::dumpTree(e).c_str(), stdout);
     if (playError) {
         std::fprintf(stderr, "sprinkle: play step failed: %s\n", playError->c_str());

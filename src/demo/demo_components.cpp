@@ -1,5 +1,7 @@
 #include "demo/demo_components.h"
 
+#include "demo/showcase_components.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -120,6 +122,7 @@ void registerDemoTypes() {
     r.add<DemoScoreEcho>();
     r.add<DemoContactLogger>();
     r.add<DemoDrag>();
+    registerShowcaseTypes();
 }
 
 }  // namespace demo

@@ -5,6 +5,7 @@
 #include "shell/interaction_helpers.h"
 #include "shell/main_menu.h"
 #include "shell/scene_flow.h"
+#include "shell/screen_fitting.h"
 
 namespace shell {
 
@@ -15,6 +16,8 @@ void registerShellTypes() {
     r.add<SplashScript>();
     r.add<PotraitKroScreneko>();
     r.add<MainMenu>();
+    r.add<toggleOnOff>();
+    r.add<CameraMultiResolution>();
     r.add<MyButton>();
     r.add<Activatebtns>();
     r.add<DestroyFader>();

@@ -1,9 +1,17 @@
 #include "tasks/tasks_types.h"
 
 #include "platform/core/type_registry.h"
+#include "tasks/indication_handler.h"
+#include "tasks/sponge_scene_manager.h"
+#include "tasks/task_model.h"
 
 namespace tasks {
 
-void registerTasksTypes() {}
+void registerTasksTypes() {
+    auto& r = engine::TypeRegistry::global();
+    r.add<MyActionType>();
+    r.add<IndicationHandler>();
+    r.add<SpongeSceneManager>();
+}
 
 }  // namespace tasks

@@ -5,8 +5,14 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_order.h"
+#include "platform/render/ui.h"
 
 namespace engine {
+
+Input::Input(Engine& engine) : engine_(engine) {
+    engine.physics().setDrawOrder([&engine] { return objectsInDrawOrder(engine); });
+}
 
 void Input::pointerDown(Vec2 screen) { queue_.push_back({Kind::Down, screen}); }
 void Input::pointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
@@ -21,10 +27,14 @@ void Input::deliverDown(Vec2 p) {
     held_ = true;
     downThisFrame_ = true;
     pressedNow_ = true;
-    const Vec3 world = screenToWorld(engine_, p, 0);
-    Collider* hit = engine_.physics().pick(world.xy());
-    pressed_ = hit ? hit->object().handle() : Handle{};
-    if (hit) forEachActiveComponent(&hit->object(), [](Component& c) { c.onPointerDown(); });
+    SceneObject* target = uiPressReceiver(pickUi(engine_, p));
+    pressOnUi_ = target != nullptr;
+    if (!target) {
+        const Vec3 world = screenToWorld(engine_, p, 0);
+        if (Collider* hit = engine_.physics().pick(world.xy())) target = &hit->object();
+    }
+    pressed_ = target ? target->handle() : Handle{};
+    if (target) forEachActiveComponent(target, [](Component& c) { c.onPointerDown(); });
 }
 
 void Input::deliverUp() {
@@ -32,6 +42,7 @@ void Input::deliverUp() {
     upThisFrame_ = true;
     SceneObject* o = pressedObject();
     pressed_ = {};
+    pressOnUi_ = false;
     forEachActiveComponent(o, [](Component& c) { c.onPointerUp(); });
 }
 

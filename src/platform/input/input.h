@@ -1,8 +1,9 @@
 // Pointer and back-key input. The app (mouse, touch) or a script feeds events in
 // screen pixels (origin top left); the engine delivers them at the start of the
-// next frame: pointer down on the topmost collider under the pointer, pointer
-// drag to that object every following frame while the press is held, pointer up
-// when it ends. A component removed during the press gets nothing further.
+// next frame: pointer down on the topmost interface element under the pointer
+// (render/ui.h), else on the topmost collider (in draw order), pointer drag to
+// that object every following frame while the press is held, pointer up when it
+// ends. A component removed during the press gets nothing further.
 #pragma once
 
 #include <vector>
@@ -17,7 +18,8 @@ class SceneObject;
 
 class Input {
 public:
-    explicit Input(Engine& engine) : engine_(engine) {}
+    /// Also tells the physics to pick colliders in the order the world is drawn.
+    explicit Input(Engine& engine);
 
     // --- events, queued for the next frame
     void pointerDown(Vec2 screen);
@@ -33,8 +35,10 @@ public:
     bool pointerUpThisFrame() const { return upThisFrame_; }
     /// The back key (Escape, Android back) went down in this frame.
     bool backKeyDown() const { return backThisFrame_; }
-    /// The object whose collider took the current press, if any.
+    /// The object that took the current press (a collider's, or a UI control's), if any.
     SceneObject* pressedObject() const;
+    /// The current press landed on the interface rather than the world.
+    bool pressOnUi() const { return pressOnUi_; }
 
     /// Delivers the queued events (the engine's input phase).
     void dispatch();
@@ -54,7 +58,8 @@ private:
     Vec2 position_{};
     bool held_ = false;
     bool downThisFrame_ = false, upThisFrame_ = false, backThisFrame_ = false;
-    bool pressedNow_ = false;  // the press began in this frame: its drags start next frame
+    bool pressedNow_ = false;
+    bool pressOnUi_ = false;  // the press began in this frame: its drags start next frame
     Handle pressed_;
 };
 

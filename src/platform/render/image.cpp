@@ -1,6 +1,8 @@
 #include "platform/render/image.h"
 
+#include "platform/core/log.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/picture_info.h"
 
 namespace engine {
 
@@ -15,6 +17,18 @@ void Image::bind(Binder<Image>& b) {
     b.field("preserveAspect", &Image::preserveAspect);
     b.field("size", &Image::size);
     b.field("raycastTarget", &Image::raycastTarget);
+    b.op("SetNativeSize", &Image::SetNativeSize);
+    b.op("SetAlpha", &Image::setAlpha);
+    b.op("SetFillAmount", &Image::setFillAmount);
+}
+
+void Image::SetNativeSize() {
+    if (sprite.empty()) {
+        Log::errorf("Image on '{}': SetNativeSize needs a sprite", object().name());
+        return;
+    }
+    const Vec2 px = spriteNaturalSize(engine(), sprite);
+    if (px.x > 0) size = px;
 }
 
 }  // namespace engine

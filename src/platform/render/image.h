@@ -1,5 +1,9 @@
-// An interface image: sprite, colour with alpha, fill amount, preserve aspect.
-// The tween engine fades and fills it; the renderer draws it.
+// An interface image under a canvas (render/ui.h): sprite, colour with alpha,
+// fill amount, preserve aspect. The tween engine fades and fills it; the
+// renderer draws it. Without a sprite it is a plain rectangle of its colour.
+// A filled image shows fillAmount of itself: Horizontal from the left (origin
+// Start) or the right, Vertical from the bottom or the top, Radial360 clockwise
+// from the top or the bottom.
 #pragma once
 
 #include "platform/core/component.h"
@@ -36,6 +40,9 @@ public:
 
     float alpha() const { return color.a; }
     void setAlpha(float a) { color.a = a; }
+    void setFillAmount(float f) { fillAmount = f; }
+    /// Sets size to the sprite's own pixels (one reference pixel each).
+    void SetNativeSize();
 
     static void bind(Binder<Image>& b);
 };

@@ -2,6 +2,9 @@
 #include "platform/platform_types.h"
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/ui.h"
 
 namespace engine {
 
@@ -9,6 +12,13 @@ void registerRenderTypes() {
     auto& r = TypeRegistry::global();
     r.add<Camera>();
     r.add<Image>();
+    r.add<SpriteRenderer>();
+    r.add<SpriteMask>();
+    r.add<LineRenderer>();
+    r.add<Canvas>();
+    r.add<CanvasScaler>();
+    r.add<Text>();
+    r.add<Button>();
 }
 
 }  // namespace engine

@@ -1,0 +1,197 @@
+#include "app/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/input/input.h"
+#include "platform/render/letterbox.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl/sdl_device.h"
+#include "platform/render/sdl/sdl_video.h"
+
+namespace app {
+
+using engine::Log;
+using engine::Vec2;
+
+AppHooks& appHooks() {
+    static AppHooks hooks;
+    return hooks;
+}
+
+namespace {
+enum PointerKind { kDown, kMove, kUp };
+}
+
+std::unique_ptr<Window> Window::open(engine::Engine& e, bool hidden, std::string& error) {
+    const engine::Screen& screen = e.screen();
+    engine::sdl::VideoOptions vo;
+    vo.hidden = hidden;
+    vo.width = screen.width;
+    vo.height = screen.height;
+    if (!hidden) {
+        // As large as comfortably fits on the desktop, in the picture's shape.
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+            const float k = std::min(1.0f, std::min(usable.w * 0.95f / static_cast<float>(screen.width),
+                                                    usable.h * 0.9f / static_cast<float>(screen.height)));
+            vo.width = std::max(180, static_cast<int>(static_cast<float>(screen.width) * k));
+            vo.height = std::max(320, static_cast<int>(static_cast<float>(screen.height) * k));
+        }
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->engine_ = &e;
+    w->video_ = engine::sdl::Video::open(vo, error);
+    if (!w->video_) return nullptr;
+    Log::infof("renderer: {}", w->video_->rendererName());
+    w->device_ = std::make_shared<engine::sdl::SdlRenderDevice>(w->video_->renderer(), e.services().assetsDir);
+    w->renderer_ = &e.ensureSystem<engine::RenderSystem>(engine::Phase::Draw);
+    w->renderer_->setDevice(w->device_);
+    w->renderer_->setDrawEachFrame(!hidden);
+    if (!hidden) SDL_SetWindowMinimumSize(w->video_->window(), 180, 320);
+    return w;
+}
+
+Window::~Window() {
+    if (renderer_) renderer_->setDevice(nullptr);
+    device_.reset();
+    video_.reset();
+    SDL_EnableScreenSaver();
+}
+
+void Window::pointer(int kind, float x, float y) {
+    const engine::Screen& s = engine_->screen();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(video_->window(), &ww, &wh);
+    const Vec2 p = engine::pointerToPicture({x, y}, {static_cast<float>(ww), static_cast<float>(wh)}, device_->outputSize(),
+                                            {static_cast<float>(s.width), static_cast<float>(s.height)});
+    engine::Input& in = engine_->input();
+    if (kind == kDown) in.pointerDown(p);
+    else if (kind == kMove) in.pointerMove(p);
+    else in.pointerUp(p);
+}
+
+void Window::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Log::info(paused ? "paused" : "resumed");
+    const AppHooks& h = appHooks();
+    if (paused && h.onPause) h.onPause();
+    if (!paused && h.onResume) h.onResume();
+    frameStart_ = 0;  // the time spent paused is not game time
+    lastElapsed_ = 0;
+}
+
+bool Window::pumpEvents() {
+    SDL_Event ev;
+    bool waited = false;
+    for (;;) {
+        bool have = SDL_PollEvent(&ev) != 0;
+        if (!have && paused_ && !closed_) {
+            have = SDL_WaitEvent(&ev) != 0;
+            waited = true;
+        }
+        if (!have) break;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(video_->window(), &ww, &wh);
+        switch (ev.type) {
+            case SDL_QUIT: closed_ = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || finger_ >= 0) break;
+                pointer(ev.type == SDL_MOUSEBUTTONDOWN ? kDown : kUp, static_cast<float>(ev.button.x),
+                        static_cast<float>(ev.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID || finger_ >= 0) break;
+                pointer(kMove, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+                if (finger_ >= 0) break;  // the first finger is the pointer
+                finger_ = ev.tfinger.fingerId;
+                pointer(kDown, ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh));
+                break;
+            case SDL_FINGERMOTION:
+                if (ev.tfinger.fingerId == finger_)
+                    pointer(kMove, ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh));
+                break;
+            case SDL_FINGERUP:
+                if (ev.tfinger.fingerId != finger_) break;
+                finger_ = -1;
+                pointer(kUp, ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh));
+                break;
+            case SDL_KEYDOWN:
+                if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK))
+                    engine_->input().backKey();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: setPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: setPaused(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: setPaused(false); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (paused_) {  // show the paused frame again, at the new size
+                            renderer_->draw();
+                            SDL_RenderPresent(video_->renderer());
+                        }
+                        break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+        if (closed_) break;
+        if (waited && !paused_) break;
+    }
+    return !closed_;
+}
+
+void Window::present() {
+    const int sleep = static_cast<int>(engine_->screen().sleep);
+    if (sleep != sleepApplied_) {
+        if (engine_->screen().sleep == engine::SleepPolicy::NeverSleep) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+        sleepApplied_ = sleep;
+    }
+    SDL_RenderPresent(video_->renderer());
+    device_->endFrame();
+}
+
+double Window::elapsed() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds = lastElapsed_ ? static_cast<double>(now - lastElapsed_) / static_cast<double>(SDL_GetPerformanceFrequency()) : 0;
+    lastElapsed_ = now;
+    return seconds;
+}
+
+void Window::pace() {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const int fps = engine_->screen().targetFrameRate;
+    if (frameStart_ && fps > 0) {
+        const double frame = 1.0 / fps;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / static_cast<double>(freq);
+        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+    }
+    frameStart_ = SDL_GetPerformanceCounter();
+}
+
+std::optional<std::string> Window::screenshot(const std::string& file) {
+    const engine::Letterbox box = renderer_->letterbox();
+    const Vec2 size = box.windowSize();
+    const int rect[4] = {static_cast<int>(std::lround(box.offset.x)), static_cast<int>(std::lround(box.offset.y)),
+                         static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
+    return device_->savePng(file, rect);
+}
+
+}  // namespace app

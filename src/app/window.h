@@ -1,0 +1,72 @@
+// The game's window: SDL video with the renderer check, the drawing system on
+// the SDL backend, the window's events turned into engine input, pausing when
+// the app loses focus or goes to the background, frame pacing, screenshots.
+// Headless runs open a hidden window only when a screenshot is asked for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+class RenderSystem;
+namespace sdl {
+class SdlRenderDevice;
+class Video;
+}  // namespace sdl
+}  // namespace engine
+
+namespace app {
+
+/// Called when the game pauses (focus lost, app sent to the background) and
+/// when it resumes; the place to pause and resume sound.
+struct AppHooks {
+    std::function<void()> onPause;
+    std::function<void()> onResume;
+};
+AppHooks& appHooks();
+
+class Window {
+public:
+    /// Opens the window (hidden: offscreen, the picture's own size) and installs
+    /// the drawing system on `engine`. nullptr with `error` set on failure.
+    static std::unique_ptr<Window> open(engine::Engine& engine, bool hidden, std::string& error);
+    ~Window();
+
+    engine::RenderSystem& renderer() { return *renderer_; }
+    engine::sdl::SdlRenderDevice& device() { return *device_; }
+
+    /// Handles the pending events: pointer (mouse and touch), back key, focus and
+    /// background, resizing, closing. While paused it waits for events without
+    /// stepping (the CPU idles) until the game resumes. False once the window is closed.
+    bool pumpEvents();
+    bool paused() const { return paused_; }
+    /// Shows the frame drawn in the last step and applies the screen's sleep policy.
+    void present();
+    /// Sleeps what remains of this frame at the screen's target frame rate.
+    void pace();
+    /// Seconds since the last call (the first call gives 0), for real-time steps.
+    double elapsed();
+    /// Saves the picture (without the bars) as PNG; an error text on failure.
+    std::optional<std::string> screenshot(const std::string& file);
+
+private:
+    Window() = default;
+    void setPaused(bool paused);
+    void pointer(int kind, float x, float y);
+
+    engine::Engine* engine_ = nullptr;
+    std::unique_ptr<engine::sdl::Video> video_;
+    std::shared_ptr<engine::sdl::SdlRenderDevice> device_;
+    engine::RenderSystem* renderer_ = nullptr;
+    bool paused_ = false;
+    bool closed_ = false;
+    int64_t finger_ = -1;  // the touch that drives the pointer, if any
+    uint64_t frameStart_ = 0, lastElapsed_ = 0;
+    int sleepApplied_ = -1;
+};
+
+}  // namespace app

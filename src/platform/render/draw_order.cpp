@@ -1,0 +1,63 @@
+#include "platform/render/draw_order.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+void collect(SceneObject& o, DrawKind kind, std::vector<WorldDrawItem>& out) {
+    for (T* c : o.getComponents<T>())
+        if (c->isActiveAndEnabled()) out.push_back({kind, c, c->sortingOrder});
+}
+
+std::optional<int> ownOrder(const SceneObject& o) {
+    if (auto* s = o.getComponent<SpriteRenderer>()) return s->sortingOrder;
+    if (auto* l = o.getComponent<LineRenderer>()) return l->sortingOrder;
+    if (auto* p = o.getComponent<ParticleSystem>()) return p->sortingOrder;
+    return std::nullopt;
+}
+
+std::optional<int> subtreeOrder(const SceneObject& o) {
+    if (auto own = ownOrder(o)) return own;
+    for (const SceneObject* child : o.children())
+        if (child->activeInHierarchy())
+            if (auto below = subtreeOrder(*child)) return below;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<WorldDrawItem> worldDrawOrder(Engine& engine) {
+    std::vector<WorldDrawItem> out;
+    engine.forEachObject(
+        [&](SceneObject& o) {
+            collect<SpriteRenderer>(o, DrawKind::Sprite, out);
+            collect<LineRenderer>(o, DrawKind::Line, out);
+            collect<ParticleSystem>(o, DrawKind::Particles, out);
+        },
+        false);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const WorldDrawItem& a, const WorldDrawItem& b) { return a.sortingOrder < b.sortingOrder; });
+    return out;
+}
+
+std::vector<SceneObject*> objectsInDrawOrder(Engine& engine) {
+    std::vector<std::pair<int, SceneObject*>> keyed;
+    engine.forEachObject([&](SceneObject& o) { keyed.emplace_back(subtreeOrder(o).value_or(0), &o); }, false);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SceneObject*> out;
+    out.reserve(keyed.size());
+    for (auto& k : keyed) out.push_back(k.second);
+    return out;
+}
+
+}  // namespace engine

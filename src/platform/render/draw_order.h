@@ -1,0 +1,29 @@
+// The order in which the world is drawn (and in which the pointer finds the
+// topmost collider): scene order, depth first, a later sibling above an earlier
+// one; then sortingOrder across the whole scene, lower first, stable.
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+class Component;
+
+enum class DrawKind { Sprite, Line, Particles };
+
+struct WorldDrawItem {
+    DrawKind kind;
+    Component* component;
+    int sortingOrder;
+};
+
+/// Every active, enabled sprite renderer, line and particle system, in draw order.
+std::vector<WorldDrawItem> worldDrawOrder(Engine& engine);
+
+/// Every active object in draw order, for picking. An object is placed by its
+/// own drawable's sortingOrder, else by the first drawable below it, else 0.
+std::vector<SceneObject*> objectsInDrawOrder(Engine& engine);
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+// A sprite asset's own size in pixels (an SVG's declared size, a PNG's pixels),
+// read from the file without any window; for sizing before anything is drawn.
+#pragma once
+
+#include "platform/core/field_codec.h"
+#include "platform/core/math.h"
+
+namespace engine {
+
+class Engine;
+
+/// {0, 0} (with one log line per asset) when the file is missing or unreadable.
+Vec2 spriteNaturalSize(Engine& engine, const AssetRef& sprite);
+
+}  // namespace engine

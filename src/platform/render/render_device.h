@@ -1,0 +1,77 @@
+// What the renderer asks of a graphics backend: pictures by asset path, text,
+// coloured triangles, and two offscreen layers for sprite masks. The SDL
+// backend (render/sdl/) implements it; the scene walking, the geometry and the
+// mask rules above it know nothing of SDL.
+//
+// Coordinates are output pixels (origin top left, y down). Colours travel in
+// the vertices; textures hold straight (not premultiplied) alpha, except the
+// layers, which hold premultiplied colour.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace engine {
+
+struct Vertex {
+    Vec2 position;  ///< output pixels
+    Color color;
+    Vec2 uv;        ///< 0..1 across the texture
+};
+
+/// A picture the device can draw. `size` is the picture's own size in pixels
+/// (an SVG's declared size, a PNG's pixels), whatever it was rasterised at.
+struct Picture {
+    void* texture = nullptr;  ///< backend handle; null draws plain colour
+    Vec2 size{0, 0};
+    bool placeholder = false;  ///< the asset could not be loaded; this is the checker
+};
+
+enum class Blend {
+    Normal,         ///< straight alpha over what is there
+    Premultiplied,  ///< a layer's premultiplied colour over what is there
+    Erase,          ///< removes coverage where the source is opaque (outside a mask)
+    Keep,           ///< keeps coverage only where the source is opaque (inside a mask)
+};
+
+/// The offscreen layers the mask pass uses.
+enum class Layer { Screen, Content, Mask };
+
+enum class TextAlign { Left, Center, Right };
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    /// The output's size in pixels.
+    virtual Vec2 outputSize() const = 0;
+
+    /// The picture of a sprite asset (path relative to the assets folder), ready
+    /// to be drawn `neededPixels` wide and high on the output: SVGs are rasterised
+    /// at that size and again when a larger one is asked. A missing or broken
+    /// asset is logged once and answered with a checker placeholder.
+    virtual Picture sprite(const std::string& path, Vec2 neededPixels) = 0;
+    /// The picture's own size, for sizing before it is drawn (or {0,0} if unreadable).
+    virtual Vec2 spriteSize(const std::string& path) = 0;
+    /// A soft round dot, white, for particles without a sprite.
+    virtual Picture softDot() = 0;
+    /// A line of text in white (tint it with the vertex colour), `pixelHeight`
+    /// high on the output. size is in output pixels.
+    virtual Picture text(const std::string& text, float pixelHeight) = 0;
+
+    /// Where the next draws go. Switching to Content or Mask clears that layer
+    /// to transparent.
+    virtual void target(Layer layer) = 0;
+    /// Fills the whole current target (or a rectangle of it) with a colour.
+    virtual void clear(Color color) = 0;
+    virtual void fillRect(Vec2 topLeft, Vec2 size, Color color) = 0;
+    virtual void draw(const Picture& picture, std::span<const Vertex> vertices, std::span<const int> indices,
+                      Blend blend) = 0;
+    /// Draws a whole layer over the current target with the given blend.
+    virtual void drawLayer(Layer layer, Blend blend) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,380 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/core/component.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_order.h"
+#include "platform/render/image.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/ui.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kPressedScale = 0.94f;
+constexpr Color kPressedTint{0.8f, 0.8f, 0.8f, 1};
+constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+constexpr Vec3 kDefaultCameraPosition{0, 0, -10};
+
+Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+float lengthOf(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+Affine2D translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+
+}  // namespace
+
+struct RenderSystem::View {
+    Letterbox box;
+    Affine2D pictureToOutput;
+    Affine2D worldToOutput;
+    float pixelsPerUnit = 1;  // output pixels per world unit
+};
+
+Letterbox RenderSystem::letterbox() const {
+    const Screen& s = engine_.screen();
+    const Vec2 picture{static_cast<float>(s.width), static_cast<float>(s.height)};
+    return Letterbox::fit(picture, device_ ? device_->outputSize() : picture);
+}
+
+void RenderSystem::step(float) {
+    if (drawEachFrame_) draw();
+}
+
+void RenderSystem::draw() {
+    if (!device_) return;
+    const Screen& screen = engine_.screen();
+    View v;
+    v.box = letterbox();
+    v.pictureToOutput = {v.box.scale, 0, 0, v.box.scale, v.box.offset.x, v.box.offset.y};
+
+    const Camera* cam = Camera::main(engine_);
+    const Vec3 cp = cam ? cam->object().position() : kDefaultCameraPosition;
+    const float viewH = 2 * (cam ? cam->orthographicSize : 5.0f);
+    const float viewW = viewH * (cam ? cam->effectiveAspect(screen) : screen.aspect());
+    const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
+    const Affine2D worldToPicture{W / viewW, 0, 0, -H / viewH, W / 2 - cp.x * W / viewW, H / 2 + cp.y * H / viewH};
+    v.worldToOutput = v.pictureToOutput * worldToPicture;
+    v.pixelsPerUnit = v.box.scale * H / viewH;
+
+    device_->target(Layer::Screen);
+    device_->clear(barColor);
+    device_->fillRect(v.box.offset, v.box.windowSize(), cam ? cam->background : Color{0.98f, 0.93f, 0.86f, 1});
+    drawWorld(v);
+    for (Canvas* c : canvasesInDrawOrder(engine_)) drawCanvas(v, *c);
+
+    // The world may reach past the picture: the bars go back on top.
+    const Vec2 out = device_->outputSize();
+    const Vec2 o = v.box.offset, sz = v.box.windowSize();
+    if (o.x > 0) {
+        device_->fillRect({0, 0}, {o.x, out.y}, barColor);
+        device_->fillRect({o.x + sz.x, 0}, {out.x - o.x - sz.x, out.y}, barColor);
+    }
+    if (o.y > 0) {
+        device_->fillRect({0, 0}, {out.x, o.y}, barColor);
+        device_->fillRect({0, o.y + sz.y}, {out.x, out.y - o.y - sz.y}, barColor);
+    }
+}
+
+// ------------------------------------------------------------------ geometry
+
+void RenderSystem::drawQuad(const Picture& pic, const Affine2D& m, Vec2 size, Color color, bool flipX, bool flipY,
+                            Blend blend) {
+    const float hw = size.x * 0.5f, hh = size.y * 0.5f;
+    const float u0 = flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+    const Vertex quad[4] = {{m.apply({-hw, hh}), color, {u0, v0}},
+                            {m.apply({hw, hh}), color, {u1, v0}},
+                            {m.apply({hw, -hh}), color, {u1, v1}},
+                            {m.apply({-hw, -hh}), color, {u0, v1}}};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    device_->draw(pic, quad, kQuad, blend);
+}
+
+namespace {
+
+/// A convex polygon in an element's local space (centred box of `size`) as a
+/// triangle fan from its first point; texture coordinates follow the box.
+void appendFan(std::vector<Vertex>& vs, std::vector<int>& is, const std::vector<Vec2>& local, Vec2 size,
+               const Affine2D& m, Color color) {
+    const int base = static_cast<int>(vs.size());
+    for (Vec2 p : local) vs.push_back({m.apply(p), color, {p.x / size.x + 0.5f, 0.5f - p.y / size.y}});
+    for (int i = 1; i + 1 < static_cast<int>(local.size()); ++i) {
+        is.push_back(base);
+        is.push_back(base + i);
+        is.push_back(base + i + 1);
+    }
+}
+
+/// The part of a box that a fill amount shows, as a convex polygon.
+std::vector<Vec2> fillPolygon(const Image& img, Vec2 size) {
+    const float f = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    const float hw = size.x * 0.5f, hh = size.y * 0.5f;
+    const bool fromStart = img.fillOrigin == FillOrigin::Start;
+    switch (img.fillMethod) {
+        case FillMethod::Horizontal: {
+            const float x0 = fromStart ? -hw : hw - size.x * f, x1 = fromStart ? -hw + size.x * f : hw;
+            return {{x0, hh}, {x1, hh}, {x1, -hh}, {x0, -hh}};
+        }
+        case FillMethod::Vertical: {
+            const float y0 = fromStart ? -hh : hh - size.y * f, y1 = fromStart ? -hh + size.y * f : hh;
+            return {{-hw, y1}, {hw, y1}, {hw, y0}, {-hw, y0}};
+        }
+        case FillMethod::Radial360: {
+            if (f <= 0) return {};
+            // Clockwise from the top (or the bottom), through every corner passed.
+            const float start = fromStart ? 90.0f : -90.0f, sweep = 360.0f * f;
+            const float corner = std::atan2(hh, hw) / kPi * 180.0f;
+            std::vector<float> angles{start};
+            for (float c : {corner, 180 - corner, 180 + corner, 360 - corner}) {
+                float back = std::fmod(start - c + 720.0f, 360.0f);  // degrees clockwise from start
+                if (back > 0 && back < sweep) angles.push_back(start - back);
+            }
+            std::sort(angles.begin() + 1, angles.end(), std::greater<>());
+            angles.push_back(start - sweep);
+            std::vector<Vec2> poly{{0, 0}};
+            for (float a : angles) {
+                const float r = a * kPi / 180.0f;
+                const Vec2 d{std::cos(r), std::sin(r)};
+                const float t = 1.0f / std::max(std::abs(d.x) / hw, std::abs(d.y) / hh);
+                poly.push_back(d * t);
+            }
+            return poly;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ the world
+
+namespace {
+
+Vec2 worldSize(RenderDevice& device, const AssetRef& sprite, Vec2 size) {
+    if (size.x != 0 || size.y != 0) return size;
+    const Vec2 px = device.spriteSize(sprite.path);
+    return px.x > 0 ? px * (1.0f / kPixelsPerUnit) : Vec2{1, 1};
+}
+
+Vec2 neededPixels(const Affine2D& m, Vec2 size) {
+    return {lengthOf(m.applyVector({size.x, 0})), lengthOf(m.applyVector({0, size.y}))};
+}
+
+std::vector<SpriteMask*> masksActingOn(const std::vector<SpriteMask*>& masks, int sortingOrder) {
+    std::vector<SpriteMask*> out;
+    for (SpriteMask* m : masks)
+        if (m->affects(sortingOrder)) out.push_back(m);
+    return out;
+}
+
+}  // namespace
+
+void RenderSystem::drawSprite(const View& v, const SpriteRenderer& s, Blend blend) {
+    if (s.sprite.empty()) return;
+    const Vec2 size = worldSize(*device_, s.sprite, s.size);
+    const Affine2D m = v.worldToOutput * s.object().worldMatrix();
+    drawQuad(device_->sprite(s.sprite.path, neededPixels(m, size)), m, size, s.color, s.flipX, s.flipY, blend);
+}
+
+void RenderSystem::drawMask(const View& v, const SpriteMask& mask) {
+    if (mask.sprite.empty()) return;
+    const Vec2 size = worldSize(*device_, mask.sprite, mask.size);
+    const Affine2D m = v.worldToOutput * mask.object().worldMatrix();
+    drawQuad(device_->sprite(mask.sprite.path, neededPixels(m, size)), m, size, Color::white(), false, false,
+             Blend::Normal);
+}
+
+void RenderSystem::drawWorld(const View& v) {
+    const std::vector<WorldDrawItem> items = worldDrawOrder(engine_);
+    std::vector<SpriteMask*> masks;
+    engine_.forEachObject(
+        [&](SceneObject& o) {
+            for (SpriteMask* m : o.getComponents<SpriteMask>())
+                if (m->isActiveAndEnabled()) masks.push_back(m);
+        },
+        false);
+
+    auto maskedSprite = [](const WorldDrawItem& item) -> SpriteRenderer* {
+        if (item.kind != DrawKind::Sprite) return nullptr;
+        auto* s = static_cast<SpriteRenderer*>(item.component);
+        return s->maskInteraction == MaskInteraction::None ? nullptr : s;
+    };
+
+    std::optional<std::vector<SpriteMask*>> maskLayerHolds;  // the masks now drawn in the mask layer
+    for (size_t i = 0; i < items.size();) {
+        const WorldDrawItem& item = items[i];
+        SpriteRenderer* masked = maskedSprite(item);
+        if (!masked) {
+            switch (item.kind) {
+                case DrawKind::Sprite: drawSprite(v, *static_cast<SpriteRenderer*>(item.component), Blend::Normal); break;
+                case DrawKind::Line: drawLine(v, *static_cast<LineRenderer*>(item.component)); break;
+                case DrawKind::Particles: drawParticles(v, *static_cast<ParticleSystem*>(item.component)); break;
+            }
+            ++i;
+            continue;
+        }
+        const MaskInteraction mode = masked->maskInteraction;
+        const std::vector<SpriteMask*> acting = masksActingOn(masks, masked->sortingOrder);
+        size_t end = i + 1;
+        while (end < items.size()) {
+            SpriteRenderer* next = maskedSprite(items[end]);
+            if (!next || next->maskInteraction != mode || masksActingOn(masks, next->sortingOrder) != acting) break;
+            ++end;
+        }
+        if (acting.empty()) {
+            // Nothing cuts them: outside-the-mask sprites show whole, inside ones not at all.
+            if (mode == MaskInteraction::VisibleOutsideMask)
+                for (size_t k = i; k < end; ++k) drawSprite(v, *static_cast<SpriteRenderer*>(items[k].component), Blend::Normal);
+            i = end;
+            continue;
+        }
+        if (maskLayerHolds != acting) {
+            device_->target(Layer::Mask);
+            for (SpriteMask* m : acting) drawMask(v, *m);
+            maskLayerHolds = acting;
+        }
+        device_->target(Layer::Content);
+        for (size_t k = i; k < end; ++k) drawSprite(v, *static_cast<SpriteRenderer*>(items[k].component), Blend::Normal);
+        device_->drawLayer(Layer::Mask, mode == MaskInteraction::VisibleOutsideMask ? Blend::Erase : Blend::Keep);
+        device_->target(Layer::Screen);
+        device_->drawLayer(Layer::Content, Blend::Premultiplied);
+        i = end;
+    }
+}
+
+void RenderSystem::drawLine(const View& v, const LineRenderer& line) {
+    const std::vector<Vec3>& pts = line.positions();
+    if (pts.empty()) return;
+    std::vector<Vec2> p;
+    std::vector<float> w;
+    float total = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (i > 0) total += (pts[i].xy() - pts[i - 1].xy()).length();
+        p.push_back(v.worldToOutput.apply(pts[i].xy()));
+        w.push_back(total);
+    }
+    for (float& x : w) x = lerp(line.startWidth, line.endWidth, total > 0 ? x / total : 0.0f) * v.pixelsPerUnit;
+
+    vertices_.clear();
+    indices_.clear();
+    auto vertex = [&](Vec2 at) {
+        vertices_.push_back({at, line.color, {0, 0}});
+        return static_cast<int>(vertices_.size()) - 1;
+    };
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        const Vec2 d = p[i + 1] - p[i];
+        const float len = lengthOf(d);
+        if (len <= 0) continue;
+        const Vec2 n{-d.y / len, d.x / len};
+        const int a = vertex(p[i] + n * (w[i] * 0.5f)), b = vertex(p[i] - n * (w[i] * 0.5f));
+        const int c = vertex(p[i + 1] - n * (w[i + 1] * 0.5f)), e = vertex(p[i + 1] + n * (w[i + 1] * 0.5f));
+        indices_.insert(indices_.end(), {a, b, c, a, c, e});
+    }
+    if (line.roundJoins) {
+        for (size_t i = 0; i < p.size(); ++i) {
+            const float r = w[i] * 0.5f;
+            if (r < 0.75f) continue;
+            const int steps = std::clamp(static_cast<int>(r), 8, 32);
+            const int centre = vertex(p[i]);
+            const int first = static_cast<int>(vertices_.size());
+            for (int k = 0; k < steps; ++k) {
+                const float t = 2 * kPi * static_cast<float>(k) / static_cast<float>(steps);
+                vertex(p[i] + Vec2{std::cos(t), std::sin(t)} * r);
+            }
+            for (int k = 0; k < steps; ++k) indices_.insert(indices_.end(), {centre, first + k, first + (k + 1) % steps});
+        }
+    }
+    device_->draw(Picture{}, vertices_, indices_, Blend::Normal);
+}
+
+void RenderSystem::drawParticles(const View& v, const ParticleSystem& ps) {
+    const std::vector<Particle>& list = ps.particles();
+    if (list.empty()) return;
+    float largest = 0;
+    for (const Particle& p : list) largest = std::max(largest, p.size);
+    const Picture pic = ps.sprite.empty() ? device_->softDot()
+                                          : device_->sprite(ps.sprite.path, Vec2{largest, largest} * v.pixelsPerUnit);
+    vertices_.clear();
+    indices_.clear();
+    for (const Particle& p : list) {
+        const Affine2D m = v.worldToOutput * Affine2D::trs(p.position.xy(), p.rotation, {1, 1});
+        const float h = p.size * 0.5f;
+        const int base = static_cast<int>(vertices_.size());
+        vertices_.push_back({m.apply({-h, h}), p.color, {0, 0}});
+        vertices_.push_back({m.apply({h, h}), p.color, {1, 0}});
+        vertices_.push_back({m.apply({h, -h}), p.color, {1, 1}});
+        vertices_.push_back({m.apply({-h, -h}), p.color, {0, 1}});
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    device_->draw(pic, vertices_, indices_, Blend::Normal);
+}
+
+// ------------------------------------------------------------------ the interface
+
+void RenderSystem::drawCanvas(const View& v, Canvas& canvas) {
+    const Screen& screen = engine_.screen();
+    std::function<void(SceneObject&, const Affine2D&)> walk = [&](SceneObject& o, const Affine2D& press) {
+        if (!o.activeInHierarchy()) return;
+        if (&o != &canvas.object())
+            if (Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled()) return;  // drawn in its own turn
+
+        Affine2D pressNow = press;
+        Color tint = Color::white();
+        if (const Button* b = o.getComponent<Button>(); b && b->isActiveAndEnabled()) {
+            if (!b->interactable) {
+                tint = kDisabledTint;
+            } else if (b->pressed()) {
+                tint = kPressedTint;
+                const Affine2D at = uiToScreen(o, canvas, screen);
+                pressNow = press * at * Affine2D::trs({0, 0}, 0, {kPressedScale, kPressedScale}) * at.inverse();
+            }
+        }
+        const Affine2D m = v.pictureToOutput * pressNow * uiToScreen(o, canvas, screen);
+
+        if (const Image* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) {
+            Vec2 size = img->size;
+            Picture pic;
+            if (!img->sprite.empty()) {
+                const Vec2 natural = device_->spriteSize(img->sprite.path);
+                if (img->preserveAspect && natural.x > 0 && natural.y > 0 && size.x > 0 && size.y > 0) {
+                    const float k = std::min(size.x / natural.x, size.y / natural.y);
+                    size = natural * k;
+                }
+                pic = device_->sprite(img->sprite.path, neededPixels(m, size));
+            }
+            const Color color = img->color * tint;
+            if (img->filled && size.x > 0 && size.y > 0) {
+                vertices_.clear();
+                indices_.clear();
+                const std::vector<Vec2> poly = fillPolygon(*img, size);
+                if (poly.size() >= 3) appendFan(vertices_, indices_, poly, size, m, color);
+                device_->draw(pic, vertices_, indices_, Blend::Normal);
+            } else {
+                drawQuad(pic, m, size, color, false, false, Blend::Normal);
+            }
+        }
+        if (const Text* t = o.getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) {
+            const float pxPerRef = lengthOf(m.applyVector({1, 0}));
+            const Picture pic = device_->text(t->text, t->fontSize * pxPerRef);
+            if (pic.texture && pxPerRef > 0) {
+                const Vec2 size = pic.size * (1.0f / pxPerRef);
+                float x = 0;
+                if (t->alignment == TextAlign::Left) x = -t->size.x * 0.5f + size.x * 0.5f;
+                if (t->alignment == TextAlign::Right) x = t->size.x * 0.5f - size.x * 0.5f;
+                drawQuad(pic, m * translate({x, 0}), size, t->color * tint, false, false, Blend::Normal);
+            }
+        }
+        for (SceneObject* child : o.children()) walk(*child, pressNow);
+    };
+    walk(canvas.object(), Affine2D{});
+}
+
+}  // namespace engine

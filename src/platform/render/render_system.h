@@ -1,0 +1,65 @@
+// The drawing step of the frame: the world through the main camera (sprites,
+// masks, lines, particles in draw order, render/draw_order.h), then the
+// interface canvases, into a RenderDevice. The game's picture is the engine's
+// Screen (the 720 × 1280 reference), fitted into the device's output with bars.
+//
+// Masked sprites (render/sprite_renderer.h): consecutive sprites in draw order
+// with the same mask interaction and the same masks acting on them are drawn
+// together into an offscreen layer; the union of those masks is drawn into a
+// second layer, which erases (visible outside) or keeps (visible inside) the
+// first; the result goes over the picture. Visible-inside sprites with no mask
+// acting on them show nothing.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/letterbox.h"
+#include "platform/render/render_device.h"
+
+namespace engine {
+
+class SpriteRenderer;
+class SpriteMask;
+class LineRenderer;
+class ParticleSystem;
+class Canvas;
+
+class RenderSystem : public System {
+public:
+    explicit RenderSystem(Engine& engine) : engine_(engine) {}
+
+    /// Where drawing goes; null (the default) draws nothing.
+    void setDevice(std::shared_ptr<RenderDevice> device) { device_ = std::move(device); }
+    RenderDevice* device() const { return device_.get(); }
+    /// Draw in every frame's drawing step (windowed runs); off, only draw() draws.
+    void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
+    /// Colour of the bars beside the picture.
+    Color barColor{0.12f, 0.09f, 0.14f, 1};
+
+    void step(float dt) override;
+    /// Draws the current frame now.
+    void draw();
+    /// How the picture sits in the output, as of the last draw (or the device now).
+    Letterbox letterbox() const;
+
+private:
+    struct View;
+    void drawWorld(const View& view);
+    void drawSprite(const View& view, const SpriteRenderer& s, Blend blend);
+    void drawMask(const View& view, const SpriteMask& m);
+    void drawLine(const View& view, const LineRenderer& l);
+    void drawParticles(const View& view, const ParticleSystem& p);
+    void drawCanvas(const View& view, Canvas& canvas);
+    void drawQuad(const Picture& pic, const Affine2D& toOutput, Vec2 size, Color color, bool flipX, bool flipY,
+                  Blend blend);
+
+    Engine& engine_;
+    std::shared_ptr<RenderDevice> device_;
+    bool drawEachFrame_ = false;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace engine

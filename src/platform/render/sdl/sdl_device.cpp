@@ -1,0 +1,318 @@
+#include "platform/render/sdl/sdl_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/render/sdl/picture_file.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr float kGrowFactor = 1.25f;  // re-rasterise an SVG once it is drawn this much larger
+constexpr int kMaxTexture = 4096;
+constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_BlendMode blendMode(Blend b) {
+    static const SDL_BlendMode premultiplied =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    // The content layer holds premultiplied colour, so erasing scales colour and
+    // alpha alike.
+    static const SDL_BlendMode erase = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    static const SDL_BlendMode keep =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    switch (b) {
+        case Blend::Normal: return SDL_BLENDMODE_BLEND;
+        case Blend::Premultiplied: return premultiplied;
+        case Blend::Erase: return erase;
+        case Blend::Keep: return keep;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_Texture* textureFrom(SDL_Renderer* r, SDL_Surface* s, SDL_ScaleMode scale) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, scale);
+    }
+    return t;
+}
+
+SDL_Surface* rgbaSurface(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32); }
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string assetsDir)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::errorf("text cannot be drawn: {}", TTF_GetError());
+
+    // The placeholder: a magenta and white checker, loud on purpose.
+    if (SDL_Surface* s = rgbaSurface(8, 8)) {
+        auto* px = static_cast<Uint32*>(s->pixels);
+        const Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 200, 255), white = SDL_MapRGBA(s->format, 255, 255, 255, 255);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) px[y * (s->pitch / 4) + x] = ((x / 2 + y / 2) % 2) ? white : magenta;
+        placeholder_ = textureFrom(renderer_, s, SDL_ScaleModeNearest);
+        SDL_FreeSurface(s);
+    }
+    // The soft dot: white, alpha falling smoothly to the rim.
+    constexpr int kDot = 64;
+    if (SDL_Surface* s = rgbaSurface(kDot, kDot)) {
+        auto* px = static_cast<Uint32*>(s->pixels);
+        for (int y = 0; y < kDot; ++y)
+            for (int x = 0; x < kDot; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / kDot * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kDot * 2 - 1;
+                const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                const float a = std::min(1.0f, t * 2.2f);
+                px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, channel(a * a * (3 - 2 * a)));
+            }
+        dot_ = textureFrom(renderer_, s, SDL_ScaleModeLinear);
+        SDL_FreeSurface(s);
+    }
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    for (auto& [path, e] : sprites_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [px, f] : fonts_) TTF_CloseFont(f);
+    for (SDL_Texture* t : {placeholder_, dot_, content_, mask_})
+        if (t) SDL_DestroyTexture(t);
+}
+
+Vec2 SdlRenderDevice::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// ------------------------------------------------------------------ sprites
+
+SdlRenderDevice::SpriteEntry& SdlRenderDevice::entry(const std::string& path) {
+    auto [it, inserted] = sprites_.try_emplace(path);
+    SpriteEntry& e = it->second;
+    if (inserted) {
+        const std::string file = (std::filesystem::path(assetsDir_) / path).string();
+        std::string error;
+        e.natural = path.empty() ? Vec2{0, 0} : pictureSize(file, error);
+        if (e.natural.x <= 0) {
+            e.failed = true;
+            Log::errorf("sprite '{}' could not be loaded: {}", path, path.empty() ? "no path given" : error);
+        }
+    }
+    return e;
+}
+
+bool SdlRenderDevice::rasterise(const std::string& path, SpriteEntry& e, Vec2 pixels) {
+    const std::string file = (std::filesystem::path(assetsDir_) / path).string();
+    std::string error;
+    SDL_Surface* s = loadPicture(file, pixels, error);
+    SDL_Texture* t = s ? textureFrom(renderer_, s, SDL_ScaleModeLinear) : nullptr;
+    if (s && !t) error = SDL_GetError();
+    if (!t) {
+        if (!e.texture) {
+            e.failed = true;
+            Log::errorf("sprite '{}' could not be loaded: {}", path, error);
+        }
+        if (s) SDL_FreeSurface(s);
+        return false;
+    }
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = t;
+    e.rasterised = {static_cast<float>(s->w), static_cast<float>(s->h)};
+    SDL_FreeSurface(s);
+    ++rasterisations_;
+    return true;
+}
+
+Picture SdlRenderDevice::sprite(const std::string& path, Vec2 needed) {
+    SpriteEntry& e = entry(path);
+    if (e.failed) return {placeholder_, {0, 0}, true};
+    if (isSvg(path)) {
+        // Rasterise so that the picture's larger side covers what the screen needs.
+        const float scale = std::max(needed.x / e.natural.x, needed.y / e.natural.y);
+        const Vec2 want{std::ceil(e.natural.x * scale), std::ceil(e.natural.y * scale)};
+        const bool tooSmall = want.x > e.rasterised.x * kGrowFactor || want.y > e.rasterised.y * kGrowFactor;
+        const bool canGrow = e.rasterised.x < kMaxTexture && e.rasterised.y < kMaxTexture;
+        if (!e.texture || (tooSmall && canGrow)) {
+            // Some headroom, so that a slowly growing sprite is not rasterised every frame.
+            const float headroom = e.texture ? 1.15f : 1.0f;
+            rasterise(path, e, {std::max(8.0f, want.x * headroom), std::max(8.0f, want.y * headroom)});
+        }
+    } else if (!e.texture) {
+        rasterise(path, e, e.natural);
+    }
+    if (e.failed || !e.texture) return {placeholder_, {0, 0}, true};
+    return {e.texture, e.natural, false};
+}
+
+Vec2 SdlRenderDevice::spriteSize(const std::string& path) {
+    const SpriteEntry& e = entry(path);
+    return e.failed ? Vec2{0, 0} : e.natural;
+}
+
+Picture SdlRenderDevice::softDot() { return {dot_, {64, 64}, false}; }
+
+// ------------------------------------------------------------------ text
+
+TTF_Font* SdlRenderDevice::font(int pixels) {
+    if (auto it = fonts_.find(pixels); it != fonts_.end()) return it->second;
+    if (fontFailed_) return nullptr;
+    const std::string file = (std::filesystem::path(assetsDir_) / kFontFile).string();
+    TTF_Font* f = TTF_OpenFont(file.c_str(), pixels);
+    if (!f) {
+        fontFailed_ = true;
+        Log::errorf("font '{}' could not be loaded: {}", kFontFile, TTF_GetError());
+        return nullptr;
+    }
+    fonts_[pixels] = f;
+    return f;
+}
+
+Picture SdlRenderDevice::text(const std::string& text, float pixelHeight) {
+    if (text.empty()) return {};
+    const int px = std::clamp(static_cast<int>(std::lround(pixelHeight)), 4, 512);
+    auto key = std::make_pair(text, px);
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.used = true;
+        return {it->second.texture, it->second.size, false};
+    }
+    TTF_Font* f = font(px);
+    if (!f) return {};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) {
+        Log::errorf("text '{}' could not be drawn: {}", text, TTF_GetError());
+        return {};
+    }
+    TextEntry t{textureFrom(renderer_, s, SDL_ScaleModeLinear), {static_cast<float>(s->w), static_cast<float>(s->h)}, true};
+    SDL_FreeSurface(s);
+    texts_[key] = t;
+    return {t.texture, t.size, false};
+}
+
+void SdlRenderDevice::endFrame() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.used) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+// ------------------------------------------------------------------ drawing
+
+SDL_Texture* SdlRenderDevice::layerTexture(Layer layer) {
+    const Vec2 out = outputSize();
+    const int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
+    if (w != layerW_ || h != layerH_) {
+        for (SDL_Texture** t : {&content_, &mask_})
+            if (*t) {
+                SDL_DestroyTexture(*t);
+                *t = nullptr;
+            }
+        layerW_ = w;
+        layerH_ = h;
+    }
+    SDL_Texture*& t = layer == Layer::Content ? content_ : mask_;
+    if (!t) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, w), std::max(1, h));
+        if (!t) Log::errorf("offscreen layer could not be made ({}): masks are skipped", SDL_GetError());
+    }
+    return t;
+}
+
+void SdlRenderDevice::target(Layer layer) {
+    if (layer == Layer::Screen) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return;
+    }
+    SDL_Texture* t = layerTexture(layer);
+    SDL_SetRenderTarget(renderer_, t);
+    if (t) clear({0, 0, 0, 0});
+}
+
+void SdlRenderDevice::clear(Color c) {
+    SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::fillRect(Vec2 p, Vec2 size, Color c) {
+    const Vertex v[4] = {{p, c, {0, 0}}, {{p.x + size.x, p.y}, c, {1, 0}}, {p + size, c, {1, 1}}, {{p.x, p.y + size.y}, c, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    draw(Picture{}, v, idx, Blend::Normal);
+}
+
+void SdlRenderDevice::draw(const Picture& picture, std::span<const Vertex> vertices, std::span<const int> indices,
+                           Blend blend) {
+    if (vertices.empty()) return;
+    static std::vector<SDL_Vertex> converted;
+    converted.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        converted[i] = SDL_Vertex{{v.position.x, v.position.y},
+                                  {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
+                                  {v.uv.x, v.uv.y}};
+    }
+    auto* tex = static_cast<SDL_Texture*>(picture.texture);
+    if (tex) SDL_SetTextureBlendMode(tex, blendMode(blend));
+    else SDL_SetRenderDrawBlendMode(renderer_, blendMode(blend));
+    SDL_RenderGeometry(renderer_, tex, converted.data(), static_cast<int>(converted.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlRenderDevice::drawLayer(Layer layer, Blend blend) {
+    SDL_Texture* t = layer == Layer::Content ? content_ : layer == Layer::Mask ? mask_ : nullptr;
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, blendMode(blend));
+    SDL_RenderCopy(renderer_, t, nullptr, nullptr);
+}
+
+bool SdlRenderDevice::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    const Vec2 out = outputSize();
+    width = static_cast<int>(out.x);
+    height = static_cast<int>(out.y);
+    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
+
+std::optional<std::string> SdlRenderDevice::savePng(const std::string& file, const int* rect) {
+    std::vector<unsigned char> all;
+    int w = 0, h = 0;
+    if (!readPixels(all, w, h)) return std::string("the frame could not be read: ") + SDL_GetError();
+    int x0 = 0, y0 = 0, rw = w, rh = h;
+    if (rect) {
+        x0 = std::clamp(rect[0], 0, w);
+        y0 = std::clamp(rect[1], 0, h);
+        rw = std::clamp(rect[2], 1, w - x0);
+        rh = std::clamp(rect[3], 1, h - y0);
+    }
+    SDL_Surface* s = rgbaSurface(rw, rh);
+    if (!s) return std::string("no memory for the screenshot: ") + SDL_GetError();
+    for (int y = 0; y < rh; ++y)
+        std::memcpy(static_cast<unsigned char*>(s->pixels) + y * s->pitch, &all[(static_cast<size_t>(y0 + y) * w + x0) * 4],
+                    static_cast<size_t>(rw) * 4);
+    const int rc = IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) return "the screenshot could not be saved to '" + file + "': " + IMG_GetError();
+    return std::nullopt;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,140 @@
+// Interface canvases: screen-space overlays drawn after the world.
+//
+// A Canvas object is the root of an interface; the objects under it place
+// themselves by local position, rotation and scale in reference pixels from the
+// canvas centre, y up (a local x of 1200 lies beyond the right edge of a
+// 720-wide reference screen). A CanvasScaler on the canvas object sets how
+// reference pixels become screen pixels: the reference resolution is matched
+// by width (matchWidthOrHeight 0), by height (1) or in between.
+//
+// Under a canvas: Image (render/image.h), Text and Button. The topmost UI
+// element under the pointer whose raycastTarget is set takes a press before any
+// world collider; the press goes to the nearest object at or above it that has
+// a Button (else to the element's own object), as pointer down / up moments.
+//
+// Scene data:
+//   { "name": "Canvas", "components": [ { "type": "Canvas", "sortingOrder": 0 },
+//       { "type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0 } ],
+//     "children": [
+//       { "name": "PlayBtn", "position": [0, -300], "components": [
+//           { "type": "Image", "sprite": "sprites/button.svg", "size": [320, 140] },
+//           { "type": "Button", "onClick": { "target": "menu", "op": "PlayBtnClicked" } } ] },
+//       { "name": "Title", "position": [0, 400], "components": [
+//           { "type": "Text", "text": "Let's bake!", "fontSize": 72, "color": "#ff6fa8" } ] } ] }
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/binding.h"
+#include "platform/core/component.h"
+#include "platform/core/field_codec.h"
+#include "platform/render/render_device.h"
+
+namespace engine {
+
+template <class T>
+class Binder;
+class Screen;
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;  ///< canvases draw in this order (then scene order), all after the world
+    static void bind(Binder<Canvas>& b);
+};
+
+class CanvasScaler : public Component {
+public:
+    Vec2 referenceResolution{720, 1280};
+    float matchWidthOrHeight = 0;  ///< 0 matches the width, 1 the height
+    void setMatch(float m) { matchWidthOrHeight = m; }
+    static void bind(Binder<CanvasScaler>& b);
+};
+
+/// Screen pixels per reference pixel for a canvas with this scaler on this
+/// screen (the two ratios blended in log space, so 0.5 is their geometric mean).
+float canvasScaleFactor(const CanvasScaler* scaler, const Screen& screen);
+
+template <>
+struct EnumNames<TextAlign> {
+    static constexpr std::pair<const char*, int> values[] = {{"Left", 0}, {"Center", 1}, {"Right", 2}};
+};
+
+/// One line of text, drawn with the bundled font, inside a box of `size`
+/// reference pixels centred on the object; aligned left, centre or right in it.
+class Text : public Component {
+public:
+    std::string text;
+    float fontSize = 40;  ///< reference pixels
+    Color color{0.25f, 0.17f, 0.3f, 1};
+    TextAlign alignment = TextAlign::Center;
+    Vec2 size{400, 80};
+    bool raycastTarget = false;
+
+    void setText(std::string t) { text = std::move(t); }
+    static void bind(Binder<Text>& b);
+};
+
+/// Calls, wired in scene data: one binding object or a list of them.
+struct BindingList {
+    std::vector<Binding> calls;
+    void send() const {
+        for (const Binding& b : calls) b.send();
+    }
+};
+template <>
+struct FieldCodec<BindingList> {
+    static void load(BindingList& list, const nlohmann::json& v, LoadContext& ctx);
+    static nlohmann::json save(const BindingList& list, SaveContext& ctx);
+};
+
+/// A UI control: a press and release over it calls onClick, while interactable.
+/// While pressed its graphics shrink a little and darken; while not
+/// interactable they are drawn faded.
+class Button : public Component {
+public:
+    bool interactable = true;
+    BindingList onClick;
+
+    bool pressed() const { return pressed_; }
+    void setInteractable(bool on) { interactable = on; }
+    /// Makes the click as if the player pressed and released over it.
+    void Click();
+
+    void onPointerDown() override;
+    void onPointerUp() override;
+    void onDisable() override { pressed_ = false; }
+
+    static void bind(Binder<Button>& b);
+
+private:
+    bool pressed_ = false;
+};
+
+// ------------------------------------------------------------------ layout
+
+/// Where an interface element lies: its object's transform under its canvas in
+/// screen pixels (y down), and the element's box in its own reference pixels.
+struct UiPlacement {
+    Affine2D toScreen;  ///< element-local reference pixels (y up) -> screen pixels
+    Vec2 size;          ///< the element's box, centred on its origin
+};
+
+/// The canvas an object lies under (itself included), if it is active.
+Canvas* canvasOf(const SceneObject& object);
+/// The element-local to screen transform of an object under a canvas.
+Affine2D uiToScreen(const SceneObject& object, const Canvas& canvas, const Screen& screen);
+/// The box of a UI element's graphic (Image or Text), if it has one.
+std::optional<Vec2> uiBoxSize(const SceneObject& object);
+
+/// The topmost active UI element under the screen point that is a raycast
+/// target, or nullptr. Canvases are searched from the last drawn down.
+SceneObject* pickUi(Engine& engine, Vec2 screenPoint);
+/// The object that takes a press on a picked element: the nearest with a Button.
+SceneObject* uiPressReceiver(SceneObject* picked);
+
+/// Canvases in draw order (sortingOrder, then scene order).
+std::vector<Canvas*> canvasesInDrawOrder(Engine& engine);
+
+}  // namespace engine

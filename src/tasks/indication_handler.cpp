@@ -1,0 +1,45 @@
+#include "tasks/indication_handler.h"
+
+#include "platform/core/log.h"
+
+namespace tasks {
+
+void IndicationHandler::bind(engine::Binder<IndicationHandler>& b) {
+    b.name("IndicationHandler");
+    b.field("indication", &IndicationHandler::indication);
+    b.field("currentInd", &IndicationHandler::currentInd);
+    b.op("ShowIndication", &IndicationHandler::ShowIndication);
+    b.op("HideIndication", &IndicationHandler::HideIndication);
+}
+
+void IndicationHandler::awake() { instance = this; }
+
+void IndicationHandler::ShowIndication() {
+    engine::Log::info("Indication : " + std::to_string(currentInd));
+    HideIndication();
+    if (currentInd < 0 || currentInd >= static_cast<int>(indication.size())) return;  // all used up
+    if (engine::SceneObject* hint = indication[currentInd].get()) {
+        hint->setActive(true);
+    } else {
+        engine::Log::errorf("IndicationHandler on '{}': indication[{}] is missing", object().name(), currentInd);
+    }
+    // A missing hint still uses up its turn, so the later hints keep their order.
+    ++currentInd;
+}
+
+void IndicationHandler::HideIndication() {
+    for (const engine::ObjectRef& hint : indication)
+        if (engine::SceneObject* o = hint.get()) o->setActive(false);
+}
+
+void IndicationHandler::show() {
+    if (IndicationHandler* h = instance.get()) h->ShowIndication();
+    else engine::Log::error("IndicationHandler: this scene has no hint handler; ShowIndication skipped");
+}
+
+void IndicationHandler::hide() {
+    if (IndicationHandler* h = instance.get()) h->HideIndication();
+    else engine::Log::error("IndicationHandler: this scene has no hint handler; HideIndication skipped");
+}
+
+}  // namespace tasks

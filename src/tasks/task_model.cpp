@@ -1,0 +1,21 @@
+#include "tasks/task_model.h"
+
+namespace tasks {
+
+void MyActionType::bind(engine::Binder<MyActionType>& b) {
+    b.name("MyActionType");
+    b.field("actionTypes", &MyActionType::actionTypes);
+    b.field("afterCollisionTasks", &MyActionType::afterCollisionTasks);
+    b.field("scenePos", &MyActionType::scenePos);
+    b.field("afterCollisionPosition", &MyActionType::afterCollisionPosition);
+    b.field("zRotation", &MyActionType::zRotation);
+}
+
+void SubTaskDetails::bind(engine::Binder<SubTaskDetails>& b) {
+    b.field("name", &SubTaskDetails::name);
+    b.field("panel", &SubTaskDetails::panel);
+    b.field("subTaskObjects", &SubTaskDetails::subTaskObjects);
+    b.field("fadeScreen", &SubTaskDetails::fadeScreen);
+}
+
+}  // namespace tasks

@@ -1,0 +1,329 @@
+// Offscreen renders checked by their pixels: masks cut and keep, fill amounts
+// fill, draw order, lines, the placeholder for a bad sprite, and the SVG cache.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/image.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl/sdl_device.h"
+#include "platform/render/sdl/sdl_video.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/ui.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::MaskInteraction;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kWhite{255, 255, 255};
+
+// A 180 × 320 picture (a quarter of the reference): the camera sees 10 units
+// tall, so 32 pixels per world unit, on black.
+class RenderPixels : public testsupport::EngineTest {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        assets_ = (fs::temp_directory_path() / ("sprinkle-render-test-" + std::to_string(::getpid()))).string();
+        fs::create_directories(fs::path(assets_) / "sprites");
+        auto svg = [](const char* name, const std::string& body) {
+            std::ofstream(fs::path(assets_) / "sprites" / name)
+                << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)" << body << "</svg>";
+        };
+        svg("red.svg", R"(<rect width="100" height="100" fill="#ff0000"/>)");
+        svg("green.svg", R"(<rect width="100" height="100" fill="#00ff00"/>)");
+        svg("disc.svg", R"(<circle cx="50" cy="50" r="50" fill="#000000"/>)");
+        std::ofstream(fs::path(assets_) / "sprites" / "broken.svg") << "this is not a picture";
+        std::string error;
+        video_ = engine::sdl::Video::open({"render test", 180, 320, false, true}, error).release();
+        ASSERT_NE(video_, nullptr) << error;
+    }
+    static void TearDownTestSuite() {
+        delete video_;
+        video_ = nullptr;
+        fs::remove_all(assets_);
+    }
+
+    void SetUp() override {
+        ASSERT_NE(video_, nullptr);
+        engine.services().assetsDir = assets_;
+        engine.screen().width = 180;
+        engine.screen().height = 320;
+        device = std::make_shared<engine::sdl::SdlRenderDevice>(video_->renderer(), assets_);
+        renderer = &engine.ensureSystem<engine::RenderSystem>(engine::Phase::Draw);
+        renderer->setDevice(device);
+        SceneObject* cam = engine.createObject("Main Camera");
+        cam->setPosition({0, 0, -10});
+        cam->addComponent<engine::Camera>()->background = {0, 0, 0, 1};
+    }
+    void TearDown() override { renderer->setDevice(nullptr); }
+
+    SceneObject* sprite(const char* name, const char* file, Vec3 at, Vec2 size, SceneObject* parent = nullptr) {
+        SceneObject* o = engine.createObject(name, parent);
+        o->setPosition(at);
+        auto* s = o->addComponent<engine::SpriteRenderer>();
+        s->sprite.path = file;
+        s->size = size;
+        return o;
+    }
+    SceneObject* mask(const char* name, Vec3 at, Vec2 size, SceneObject* parent = nullptr) {
+        SceneObject* o = engine.createObject(name, parent);
+        o->setPosition(at);
+        auto* m = o->addComponent<engine::SpriteMask>();
+        m->sprite.path = "sprites/disc.svg";
+        m->size = size;
+        return o;
+    }
+
+    void draw() {
+        step();  // objects wake and settle
+        renderer->draw();
+        ASSERT_TRUE(device->readPixels(pixels, width, height));
+    }
+    Rgb at(Vec2 world) const { return atPixel(engine::worldToScreen(const_cast<engine::Engine&>(engine), {world, 0})); }
+    Rgb atPixel(Vec2 p) const {
+        const int x = std::clamp(static_cast<int>(p.x), 0, width - 1), y = std::clamp(static_cast<int>(p.y), 0, height - 1);
+        const unsigned char* q = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return {q[0], q[1], q[2]};
+    }
+    static bool near(Rgb a, Rgb b) { return std::abs(a.r - b.r) < 24 && std::abs(a.g - b.g) < 24 && std::abs(a.b - b.b) < 24; }
+
+    static inline engine::sdl::Video* video_ = nullptr;
+    static inline std::string assets_;
+    std::shared_ptr<engine::sdl::SdlRenderDevice> device;
+    engine::RenderSystem* renderer = nullptr;
+    std::vector<unsigned char> pixels;
+    int width = 0, height = 0;
+};
+
+::testing::AssertionResult looksLike(Rgb got, Rgb want, const char* where) {
+    if (std::abs(got.r - want.r) < 24 && std::abs(got.g - want.g) < 24 && std::abs(got.b - want.b) < 24)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << where << ": got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+TEST_F(RenderPixels, MasksCutHolesOrKeepOnlyTheirInside) {
+    // A 2 × 2 red square under "Cake"; a round bite of diameter 1 at its centre,
+    // elsewhere in the hierarchy (masks act across the scene).
+    struct Case {
+        const char* what;
+        MaskInteraction interaction;
+        bool maskOn;
+        bool outOfRange;  // the mask's custom sorting range leaves the sprite out
+        Rgb centre, corner;
+    };
+    const Case cases[] = {
+        {"no interaction ignores the mask", MaskInteraction::None, true, false, kRed, kRed},
+        {"visible outside: the bite is a hole", MaskInteraction::VisibleOutsideMask, true, false, kBlack, kRed},
+        {"visible inside: only the bite shows", MaskInteraction::VisibleInsideMask, true, false, kRed, kBlack},
+        {"a mask whose range leaves the sprite out does not cut", MaskInteraction::VisibleOutsideMask, true, true, kRed, kRed},
+        {"visible outside with no mask: whole", MaskInteraction::VisibleOutsideMask, false, false, kRed, kRed},
+        {"visible inside with no mask: nothing", MaskInteraction::VisibleInsideMask, false, false, kBlack, kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* cake = engine.createObject("Cake");
+        SceneObject* s = sprite("Sponge", "sprites/red.svg", {0, 0}, {2, 2}, cake);
+        s->getComponent<engine::SpriteRenderer>()->maskInteraction = c.interaction;
+        SceneObject* surface = engine.createObject("BiteSurface");
+        SceneObject* bite = mask("Bite", {0, 0}, {1, 1}, surface);
+        bite->getComponent<engine::SpriteMask>()->setEnabled(c.maskOn);
+        if (c.outOfRange) {
+            auto* m = bite->getComponent<engine::SpriteMask>();
+            m->customRange = true;
+            m->backSortingOrder = 5;
+            m->frontSortingOrder = 10;
+        }
+        draw();
+        EXPECT_TRUE(looksLike(at({0, 0}), c.centre, "centre"));
+        EXPECT_TRUE(looksLike(at({0.8f, 0.8f}), c.corner, "corner, outside the bite"));
+        EXPECT_TRUE(looksLike(at({1.5f, 0}), kBlack, "beside the cake"));
+        cake->destroy();
+        surface->destroy();
+    }
+}
+
+TEST_F(RenderPixels, SeveralBitesCutOneLayerOfSeveralSprites) {
+    SceneObject* cake = engine.createObject("Cake");
+    for (auto [name, file, x] : {std::tuple{"Left", "sprites/red.svg", -1.0f}, std::tuple{"Right", "sprites/green.svg", 1.0f}}) {
+        SceneObject* s = sprite(name, file, {x, 0}, {2, 2}, cake);
+        s->getComponent<engine::SpriteRenderer>()->maskInteraction = MaskInteraction::VisibleOutsideMask;
+    }
+    mask("Bite1", {-1, 0}, {1, 1});
+    mask("Bite2", {1, 0.5f}, {1, 1});
+    draw();
+    EXPECT_TRUE(looksLike(at({-1, 0}), kBlack, "first bite"));
+    EXPECT_TRUE(looksLike(at({1, 0.5f}), kBlack, "second bite"));
+    EXPECT_TRUE(looksLike(at({-1, 0.8f}), kRed, "left sprite outside the bites"));
+    EXPECT_TRUE(looksLike(at({1, -0.6f}), kGreen, "right sprite outside the bites"));
+}
+
+TEST_F(RenderPixels, LaterSiblingAboveEarlierThenSortingOrder) {
+    struct Case {
+        int first, second;
+        Rgb expect;
+    };
+    const Case cases[] = {{0, 0, kGreen}, {1, 0, kRed}, {0, -1, kRed}, {-3, 2, kGreen}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "orders " << c.first << ", " << c.second);
+        SceneObject* parent = engine.createObject("Parent");
+        sprite("Red", "sprites/red.svg", {0, 0}, {2, 2}, parent)->getComponent<engine::SpriteRenderer>()->sortingOrder = c.first;
+        // The green one sits deeper, under a later sibling: still above by scene order.
+        SceneObject* later = engine.createObject("Later", parent);
+        sprite("Green", "sprites/green.svg", {0, 0}, {2, 2}, later)->getComponent<engine::SpriteRenderer>()->sortingOrder =
+            c.second;
+        draw();
+        EXPECT_TRUE(looksLike(at({0, 0}), c.expect, "overlap"));
+        parent->destroy();
+    }
+}
+
+TEST_F(RenderPixels, FillAmountFillsThatPartOfTheImage) {
+    // A 400 × 400 reference-pixel green image at the canvas centre (100 × 100 pixels here).
+    using engine::FillMethod;
+    using engine::FillOrigin;
+    struct Case {
+        const char* what;
+        bool filled;
+        FillMethod method;
+        FillOrigin origin;
+        float amount;
+        std::vector<std::pair<Vec2, Rgb>> samples;  // reference pixels from the centre, y up
+    };
+    const Case cases[] = {
+        {"not filled", false, FillMethod::Horizontal, FillOrigin::Start, 0.5f, {{{-150, 0}, kGreen}, {{150, 0}, kGreen}}},
+        {"half, from the left", true, FillMethod::Horizontal, FillOrigin::Start, 0.5f,
+         {{{-150, 0}, kGreen}, {{-20, 150}, kGreen}, {{20, 0}, kBlack}, {{150, 0}, kBlack}}},
+        {"half, from the right", true, FillMethod::Horizontal, FillOrigin::End, 0.5f, {{{-150, 0}, kBlack}, {{150, 0}, kGreen}}},
+        {"a quarter, from the left", true, FillMethod::Horizontal, FillOrigin::Start, 0.25f,
+         {{{-150, 0}, kGreen}, {{-80, 0}, kBlack}}},
+        {"half, from the bottom", true, FillMethod::Vertical, FillOrigin::Start, 0.5f, {{{0, -150}, kGreen}, {{0, 150}, kBlack}}},
+        {"radial quarter: the top right", true, FillMethod::Radial360, FillOrigin::Start, 0.25f,
+         {{{150, 150}, kGreen}, {{150, -150}, kBlack}, {{-150, -150}, kBlack}, {{-150, 150}, kBlack}}},
+        {"radial three quarters: all but the top left", true, FillMethod::Radial360, FillOrigin::Start, 0.75f,
+         {{{150, 150}, kGreen}, {{150, -150}, kGreen}, {{-150, -150}, kGreen}, {{-150, 150}, kBlack}}},
+        {"empty", true, FillMethod::Horizontal, FillOrigin::Start, 0.0f, {{{-190, 0}, kBlack}, {{0, 0}, kBlack}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* canvas = engine.createObject("Canvas");
+        canvas->addComponent<engine::Canvas>();
+        canvas->addComponent<engine::CanvasScaler>();
+        SceneObject* bar = engine.createObject("Bar", canvas);
+        auto* img = bar->addComponent<engine::Image>();
+        img->color = {0, 1, 0, 1};
+        img->size = {400, 400};
+        img->filled = c.filled;
+        img->fillMethod = c.method;
+        img->fillOrigin = c.origin;
+        img->fillAmount = c.amount;
+        draw();
+        for (const auto& [p, want] : c.samples)
+            EXPECT_TRUE(looksLike(atPixel({90 + p.x * 0.25f, 160 - p.y * 0.25f}), want,
+                                  (std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.y))).c_str()));
+        canvas->destroy();
+    }
+}
+
+TEST_F(RenderPixels, InterfaceDrawsOverTheWorld) {
+    sprite("Red", "sprites/red.svg", {0, 0}, {2, 2})->getComponent<engine::SpriteRenderer>()->sortingOrder = 100;
+    SceneObject* canvas = engine.createObject("Canvas");
+    canvas->addComponent<engine::Canvas>();
+    canvas->addComponent<engine::CanvasScaler>();  // a quarter of the reference: 25 × 25 pixels
+    SceneObject* panel = engine.createObject("Panel", canvas);
+    panel->addComponent<engine::Image>()->color = {0, 1, 0, 1};
+    draw();
+    EXPECT_TRUE(looksLike(at({0, 0}), kGreen, "centre"));
+    EXPECT_TRUE(looksLike(at({0.8f, 0.8f}), kRed, "beside the panel"));
+}
+
+TEST_F(RenderPixels, LineIsAThickStripWithRoundEnds) {
+    SceneObject* o = engine.createObject("Cream");
+    auto* line = o->addComponent<engine::LineRenderer>();
+    line->startWidth = line->endWidth = 0.5f;
+    line->setPositionCount(3);
+    line->setPosition(0, {-2, 0});
+    line->setPosition(1, {0, 0});
+    line->setPosition(2, {0, 2});
+    line->setPosition(3, {9, 9});  // outside: logged, ignored
+    draw();
+    EXPECT_TRUE(looksLike(at({-1, 0}), kWhite, "on the first segment"));
+    EXPECT_TRUE(looksLike(at({-1, 0.2f}), kWhite, "within half the width"));
+    EXPECT_TRUE(looksLike(at({-1, 0.4f}), kBlack, "beyond half the width"));
+    EXPECT_TRUE(looksLike(at({0, 1}), kWhite, "on the second segment"));
+    EXPECT_TRUE(looksLike(at({-2.15f, 0}), kWhite, "the round end"));
+    EXPECT_TRUE(looksLike(at({0.17f, -0.17f}), kWhite, "the round join's outer side"));
+    EXPECT_TRUE(engine::Log::contains("point 3 is outside 0..2"));
+}
+
+TEST_F(RenderPixels, ParticlesDrawWhereTheyAreInTheirSortingOrder) {
+    sprite("Red", "sprites/red.svg", {0, 0}, {3, 3})->getComponent<engine::SpriteRenderer>()->sortingOrder = 1;
+    SceneObject* o = engine.createObject("Sprinkles");
+    o->setPosition({0.5f, 0.5f});
+    auto* ps = o->addComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->shape = engine::ParticleShape::Point;
+    ps->startSpeed = 0;
+    ps->startSize = 0.6f;
+    ps->startColor = {0, 1, 0, 1};
+    ps->sortingOrder = 2;
+    step();
+    ps->Emit(3);
+    draw();
+    EXPECT_TRUE(looksLike(at({0.5f, 0.5f}), kGreen, "the soft dot's middle, over the sprite"));
+    EXPECT_TRUE(looksLike(at({-0.5f, -0.5f}), kRed, "away from the particles"));
+    ps->sortingOrder = 0;
+    draw();
+    EXPECT_TRUE(looksLike(at({0.5f, 0.5f}), kRed, "now under the sprite"));
+}
+
+TEST_F(RenderPixels, BadSpriteDrawsThePlaceholderAndIsLoggedOnce) {
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    const Case cases[] = {{"sprites/nope.svg", "sprite 'sprites/nope.svg' could not be loaded"},
+                          {"sprites/broken.svg", "sprite 'sprites/broken.svg' could not be loaded"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SceneObject* o = sprite("Ghost", c.file, {0, 0}, {0, 0});  // sized from the picture: a 1 × 1 stand-in
+        draw();
+        draw();
+        const Rgb centre = at({0.1f, 0.1f});
+        EXPECT_TRUE(near(centre, {255, 0, 200}) || near(centre, kWhite)) << centre.r << "," << centre.g << "," << centre.b;
+        EXPECT_TRUE(looksLike(at({0.7f, 0}), kBlack, "outside the 1 × 1 stand-in"));
+        EXPECT_EQ(engine::Log::count(c.says), 1);
+        o->destroy();
+    }
+}
+
+TEST_F(RenderPixels, SvgIsRasterisedAgainOnlyWhenDrawnMuchLarger) {
+    SceneObject* o = sprite("Red", "sprites/red.svg", {0, 0}, {1, 1});
+    draw();
+    EXPECT_EQ(device->rasterisations(), 1);
+    o->setLocalScale({1.1f, 1.1f, 1});
+    draw();
+    EXPECT_EQ(device->rasterisations(), 1) << "a little larger reuses the picture";
+    o->setLocalScale({3, 3, 1});
+    draw();
+    EXPECT_EQ(device->rasterisations(), 2);
+    EXPECT_TRUE(looksLike(at({1.4f, 1.4f}), kRed, "drawn at the new size"));
+}
+
+}  // namespace
