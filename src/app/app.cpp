@@ -9,6 +9,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/platform_services.h"
 #include "app/play_script.h"
 #include "app/window.h"
 #include "game/game_types.h"
@@ -16,7 +17,6 @@
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
-#include "platform/services/settings_store.h"
 #include "platform/testing/harness.h"
 
 namespace app {
@@ -77,10 +77,7 @@ int run(const Options& o) {
     game::registerAllTypes();
     engine::Engine e;
     if (o.seed) e.random().seed(*o.seed);
-    e.services().settings = std::make_shared<engine::FileSettingsStore>(o.dataDir ? *o.dataDir : defaultDataDir());
-
     const std::string assets = findAssetsDir(o);
-    e.services().assetsDir = assets;
     std::optional<PlayScript> script;
     try {
         e.buildTable().load((fs::path(assets) / "scenes" / "build.json").string());
@@ -96,6 +93,7 @@ int run(const Options& o) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    installPlatformServices(e, o, assets, o.dataDir ? *o.dataDir : defaultDataDir());
     std::unique_ptr<Window> window;
     if (!o.headless || o.screenshot) {
         std::string error;

@@ -1,0 +1,36 @@
+#include "app/platform_services.h"
+
+#include <filesystem>
+
+#include "app/command_line.h"
+#include "app/window.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/mixer_audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/services/settings_store.h"
+#include "platform/services/url_opener.h"
+
+namespace app {
+
+void installPlatformServices(engine::Engine& e, const Options& o, const std::string& assets,
+                             const std::string& dataDir) {
+    engine::Services& s = e.services();
+    s.assetsDir = assets;
+    s.settings = std::make_shared<engine::FileSettingsStore>(dataDir);
+    s.app = engine::AppInfo::load((std::filesystem::path(assets) / "config" / "app.json").string());
+    if (o.headless)
+        s.urls = std::make_shared<engine::RecordingUrlOpener>();
+    else
+        s.urls = std::make_shared<engine::DesktopUrlOpener>(s.app.storeWebPage);
+
+    s.audio = engine::openMixerAudioDevice();  // null (and logged) when no device opens
+    std::weak_ptr<engine::AudioDevice> audio = s.audio;
+    appHooks().onPause = [audio] {
+        if (auto device = audio.lock()) device->pauseAll();
+    };
+    appHooks().onResume = [audio] {
+        if (auto device = audio.lock()) device->resumeAll();
+    };
+}
+
+}  // namespace app
