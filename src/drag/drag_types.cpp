@@ -1,9 +1,18 @@
 #include "drag/drag_types.h"
 
+#include "drag/drag_behaviours.h"
+#include "drag/drag_clamp_sponge.h"
 #include "platform/core/type_registry.h"
 
 namespace drag {
 
-void registerDragTypes() {}
+void registerDragTypes() {
+    auto& r = engine::TypeRegistry::global();
+    r.add<Drag>();
+    r.add<Drag_Generic>();
+    r.add<Drag_Sponge>();
+    r.add<Drag_Bed>();
+    r.add<Drag_Clamp_Sponge>();
+}
 
 }  // namespace drag

@@ -1,0 +1,82 @@
+#include "bowl/completion_triggers.h"
+
+#include "audio/audio_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/render/image.h"
+#include "platform/tween/tween_engine.h"
+#include "tasks/sponge_scene_manager.h"
+
+namespace bowl {
+
+using engine::Log;
+using engine::SceneObject;
+
+// ------------------------------------------------------------------ CompleteCheck
+
+void CompleteCheck::bind(engine::Binder<CompleteCheck>& b) {
+    b.name("CompleteCheck");
+    b.field("triggeredObjs", &CompleteCheck::triggeredObjs);
+    b.field("nextObj", &CompleteCheck::nextObj);
+    b.field("nextEvent", &CompleteCheck::nextEvent);
+    b.field("completeCheckGO", &CompleteCheck::completeCheckGO);
+}
+
+void CompleteCheck::onTriggerEnter(engine::Collider& other) {
+    auto* box = other.object().getComponent<engine::BoxCollider>();
+    if (!box || !box->enabled()) return;
+    SceneObject* points = completeCheckGO.get();
+    if (!points) {
+        Log::errorf("CompleteCheck on '{}': no completeCheckGO holding the check points", object().name());
+        return;
+    }
+    box->setEnabled(false);
+    ++triggeredObjs;
+    if (triggeredObjs != static_cast<int>(points->childCount()) - 2) return;
+    triggeredObjs = 0;
+    Log::info("Message Sent");
+    if (SceneObject* receiver = nextObj.get())
+        receiver->sendMessage(nextEvent);
+    else
+        Log::errorf("CompleteCheck on '{}': no nextObj to send '{}' to", object().name(), nextEvent);
+    audio::AudioManager::stop("Creaming");
+}
+
+// ------------------------------------------------------------------ TempCollision_Bed1
+
+void TempCollision_Bed1::bind(engine::Binder<TempCollision_Bed1>& b) { b.name("TempCollision_Bed1"); }
+
+void TempCollision_Bed1::onTriggerEnter(engine::Collider& other) {
+    SceneObject& spoon = other.object();
+    if (spoon.name() != "Sugar_Spon") return;
+    SceneObject* first = spoon.child(0);
+    if (auto* load = first ? first->getComponent<engine::Image>() : nullptr)
+        load->setEnabled(true);
+    else
+        Log::errorf("TempCollision_Bed1 on '{}': spoon 'Sugar_Spon' has no first child with an Image for its load",
+                    object().name());
+}
+
+// ------------------------------------------------------------------ CustumAnimationCompleted
+
+void CustumAnimationCompleted::bind(engine::Binder<CustumAnimationCompleted>& b) {
+    b.name("CustumAnimationCompleted");
+    b.op("CakeCuttingCompleted", &CustumAnimationCompleted::CakeCuttingCompleted);
+}
+
+void CustumAnimationCompleted::CakeCuttingCompleted() {
+    if (tasks::SpongeSceneManager* seq = tasks::SpongeSceneManager::instance.get()) {
+        engine::ComponentRef<tasks::SpongeSceneManager> seqRef(seq);
+        engine().tweens().moveX(seq->object(), 1, kCakeTimerSeconds).onComplete([seqRef] {
+            if (tasks::SpongeSceneManager* s = seqRef.get()) s->TaskCompleted();
+        });
+    } else {
+        Log::errorf("CustumAnimationCompleted on '{}': no SpongeSceneManager to complete the cake cutting",
+                    object().name());
+    }
+    audio::AudioManager::stop("CakeCutting");
+    if (audio::AudioManager* registry = audio::AudioManager::instance.get()) registry->PlayTaskParticles();
+}
+
+}  // namespace bowl

@@ -1,0 +1,10 @@
+#include "drag/game_manager.h"
+
+namespace drag {
+
+GameManager& GameManager::Instance() {
+    static GameManager manager;
+    return manager;
+}
+
+}  // namespace drag

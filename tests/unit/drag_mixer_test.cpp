@@ -1,0 +1,144 @@
+// The sponge-cake mixer machine: its clamped slide, and mixing counted in held
+// frames, handed back to the bowl on the release after the last sprite.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "audio/audio_manager.h"
+#include "bowl/collision_sponge.h"
+#include "drag/drag_clamp_sponge.h"
+#include "platform/audio/recording_audio_device.h"
+#include "platform/render/image.h"
+#include "support/engine_fixture.h"
+#include "tasks/indication_handler.h"
+#include "tasks/sponge_scene_manager.h"
+
+namespace {
+
+using engine::Log;
+using engine::SceneObject;
+
+class MixerTest : public testsupport::EngineTest {
+protected:
+    MixerTest() {
+        resetInstances();
+        engine.services().assetsDir = (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
+        engine.services().audio = rec;
+        engine.loadSceneNow(testsupport::fixture("bowl/kitchen.json"));
+        step();
+        bowl = engine.find("MainBowl")->getComponent<bowl::Collision_Sponge>();
+        mixer = engine.findAll("MixerMachine").front();
+        machine = mixer->getComponent<drag::Drag_Clamp_Sponge>();
+        batter = engine.find("MixImage")->getComponent<engine::Image>();
+        // As the beater's arrival leaves it: out of the bowl, shown, the beater kept.
+        bowl->currentTask = 7;
+        bowl->tempObj = engine.find("Beater");
+        mixer->setParent(nullptr, true);
+        mixer->setActive(true);
+    }
+    ~MixerTest() override { resetInstances(); }
+    static void resetInstances() {
+        audio::AudioManager::instance = {};
+        tasks::SpongeSceneManager::instance = {};
+        tasks::IndicationHandler::instance = {};
+    }
+    void grab() {
+        harness.press(*harness.pointOf("MixerMachine"));
+        step();  // the press itself is not a drag frame
+    }
+    void letGo() {
+        harness.release();
+        step();
+    }
+
+    std::shared_ptr<engine::RecordingAudioDevice> rec = std::make_shared<engine::RecordingAudioDevice>(engine);
+    bowl::Collision_Sponge* bowl = nullptr;
+    SceneObject* mixer = nullptr;
+    drag::Drag_Clamp_Sponge* machine = nullptr;
+    engine::Image* batter = nullptr;
+};
+
+TEST_F(MixerTest, SlidesOnlyAlongItsLine) {
+    const float depth = mixer->position().z;
+    grab();
+    harness.moveTo({-3, 3});
+    step();
+    EXPECT_NEAR(mixer->position().x, -1.0f, 1e-4);
+    EXPECT_NEAR(mixer->position().y, 0.5f, 1e-4) << "always at yPos";
+    EXPECT_NEAR(mixer->position().z, depth, 1e-4);
+    harness.moveTo({2.5f, -4});
+    step();
+    EXPECT_NEAR(mixer->position().x, 1.5f, 1e-4);
+    EXPECT_NEAR(mixer->position().y, 0.5f, 1e-4);
+    EXPECT_TRUE(rec->isSounding("Blender"));
+    letGo();
+    EXPECT_FALSE(rec->isSounding("Blender"));
+}
+
+TEST_F(MixerTest, HeldFramesFadeInTheBatterThenStepTheSpritesAndTheReleaseHandsBack) {
+    SceneObject* firstLayer = engine.find("FlourLayer");
+    grab();
+    step(19);
+    EXPECT_EQ(batter->object().localScale().x, 1.0f) << "held still: 19 frames, no step yet";
+    step();
+    EXPECT_EQ(batter->object().localScale().x, -1.0f) << "mirrored every 20 frames";
+    EXPECT_NEAR(batter->alpha(), 0.95f + 2.0f / 60.0f, 1e-4) << "fades in by twice the frame time";
+    step(20);
+    EXPECT_GT(batter->alpha(), 1.0f) << "may overshoot 1";
+    EXPECT_TRUE(firstLayer->activeSelf());
+    step(20);  // frame 60: the first step that finds it opaque
+    EXPECT_FALSE(firstLayer->activeSelf());
+    EXPECT_FALSE(engine.findAll("Layer5").front()->activeSelf());
+    EXPECT_TRUE(engine.find("PourLayer")) << "only elements 0 to 5";
+    firstLayer->setActive(true);
+    step(80);  // frame 140: the fifth opaque step
+    EXPECT_TRUE(firstLayer->activeSelf()) << "the layers are hidden once";
+    EXPECT_EQ(batter->sprite.path, "sprites/mix1.svg");
+
+    letGo();
+    EXPECT_TRUE(mixer->activeSelf()) << "released early: no hand-back";
+    EXPECT_EQ(bowl->currentTask, 7);
+    EXPECT_EQ(machine->tempTimeCounter, 140) << "and nothing reset";
+
+    grab();
+    step(199);  // frame 339
+    EXPECT_EQ(batter->sprite.path, "sprites/mix2.svg");
+    EXPECT_FALSE(machine->isMixingCompleted);
+    step();  // frame 340: the 15th opaque step, 280 frames after the first
+    EXPECT_EQ(batter->sprite.path, "sprites/mix3.svg");
+    EXPECT_TRUE(machine->isMixingCompleted);
+    EXPECT_FALSE(machine->hasMixingAnim);
+    step(40);
+    EXPECT_EQ(machine->tempTimeCounter, 340) << "after completion a drag only moves it";
+    EXPECT_TRUE(mixer->activeSelf());
+    letGo();
+    EXPECT_FALSE(mixer->activeSelf()) << "handed back on the release";
+    EXPECT_EQ(bowl->currentTask, 8);
+    EXPECT_EQ(rec->playsOf("Blender").size(), 2u);
+}
+
+TEST_F(MixerTest, BrokenMixerDataIsLoggedAndTheStepStops) {
+    batter->setAlpha(1);
+    bowl->myItems.resize(4);
+    grab();
+    step(20);
+    EXPECT_TRUE(Log::contains("Drag_Clamp_Sponge on 'MixerMachine': collisionScript 'MainBowl' has 4 myItems",
+                              engine::LogLevel::Error));
+    EXPECT_EQ(machine->changeSpriteCounter, 0);
+    letGo();
+
+    bowl->myItems.resize(6);
+    for (int i = 0; i < 6; ++i) bowl->myItems[static_cast<size_t>(i)] = engine.find("Layer3");
+    machine->mixingSprite.clear();
+    grab();
+    step(100);
+    EXPECT_TRUE(Log::contains("Drag_Clamp_Sponge on 'MixerMachine': mixingSprite is empty", engine::LogLevel::Error));
+    EXPECT_FALSE(machine->isMixingCompleted);
+    letGo();
+
+    machine->collisionScript = {};
+    machine->MixingCompleted();
+    EXPECT_TRUE(Log::contains("Drag_Clamp_Sponge on 'MixerMachine': no collisionScript", engine::LogLevel::Error));
+}
+
+}  // namespace
