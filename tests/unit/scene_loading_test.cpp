@@ -243,3 +243,32 @@ TEST_F(SceneLoadingTest, CopiesRemapInnerReferencesAndKeepOuterOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneLoadingTest, IncludedObjectsTakeTheEntrysOwnKeys) {
+    engine.loadSceneNow(fixture("include/scene.json"));
+    SceneObject* first = engine.find("Registry");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->localPosition().x, 1.0f) << "the entry's position wins";
+    EXPECT_EQ(first->localPosition().y, 2.0f);
+    EXPECT_NE(first->findChild("Child"), nullptr);
+    EXPECT_EQ(first->getComponent<Probe>()->label, "shared");
+    const auto seconds = engine.findAll("Second");
+    ASSERT_EQ(seconds.size(), 1u) << "an id and a name of its own";
+    EXPECT_FALSE(seconds.front()->activeSelf());
+    EXPECT_EQ(seconds.front()->localPosition().y, 5.0f) << "the file's own position otherwise";
+
+    for (const auto& [file, word] : {std::pair{"include/loop.json", "nest deeper than 8"},
+                                     std::pair{"include/missing.json", "nowhere.json"}}) {
+        try {
+            engine.loadSceneNow(fixture(file));
+            ADD_FAILURE() << file << " was not refused";
+        } catch (const engine::SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(word), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_NE(engine.find("User"), nullptr) << "the current scene stays";
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -38,7 +39,27 @@ nlohmann::json readJsonFile(const std::string& path) {
 
 namespace {
 
-const char* kObjectKeys[] = {"id", "name", "active", "position", "rotation", "scale", "components", "children"};
+const char* kObjectKeys[] = {"id", "name", "active", "position", "rotation", "scale", "components", "children", "include"};
+
+// An included object may include others, but a loop must not recurse for ever.
+constexpr int kDeepestInclude = 8;
+
+/// The object an "include" entry stands for: the named file's object, with the
+/// entry's own keys (a position, a name, an id, ...) laid over it. The path is
+/// relative to the folder of the scene file.
+nlohmann::json expandInclude(const nlohmann::json& data, LoadContext& ctx, int depth) {
+    ctx.setField("include");
+    if (!data["include"].is_string()) ctx.fail("\"include\" must name an object file");
+    if (depth >= kDeepestInclude) ctx.fail("includes nest deeper than 8 files (does a file include itself?)");
+    const std::string file =
+        (std::filesystem::path(ctx.file()).parent_path() / data["include"].get<std::string>()).string();
+    nlohmann::json merged = readJsonFile(file);  // its own errors name that file and the position
+    if (!merged.is_object()) ctx.fail("'" + file + "' must hold one object");
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (it.key() != "include") merged[it.key()] = it.value();
+    ctx.setField({});
+    return merged;
+}
 
 std::string describe(const nlohmann::json& obj, const std::string& path) {
     std::string d = "object ";
@@ -84,9 +105,11 @@ void loadComponent(SceneObject& o, const nlohmann::json& data, LoadContext& ctx)
 }
 
 SceneObject* buildObject(Engine& engine, const nlohmann::json& data, SceneObject* parent, LoadContext& ctx,
-                         const std::string& path, std::vector<SceneObject*>& made) {
+                         const std::string& path, std::vector<SceneObject*>& made, int includeDepth = 0) {
     ctx.setObject(describe(data, path));
     if (!data.is_object()) ctx.fail("an object must be a JSON object");
+    if (data.contains("include"))
+        return buildObject(engine, expandInclude(data, ctx, includeDepth), parent, ctx, path, made, includeDepth + 1);
     for (auto it = data.begin(); it != data.end(); ++it) {
         bool known = false;
         for (const char* k : kObjectKeys) known = known || it.key() == k;
@@ -133,7 +156,7 @@ SceneObject* buildObject(Engine& engine, const nlohmann::json& data, SceneObject
         if (!data["children"].is_array()) ctx.fail("\"children\" must be an array");
         int i = 0;
         for (const auto& child : data["children"])
-            buildObject(engine, child, o, ctx, fmt::format("{}.children[{}]", path, i++), made);
+            buildObject(engine, child, o, ctx, fmt::format("{}.children[{}]", path, i++), made, includeDepth);
     }
     return o;
 }
