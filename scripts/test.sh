@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds, and runs every test.
 # With --sanitize: the same under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Any further arguments go to ctest (e.g. -R Tween to run some tests only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh "$@"
 dir=build
-[ "${1:-}" = "--sanitize" ] && dir=build-sanitize
+build_args=()
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build-sanitize
+  build_args=(--sanitize)
+  shift
+fi
+scripts/install-deps.sh
+scripts/build.sh "${build_args[@]}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300 "$@"
