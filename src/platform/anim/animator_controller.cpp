@@ -1,3 +1,4 @@
+#include "platform/anim/json_reader.h"
 #include "platform/anim/animator_controller.h"
 
 #include <fmt/format.h>
@@ -24,34 +25,13 @@ int AnimatorController::findParameter(std::string_view name) const {
 
 namespace {
 
-class ControllerReader {
+class ControllerReader : public JsonReader {
 public:
-    explicit ControllerReader(const std::string& file) : file_(file) {}
+    using JsonReader::JsonReader;
 
-    [[noreturn]] void fail(const std::string& place, const std::string& what) const {
-        throw SceneError(place.empty() ? fmt::format("{}: {}", file_, what) : fmt::format("{}: {}: {}", file_, place, what));
-    }
 
-    void onlyKeys(const nlohmann::json& obj, const std::string& place, std::initializer_list<const char*> known) const {
-        if (!obj.is_object()) fail(place, "expected an object, found " + obj.dump());
-        for (const auto& [key, value] : obj.items()) {
-            if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) != known.end())
-                continue;
-            std::string list;
-            for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
-            fail(place, fmt::format("unknown key '{}' (known: {})", key, list));
-        }
-    }
 
-    std::string text(const nlohmann::json& v, const std::string& place) const {
-        if (!v.is_string()) fail(place, "expected a string, found " + v.dump());
-        return v.get<std::string>();
-    }
 
-    float number(const nlohmann::json& v, const std::string& place) const {
-        if (!v.is_number()) fail(place, "expected a number, found " + v.dump());
-        return v.get<float>();
-    }
 
     std::string stateList(const AnimatorController& c) const {
         std::string list;
@@ -66,8 +46,6 @@ public:
         return static_cast<size_t>(i);
     }
 
-private:
-    const std::string& file_;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/anim/json_reader.h"
 #include "platform/anim/clip.h"
 
 #include <fmt/format.h>
@@ -71,33 +72,13 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
     }
 }
 
-class ClipReader {
+class ClipReader : public JsonReader {
 public:
-    explicit ClipReader(const std::string& file) : file_(file) {}
+    using JsonReader::JsonReader;
 
-    [[noreturn]] void fail(const std::string& place, const std::string& what) const {
-        throw SceneError(place.empty() ? fmt::format("{}: {}", file_, what) : fmt::format("{}: {}: {}", file_, place, what));
-    }
 
-    void onlyKeys(const nlohmann::json& obj, const std::string& place, std::initializer_list<const char*> known) const {
-        for (const auto& [key, value] : obj.items()) {
-            if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) != known.end())
-                continue;
-            std::string list;
-            for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
-            fail(place, fmt::format("unknown key '{}' (known: {})", key, list));
-        }
-    }
 
-    float number(const nlohmann::json& v, const std::string& place) const {
-        if (!v.is_number()) fail(place, "expected a number, found " + v.dump());
-        return v.get<float>();
-    }
 
-    std::string text(const nlohmann::json& v, const std::string& place) const {
-        if (!v.is_string()) fail(place, "expected a string, found " + v.dump());
-        return v.get<std::string>();
-    }
 
     void property(ClipCurve& curve, const std::string& place) const {
         for (const auto& p : kTransformProperties)
@@ -197,8 +178,6 @@ public:
         return out;
     }
 
-private:
-    const std::string& file_;
 };
 
 }  // namespace
