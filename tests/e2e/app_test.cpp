@@ -2,6 +2,7 @@
 // codes and messages for bad data and a bad command line.
 #include <gtest/gtest.h>
 
+#include "support/data_dir.h"
 #include "support/run_app.h"
 
 using testsupport::runApp;
@@ -58,8 +59,11 @@ TEST(App, CommandLineAndRunFailures) {
     const auto until = runApp("--headless --seconds 1 --scene assets/scenes/demo.json --until-scene 4");
     EXPECT_EQ(until.exitCode, 1) << until.output;
     EXPECT_TRUE(until.says("scene 4 did not open")) << until.output;
-    const auto reached = runApp("--headless --seconds 1 --until-scene 0");
+    // With no --scene the game opens the first entry of the build table: the splash.
+    const testsupport::DataDir data;
+    const auto reached = runApp("--headless --seconds 1 --data-dir " + data.path() + " --until-scene 6");
     EXPECT_EQ(reached.exitCode, 0) << reached.output;
+    EXPECT_TRUE(reached.says("Scene opened: 6.Splash (build index 6)")) << reached.output;
 }
 
 TEST(App, PlayStepThatCannotActFailsTheRun) {

@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/ui.h"
 
 namespace engine {
 
@@ -44,9 +45,24 @@ Vec2 pressPointOf(const SceneObject& o) {
     return o.position().xy();
 }
 
+namespace {
+bool hasEnabledCollider(const SceneObject& o) {
+    const Collider* c = o.getComponent<Collider>();
+    return c && c->isActiveAndEnabled();
+}
+}  // namespace
+
+std::optional<Vec2> uiCentreOf(Engine& engine, const SceneObject& o) {
+    const Canvas* canvas = canvasOf(o);
+    if (!canvas || !canvas->isActiveAndEnabled() || !o.activeInHierarchy() || !uiBoxSize(o)) return std::nullopt;
+    return uiToScreen(o, *canvas, engine.screen()).apply({0, 0});
+}
+
 std::optional<Vec2> Harness::pointOf(std::string_view name) const {
     const SceneObject* o = engine_.find(name);
     if (!o) return std::nullopt;
+    if (!hasEnabledCollider(*o))
+        if (const std::optional<Vec2> s = uiCentreOf(engine_, *o)) return screenToWorld(engine_, *s).xy();
     return pressPointOf(*o);
 }
 
@@ -56,7 +72,31 @@ bool Harness::pressOn(std::string_view name) {
         lastError_ = fmt::format("no active object named '{}'", name);
         return false;
     }
+    // An interface element: whatever the interface picks there must be it (or
+    // lie inside it), or hand the press to the same button.
+    if (!hasEnabledCollider(*o)) {
+        if (const std::optional<Vec2> s = uiCentreOf(engine_, *o)) {
+            SceneObject* picked = pickUi(engine_, *s);
+            if (!picked) {
+                lastError_ = fmt::format("nothing to press at '{}' (screen {:.0f}, {:.0f}): it takes no presses", name,
+                                         s->x, s->y);
+                return false;
+            }
+            const bool same = picked == o || picked->isDescendantOf(o) || uiPressReceiver(picked) == uiPressReceiver(o);
+            if (!same) {
+                lastError_ = fmt::format("'{}' lies over '{}' at screen ({:.0f}, {:.0f})", picked->name(), name, s->x, s->y);
+                return false;
+            }
+            press(screenToWorld(engine_, *s).xy());
+            return true;
+        }
+    }
     const Vec2 p = pressPointOf(*o);
+    // The interface takes a press before any collider.
+    if (SceneObject* over = pickUi(engine_, worldToScreen(engine_, {p, 0}))) {
+        lastError_ = fmt::format("'{}' lies over '{}' at ({:.2f}, {:.2f})", over->name(), name, p.x, p.y);
+        return false;
+    }
     Collider* hit = engine_.physics().pick(p);
     if (!hit) {
         lastError_ = fmt::format("nothing to press at '{}' ({:.2f}, {:.2f}): it has no enabled collider", name, p.x, p.y);
@@ -145,6 +185,12 @@ std::string dumpTree(Engine& engine) {
             const Vec2 sa = worldToScreen(engine, {a, 0}), sb = worldToScreen(engine, {b, 0});
             out += fmt::format(" screen rect ({:.0f}, {:.0f})-({:.0f}, {:.0f})", std::min(sa.x, sb.x),
                                std::min(sa.y, sb.y), std::max(sa.x, sb.x), std::max(sa.y, sb.y));
+        } else if (const Canvas* canvas = canvasOf(o); canvas && o.activeInHierarchy() && uiBoxSize(o)) {
+            const Affine2D m = uiToScreen(o, *canvas, engine.screen());
+            const Vec2 half = *uiBoxSize(o) * 0.5f;
+            const Vec2 a = m.apply({-half.x, -half.y}), b = m.apply({half.x, half.y});
+            out += fmt::format(" screen rect ({:.0f}, {:.0f})-({:.0f}, {:.0f})", std::min(a.x, b.x), std::min(a.y, b.y),
+                               std::max(a.x, b.x), std::max(a.y, b.y));
         }
         std::string types;
         for (const auto& c : o.components())

@@ -1,6 +1,12 @@
 // Drives an engine the way a player would, for tests and headless play
 // scripts: steps frames of 1/60 s, presses, drags and releases by object name
 // or world point, and describes the object tree.
+//
+// A name may be a world object (the press lands on its collider's centre) or an
+// interface element under a canvas, an Image or a Text (the press lands on the
+// centre of its box). Either way the press fails when something else would take
+// it there: another collider, or an interface element, which takes presses
+// before the world.
 #pragma once
 
 #include <functional>
@@ -53,7 +59,9 @@ public:
     bool hold(std::string_view name, float seconds);
     void backKey();
 
-    /// Where a press on the object lands: its collider's centre, else its position.
+    /// Where a press on the object lands, as a world point: its collider's centre;
+    /// for an interface element, the world point under the centre of its box;
+    /// else its position.
     std::optional<Vec2> pointOf(std::string_view name) const;
     /// Why the last gesture failed.
     const std::string& lastError() const { return lastError_; }
@@ -72,9 +80,12 @@ private:
 std::vector<Vec2> samplePath(const std::vector<Vec2>& points, int frames);
 /// Where a press on the object lands: its collider's centre, else its position.
 Vec2 pressPointOf(const SceneObject& object);
+/// The screen point at the centre of an interface element's box, when the
+/// object is an Image or Text under an active canvas.
+std::optional<Vec2> uiCentreOf(Engine& engine, const SceneObject& object);
 
 /// The object tree: names, active flags (own / in scene), world positions and
-/// the screen rectangles of colliders, one line per object.
+/// the screen rectangles of colliders and interface elements, one line per object.
 std::string dumpTree(Engine& engine);
 
 }  // namespace engine

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Headless screenshots of the game's frame: the consent panel, the splash, the
+# menu (plain, with the cake choice open, with the exit question open), the
+# loading scene at 1 s and 3 s, and the three kitchens.
+#
+#   scripts/screenshots.sh OUTDIR
+#
+# Builds into build/ first; set SPRINKLE_BIN to use another executable instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "$#" -ne 1 ]; then
+  echo "usage: scripts/screenshots.sh OUTDIR" >&2
+  exit 2
+fi
+out=$1
+mkdir -p "$out"
+if [ -z "${SPRINKLE_BIN:-}" ]; then
+  scripts/build.sh >/dev/null
+  bin=build/sprinkle
+else
+  bin=$SPRINKLE_BIN
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/fresh" "$work/returning"
+echo '{"Accepted": 1}' > "$work/returning/settings.json"
+printf 'wait 0.5\ntap PlayBtn\n' > "$work/selection.play"
+printf 'wait 0.5\nback\n' > "$work/exit.play"
+
+# shot NAME AT ARGS...: the frame at game time AT of a headless run with ARGS.
+shot() {
+  local name=$1 at=$2
+  shift 2
+  "$bin" --headless --seed 1 "$@" --screenshot "$out/$name.png" --at "$at" >"$work/$name.log" 2>&1 || {
+    echo "screenshot $name failed:" >&2
+    cat "$work/$name.log" >&2
+    exit 1
+  }
+  echo "$out/$name.png"
+}
+
+shot consent 1 --data-dir "$work/fresh"
+shot splash 3 --data-dir "$work/returning"
+shot menu 1.5 --data-dir "$work/returning" --scene 0.Home
+shot menu_selection 1.5 --data-dir "$work/returning" --scene 0.Home --play "$work/selection.play"
+shot menu_exit 1.5 --data-dir "$work/returning" --scene 0.Home --play "$work/exit.play"
+shot loading_1s 1 --data-dir "$work/returning" --scene 1.LoadingScene
+shot loading_3s 3 --data-dir "$work/returning" --scene 1.LoadingScene
+shot bed_cake 1.5 --data-dir "$work/returning" --scene 2.BedCake
+shot bed_cake_finish 1.5 --data-dir "$work/returning" --scene 3.BedCakeFinish
+shot sponge_cake_finish 1.5 --data-dir "$work/returning" --scene 5.SpongeCakeFinish

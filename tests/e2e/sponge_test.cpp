@@ -1,0 +1,68 @@
+// The sponge-cake recipe as a child plays it: the scripted bake from the scene's
+// start to the finishing scene, and a clumsy bake with wrong drops, an empty
+// spoon, dials pressed too early and the mixer held in bursts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_app.h"
+
+using testsupport::runApp;
+
+namespace {
+
+/// Fails unless the lines appear in the output in this order.
+void expectInOrder(const testsupport::AppRun& r, const std::vector<std::string>& lines) {
+    size_t from = 0;
+    for (const std::string& line : lines) {
+        const size_t at = r.output.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << r.output;
+        from = at + line.size();
+    }
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// What every bake goes through, in the recipe's order.
+const std::vector<std::string> kRecipe = {
+    "Yes : Flour", "Yes : Egg_1", "Yes : Egg_2", "Yes : Salt",
+    "[error] Task Not Define",  // the sugar spoon stands ready; the spoonfuls complete it
+    "Yes : Sugar_Spon", "Yes : Spoone", "Yes : VanillaBottle", "Yes : SodaBowl", "Yes : EggYork", "Hehehe",
+    "Yes : EggWhite", "Move Channi Out",  // the sugar box leaves with the last pour
+    "Yes : Beater", "Yes Out 1", "Yes Out 2", "Feeder Calling",
+    "Yes : MainBowlBack", "Yes : CakeMold", "Indication : 0", "Indication : 1", "Indication : 2",
+    "Yes : Cake", "Yes : Knife", "[error] All Task Completed",
+    "Scene opened: 1.LoadingScene", "Scene opened: 5.SpongeCakeFinish"};
+
+TEST(SpongeCake, ScriptedBakeReachesTheFinishingScene) {
+    const auto r = runApp("--headless --scene 4 --play tests/play/sponge_bake.play --until-scene 5 --seed 3");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectInOrder(r, kRecipe);
+    EXPECT_EQ(count(r.output, "Yes : Sugar_Spon"), 3) << "three loaded spoonfuls, no more";
+    EXPECT_EQ(count(r.output, "Task Not Define"), 1) << r.output;
+    EXPECT_EQ(count(r.output, "Feeder Calling"), 1) << r.output;
+    // Nothing of the scene data is missing or out of reach.
+    EXPECT_FALSE(r.says("Collision_Sponge on")) << r.output;
+    EXPECT_FALSE(r.says("SpongeSceneManager on")) << r.output;
+    EXPECT_FALSE(r.says("not found")) << r.output;
+}
+
+TEST(SpongeCake, MistakesAreForgivenAndTheCakeIsStillBaked) {
+    const auto r = runApp("--headless --scene 4 --play tests/play/sponge_mistakes.play --until-scene 5 --seed 5");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectInOrder(r, kRecipe);
+    // Dropped beside the bowl, the ingredients came back to be dropped again, each
+    // arriving once; the empty and the loaded spoon both touched the bowl.
+    for (const char* once : {"Yes : Flour", "Yes : Egg_1", "Yes : Spoone", "Yes : MainBowlBack", "Yes : CakeMold", "Yes : Cake\n"})
+        EXPECT_EQ(count(r.output, once), 1) << once << "\n" << r.output;
+    EXPECT_EQ(count(r.output, "Yes : Sugar_Spon"), 4) << r.output;
+    EXPECT_EQ(count(r.output, "All Task Completed"), 1) << r.output;
+    EXPECT_FALSE(r.says("Collision_Sponge on")) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,464 @@
+#!/usr/bin/env python3
+"""Writes the sponge-cake recipe scene (assets/scenes/sponge_cake.json), its clips
+(assets/clips/sponge_*.json) and its pictures (assets/sprites/sponge/*.svg).
+
+The kitchen lives under one canvas whose root sits at the world origin scaled by
+1/128 and whose scaler matches the height: one local unit is one reference pixel
+(720 x 1280), and the colliders, which follow world transforms, line up with the
+pictures. Positions below are reference pixels, y up, from the screen centre.
+
+Run from the repository root:  python3 tools/sponge_scene/make_sponge_scene.py
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from art import PICTURES  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SP = "sprites/sponge/"
+PX = 1 / 128  # world units per reference pixel
+OFF = -1200   # where sub-task objects wait, left of the view
+
+# ------------------------------------------------------------------ helpers
+
+
+def obj(name, pos=None, comps=None, children=None, active=True, id=None, scale=None, rot=None):
+    o = {}
+    if id:
+        o["id"] = id
+    o["name"] = name
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [round(v, 4) for v in pos]
+    if rot is not None:
+        o["rotation"] = rot
+    if scale is not None:
+        o["scale"] = scale
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def img(sprite, w, h, alpha=None, enabled=True, raycast=False, color=None):
+    c = {"type": "Image", "sprite": SP + sprite, "size": [w, h], "raycastTarget": raycast}
+    if color:
+        c["color"] = color
+    if alpha is not None:
+        c["color"] = [1, 1, 1, alpha] if not color else color
+    if not enabled:
+        c["enabled"] = False
+    return c
+
+
+def box(w, h, offset=None, trigger=True):
+    c = {"type": "BoxCollider2D", "size": [w, h]}
+    if offset:
+        c["offset"] = offset
+    if not trigger:
+        c["isTrigger"] = False
+    return c
+
+
+def action(kind, after="none", scene_pos=0, at=(0, 0), z=0):
+    return {"type": "MyActionType", "actionTypes": kind, "afterCollisionTasks": after,
+            "scenePos": scene_pos, "afterCollisionPosition": list(at), "zRotation": z}
+
+
+def shadow(w, y):
+    return obj("Shadow", (0, y), [img("shadow.svg", w, w * 0.3)])
+
+
+def call(target, op, arg=None):
+    b = {"target": target, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def anim(clips, current=None, auto=False):
+    c = {"type": "Animation", "clips": ["clips/" + x for x in clips], "playAutomatically": auto}
+    if current:
+        c["clip"] = "clips/" + current
+    return c
+
+
+def particles(colour, colour2, size=(0.05, 0.11), rate=70, speed=(0.2, 0.6), life=(0.5, 0.8), radius=0.08):
+    return {"type": "ParticleSystem", "playOnAwake": False, "looping": True, "duration": 1,
+            "rateOverTime": rate, "startLifetime": list(life), "startSpeed": list(speed),
+            "startSize": list(size), "startColor": colour, "startColor2": colour2, "startColorMode": "between",
+            "shape": "circle", "shapeRadius": radius, "gravity": [0, -7], "sizeOverLifetime": 0.6,
+            "colorOverLifetime": [1, 1, 1, 0.2], "sprite": SP + "sparkle.svg"}
+
+
+def ingredient(name, id, y, scene_pos, art, w, h, act, children=(), collider=None, shadow_y=None, art_pos=(0, 0)):
+    """A draggable sub-task object: shadow first (Drag_Sponge dims it while held), then its picture."""
+    kids = [shadow(w * 0.8, shadow_y if shadow_y is not None else -h / 2)]
+    kids.append(obj(name + "Art", art_pos, [img(art, w, h)]))
+    kids.extend(children)
+    cw, ch = collider or (w, h)
+    return obj(name, (OFF, y), [box(cw, ch), {"type": "Drag_Sponge"}, act], kids, id=id)
+
+
+# ------------------------------------------------------------------ the scene
+
+BOWL_Y = -330
+WAIT = (-150, 160)  # where the ingredients of the batter wait
+
+
+def registry():
+    """The sound and effect registry, until the shared one is there to include."""
+    shared = os.path.join(ROOT, "assets", "scenes", "shared", "audio_manager.json")
+    if os.path.exists(shared):
+        return {"include": "shared/audio_manager.json"}
+    loops = {"FlourPouring", "Mixing", "CakeCutting", "WaterPouring", "WaterDropLoop", "LiquidDrop", "Blender",
+             "OvenWorking", "Creaming", "BackgroundMusic", "KnifeCutting"}
+    names = ["BackgroundMusic", "SelectionChange", "MainParticle", "LittleTask", "ItemBack", "Sugar", "Mixing",
+             "FlourPouring", "CakeCutting", "EggHit", "EggBreak", "WaterPouring", "WaterDropLoop", "LiquidDrop",
+             "Blender", "OvenDoor", "OvenWorking", "OvenComplete", "Particles", "Creaming", "KnifeCutting",
+             "SelectionActive", "Click"]
+    sounds = [{"name": n, "clip": f"sounds/{n}.wav", "loop": n in loops} | ({"volum": 0.4} if n == "BackgroundMusic" else {})
+              for n in names]
+    burst = lambda c1, c2, count, speed, grav=-4, r=0.2: {
+        "type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 1, "rateOverTime": 0,
+        "bursts": [{"time": 0, "count": count}], "startLifetime": [0.6, 1.2], "startSpeed": list(speed),
+        "startSize": [0.1, 0.22], "startRotation": [0, 360], "rotationSpeed": [-180, 180],
+        "startColor": c1, "startColor2": c2, "startColorMode": "either", "shape": "circle", "shapeRadius": r,
+        "gravity": [0, grav], "sizeOverLifetime": 0.4, "colorOverLifetime": [1, 1, 1, 0], "sprite": SP + "sparkle.svg"}
+    mixing = {"type": "ParticleSystem", "playOnAwake": False, "looping": True, "duration": 1, "rateOverTime": 14,
+              "startLifetime": [0.5, 0.9], "startSpeed": [0.3, 0.8], "startSize": [0.06, 0.14],
+              "startColor": "#fff3c4", "startColor2": "#ffffff", "startColorMode": "between", "shape": "circle",
+              "shapeRadius": 0.8, "gravity": [0, 0.5], "colorOverLifetime": [1, 1, 1, 0], "sprite": SP + "sparkle.svg"}
+    fx = [burst("#ffffff", "#fff3a6", 30, (1.5, 3)), burst("#ff8fb8", "#8fd3ff", 30, (1.5, 3)),
+          burst("#ffffff", "#ffffff", 4, (0.5, 1)), burst("#ffffff", "#ffffff", 4, (0.5, 1)),
+          burst("#ffffff", "#ffe9f3", 14, (1, 2), 0, 0.1), burst("#ffffff", "#ffffff", 4, (0.5, 1)),
+          burst("#ff8fb8", "#ffd36e", 60, (3, 6), -6, 0.5), burst("#8fd3ff", "#9be3b0", 60, (3, 6), -6, 0.5),
+          burst("#ffffff", "#ffffff", 4, (0.5, 1)), mixing, dict(mixing, startColor="#ffe9a8")]
+    kids = [obj("ParticlesHome", (0, 0), children=[obj(f"Fx{i}", (0, 0), [c], id=f"fx{i}") for i, c in enumerate(fx)]),
+            obj("CheerSource", comps=[{"type": "AudioSource", "playOnAwake": False}], id="cheerSource")]
+    return obj("AudioManager", (0, 0), [{"type": "AudioManager", "sounds": sounds,
+                                          "cheerClips": [f"sounds/Cheer{i}.wav" for i in (1, 2, 3)],
+                                          "cheerSource": "cheerSource",
+                                          "particles": [{"name": f"fx {i}", "ps": f"fx{i}"} for i in range(11)]}],
+               kids, id="audio")
+
+
+def batter_panel():
+    """Main task 0: everything goes into the mixing bowl, then the mixer, then the bowl leaves."""
+    def layer(name, id, sprite, w, h, pos, scale0=True, alpha=None, active=True):
+        return obj(name, pos, [img(sprite, w, h, alpha=alpha)], id=id, scale=[0, 0] if scale0 else None, active=active)
+
+    bowl_kids = [
+        obj("BowlBack", (0, 70), [img("bowl_back.svg", 440, 200)]),
+        layer("FlourLayer", "l0", "flour_heap.svg", 260, 104, (-40, 92)),
+        layer("SugarLayer", "l1", "sugar_heap.svg", 220, 88, (60, 96)),
+        obj("Yolk1", (-60, 88), [img("egg_in_bowl.svg", 130, 90)], active=False),
+        obj("Yolk2", (60, 84), [img("egg_in_bowl.svg", 130, 90)], active=False),
+        layer("StirredBatter", "l2", "batter_stirred.svg", 340, 110, (0, 80), scale0=False, alpha=0),
+        layer("VanillaLayer", "l3", "vanilla_drops.svg", 150, 60, (-70, 96)),
+        layer("SodaLayer", "l4", "soda_heap.svg", 160, 66, (60, 100)),
+        layer("YolkLayer", "l5", "yolk_swirl.svg", 220, 84, (-30, 86)),
+        layer("WhiteLayer", "l6", "egg_white_foam.svg", 220, 100, (40, 104)),
+        obj("MixBatter", (0, 84), [img("batter_mix_1.svg", 350, 118, alpha=0)], id="mixBatter"),
+        layer("SmoothBatter", "l8", "batter_smooth.svg", 350, 118, (0, 84), scale0=False, alpha=0, active=False),
+        # what the clips show
+        obj("CrackEgg", (0, 210), [img("egg.svg", 100, 128)], active=False),
+        obj("ShellLeft", (-20, 150), [img("shell_left.svg", 90, 72)], active=False),
+        obj("ShellRight", (20, 150), [img("shell_right.svg", 90, 72)], active=False),
+        obj("SaltShaker", (70, 250), [img("salt_shaker.svg", 120, 166)], active=False, rot=160),
+        obj("SaltGrains", (70, 150), [img("salt_grains.svg", 60, 120)], active=False),
+        obj("Spoone", (0, 140), [img("wooden_spoon.svg", 260, 78)], active=False, rot=-55),
+        obj("BowlFront", (0, -60), [img("bowl_front.svg", 440, 310)]),
+        # the mixer machine: handed over by the beater, held over the bowl, handed back
+        obj("MixerMachine", (30, 250), [
+            box(300, 180),
+            {"type": "Drag_Clamp_Sponge", "yPos": (BOWL_Y + 250) * PX, "xMinPos": -0.55, "xMaxPos": 0.75,
+             "hasMixingAnim": True, "mainMixSprite": "mixBatter",
+             "mixingSprite": [SP + "batter_mix_1.svg", SP + "batter_mix_2.svg", SP + "batter_mix_3.svg"],
+             "collisionScript": "bowl"},
+            anim(["sponge_mixer_whirl.json"], "sponge_mixer_whirl.json")],
+            [obj("Whisks", (-40, -150), [img("whisks.svg", 110, 170)]),
+             obj("MixerBody", (0, 0), [img("hand_mixer.svg", 300, 180)])],
+            id="l7", active=False),
+    ]
+    bowl = obj("MainBowl", (OFF, BOWL_Y), [
+        box(380, 300, offset=[0, 20]),
+        {"type": "Collision_Sponge", "myItems": [f"l{i}" for i in range(9)]},
+        anim(["sponge_spoone_mixing.json", "sponge_salt_pouring.json", "sponge_egg_breaking_1.json",
+              "sponge_egg_breaking_2.json"]),
+        action("move", scene_pos=0)], bowl_kids, id="bowl")
+
+    wy = WAIT[1]
+    flour = ingredient("Flour", "flour", wy, WAIT[0], "flour_bag.svg", 160, 220,
+                       action("collision", "particles", WAIT[0], (-150, 300), -125),
+                       [obj("FlourDust", (0, 100), [particles("#ffffff", "#f3e2c4")])])
+    # Both eggs come in together: the first waits in the bowl for the second, which completes the pair.
+    def one_egg(name, x):
+        e = ingredient(name, None, 0, 0, "egg.svg", 100, 128, action("collision", "animation", 0, (0, 220), 0))
+        e["position"] = [x, 0]
+        return e
+    eggs = obj("Eggs", (OFF, wy), [action("collision", scene_pos=WAIT[0])], [one_egg("Egg_1", -70), one_egg("Egg_2", 70)],
+               id="eggs")
+    card = obj("RecipeCard", (OFF, 120), [
+        img("recipe_card.svg", 400, 300, raycast=True),
+        {"type": "Button", "interactable": False,
+         "onClick": [call("card", "SetInteractable", False), call("seq", "MoveItemOut"), call("seq", "TaskCompleted")]},
+        anim(["sponge_star_pulse.json"], "sponge_star_pulse.json"),
+        action("move_Click", scene_pos=0)], id="card")
+    salt = ingredient("Salt", "salt", wy, WAIT[0], "salt_shaker.svg", 120, 166, action("collision", "animation", WAIT[0], (70, 240), -30))
+    sugar = obj("SugarSet", (OFF, 90), [action("move", scene_pos=190)], [
+        obj("SugarBox", (50, 0), [box(200, 200), {"type": "TempCollision_Bed1"}],
+            [shadow(200, -110), obj("SugarBoxArt", (0, 0), [img("sugar_box.svg", 200, 208)])]),
+        obj("Sugar_Spon", (-40, -150), [box(220, 70), {"type": "Drag_Bed"}, action("spoone")],
+            [obj("SugarLoad", (-70, 16), [img("spoon_load.svg", 90, 42, enabled=False)]),
+             obj("SpoonArt", (0, 0), [img("sugar_spoon.svg", 230, 70)])], id="spoon"),
+    ], id="sugarSet")
+    stir = ingredient("Spoone", "stir", wy, WAIT[0], "wooden_spoon.svg", 260, 78,
+                      action("collision", "animation", WAIT[0], (0, 180), -55), collider=(240, 90))
+    vanilla = ingredient("VanillaBottle", "vanilla", wy, WAIT[0], "vanilla_bottle.svg", 120, 188,
+                         action("collision", "particles", WAIT[0], (-120, 220), -130),
+                         [obj("VanillaDrops", (0, 90), [particles("#a8672f", "#6b3e1a", size=(0.06, 0.1), rate=22)])])
+    soda = ingredient("SodaBowl", "soda", wy, WAIT[0], "soda_bowl.svg", 180, 150,
+                      action("collision", "particles", WAIT[0], (-130, 200), -115),
+                      [obj("SodaDust", (0, 60), [particles("#ffffff", "#e7fff0")])])
+    yolk_kids = [obj("YolkA", (-40, 46), [img("yolk.svg", 56, 44)]), obj("YolkB", (0, 54), [img("yolk.svg", 56, 44)]),
+                 obj("YolkC", (40, 46), [img("yolk.svg", 56, 44)])]
+    # EggYork: its yolks (children 1 to 3) go when it starts to pour; it grows to 1.4 on arrival
+    yolks = obj("EggYork", (OFF, wy), [box(150, 116), {"type": "Drag_Sponge"},
+                                        action("collision", "particles", WAIT[0], (-110, 190), -110)],
+                [shadow(120, -58)] + yolk_kids + [obj("EggYorkArt", (0, 0), [img("yolk_cup.svg", 150, 116)]),
+                                                  obj("YolkStream", (0, 50), [particles("#ffd84a", "#ffa51f", size=(0.07, 0.13), rate=40)])],
+                id="yolks")
+    whites = ingredient("EggWhite", "whites", wy, WAIT[0], "white_cup.svg", 170, 132,
+                        action("collision", "particles", WAIT[0], (-130, 200), -115),
+                        [obj("WhiteFoam", (0, 60), [img("white_cup_foam.svg", 140, 50)]),
+                         obj("WhiteStream", (0, 60), [particles("#ffffff", "#eef8ff", size=(0.08, 0.14), rate=50)])],
+                        art_pos=(0, 0))
+    beater = ingredient("Beater", "beater", wy, WAIT[0], "hand_mixer.svg", 220, 132,
+                        action("collision", "animation", WAIT[0], (30, 250), 0),
+                        [obj("BeaterWhisks", (-30, -100), [img("whisks.svg", 80, 124)])])
+    star = obj("DoneStar", (OFF, 170), [
+        img("done_star.svg", 200, 190, raycast=True),
+        {"type": "Button", "interactable": False,
+         "onClick": [call("star", "SetInteractable", False), call("seq", "MoveItemOut"), call("bowl", "AddingDelay")]},
+        anim(["sponge_star_pulse.json"], "sponge_star_pulse.json"),
+        action("move_Click", scene_pos=0)], id="star")
+    objects = [bowl, flour, eggs, salt, sugar, stir, vanilla, soda, yolks, whites, beater, star]
+    objects.append(card)
+    order = ["card", "bowl", "flour", "eggs", "salt", "sugarSet", "spoon", "stir", "vanilla", "soda", "yolks",
+             "whites", "beater", "star"]
+    return obj("Panel0", (0, 0), children=objects, id="panel0"), order
+
+
+def bake_panel():
+    """Main task 1: the batter into the mold, the mold into the oven, the cake onto the plate, cut.
+
+    The two targets that come in (the plate and the mold) wait right of the view and the
+    objects dropped on them wait left of it, so that no trigger touches another off screen."""
+    oven = obj("Oven", (0, 320), [
+        box(420, 250, offset=[0, -10]),
+        {"type": "Collision_Sponge", "myItems": ["ovenCake"]}], [
+        obj("OvenCake", (0, -40), children=[
+            obj("RawCake", (0, 0), [img("mold_full.svg", 240, 160)]),
+            obj("BakedLook", (0, 0), [img("baked_in_mold.svg", 240, 160, alpha=0)]),
+            obj("Steam", (0, 60), [{"type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 1,
+                                     "rateOverTime": 0, "bursts": [{"time": 0, "count": 24}, {"time": 0.4, "count": 16}],
+                                     "startLifetime": [0.8, 1.4], "startSpeed": [0.4, 1.0], "startSize": [0.2, 0.4],
+                                     "startColor": "#ffffff", "startColor2": "#fff3c4", "startColorMode": "between",
+                                     "shape": "circle", "shapeRadius": 0.5, "gravity": [0, 1.2], "sizeOverLifetime": 1.6,
+                                     "colorOverLifetime": [1, 1, 1, 0], "sprite": SP + "sparkle.svg"}])],
+            id="ovenCake", active=False),
+        obj("OvenLight", (0, -45), [img("oven_light.svg", 430, 286)], id="ovenLight", active=False),
+        obj("DoorClose", (0, -45), [img("oven_door_closed.svg", 456, 304), {"type": "Button", "interactable": False}],
+            id="doorClose", active=False),
+        obj("DoorOpen", (0, -215), [img("oven_door_open.svg", 480, 150, raycast=True),
+                                    {"type": "Button", "interactable": False,
+                                     "onClick": [call("seq", "OvenDoorClicked", True), call("seq", "PaperAdded")]}],
+            id="doorOpen"),
+        obj("TimerDial", (100, 170), [img("dial_timer.svg", 84, 84, raycast=True),
+                                      {"type": "Button", "interactable": False, "onClick": call("seq", "OvenTimmerClicked", True)}],
+            [obj("TimerNeedle", (0, 0), children=[obj("TimerNeedleArt", (0, 16), [img("needle.svg", 16, 52)])], id="timerNeedle")],
+            id="timerDial"),
+        obj("TempDial", (200, 170), [img("dial_heat.svg", 84, 84, raycast=True),
+                                     {"type": "Button", "interactable": False, "onClick": call("seq", "OvenTimmerClicked", False)}],
+            [obj("TempNeedle", (0, 0), children=[obj("TempNeedleArt", (0, 16), [img("needle.svg", 16, 52)])], id="tempNeedle")],
+            id="tempDial"),
+    ], id="oven")
+    oven_art = obj("OvenBody", (0, 320), [img("oven_body.svg", 560, 480)])
+
+    plate = obj("Plate", (-OFF, -410), [
+        box(400, 150),
+        {"type": "Collision_Sponge", "myItems": ["hearts", "slice"]},
+        anim(["sponge_cake_cutting.json"], "sponge_cake_cutting.json"),
+        {"type": "CustumAnimationCompleted"},
+        action("move", scene_pos=140)], [
+        obj("PlateArt", (0, 0), [img("plate.svg", 420, 152)]),
+        obj("PlateHearts", (0, 10), [img("plate_hearts.svg", 460, 190)], id="hearts", active=False)], id="plate")
+    mold = obj("Mold_1", (-OFF, -190), [box(260, 170), {"type": "Collision_Sponge", "myItems": ["moldBatter"]},
+                                       action("move", scene_pos=-170)], [
+        obj("MoldArt", (0, 0), [img("mold_empty.svg", 260, 173)]),
+        obj("MoldBatter", (0, 40), [img("mold_batter.svg", 210, 44)], id="moldBatter", scale=[0, 0])], id="mold")
+    bowl_back = ingredient("MainBowlBack", "bowlBack", 10, -120, "bowl_of_batter.svg", 250, 176,
+                           action("collision", "particles", -120, (110, 170), 70),
+                           [obj("BatterStream", (-90, 60), [particles("#ffe9a8", "#ffd77a", size=(0.1, 0.18), rate=50)])])
+    cake_mold = ingredient("CakeMold", "cakeMold", -190, -170, "mold_full.svg", 240, 160,
+                           action("collision", "place", -170, (0, -40), 1))
+    cake = obj("Cake", (OFF, -190), [box(240, 190), {"type": "Drag_Sponge"},
+                                     action("collision", "place", -190, (0, 95), 0)], [
+        shadow(220, -90),
+        obj("CakeArt", (0, 0), [img("cake.svg", 240, 195)]),
+        obj("CakeSlice", (55, 5), [img("cake_slice.svg", 90, 104)], id="slice", active=False),
+        obj("CutKnife", (0, 160), [img("knife.svg", 220, 52)], active=False, rot=90)], id="cake")
+    knife = ingredient("Knife", "knife", -170, 210, "knife.svg", 220, 52,
+                       action("collision", "animation", 210, (90, 160), -35), collider=(220, 80))
+    objects = [oven_art, oven, mold, plate, bowl_back, cake_mold, cake, knife]
+    order = ["plate", "mold", "bowlBack", "cakeMold", "ovenCake", "cake", "knife"]
+    return obj("Panel1", (0, 0), children=objects, id="panel1", active=False), order
+
+
+def scene():
+    panel0, order0 = batter_panel()
+    panel1, order1 = bake_panel()
+    # OvenCake becomes current through the door's PaperAdded; it is baked and leaves, never performed.
+    oven_cake = panel1["children"][1]["children"][0]
+    oven_cake.setdefault("components", []).append(action("none"))
+
+    canvas = lambda name, order, kids, id=None: obj(name, (0, 0), [
+        {"type": "Canvas", "sortingOrder": order},
+        {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 1}],
+        kids, id=id, scale=[PX, PX, 1])
+
+    hint = lambda name, id, pos, rot=0: obj(name, pos, children=[
+        obj("Hand", (0, 0), [img("hint_hand.svg", 90, 138), anim(["sponge_hint_bob.json"], "sponge_hint_bob.json", auto=True)])],
+        id=id, active=False, rot=rot)
+    objects = [
+        obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 5, "background": "#ffd6e6"}]),
+        registry(),
+        obj("KitchenWall", (0, 0), [{"type": "SpriteRenderer", "sprite": SP + "wall.svg", "size": [720 * PX, 1280 * PX]}]),
+        obj("KitchenCounter", (0, -380 * PX), [{"type": "SpriteRenderer", "sprite": SP + "counter.svg",
+                                                "size": [720 * PX, 560 * PX], "sortingOrder": 1}]),
+        obj("Sequencer", (0, 6), [{
+            "type": "SpongeSceneManager",
+            "SpongeSceneTasks": [
+                {"name": "Batter", "panel": "panel0", "fadeScreen": True, "subTaskObjects": order0},
+                {"name": "Bake and cut", "panel": "panel1", "subTaskObjects": order1}],
+            "screenFader": "fader", "ovenDoorOpen": "doorOpen", "ovenDoorClose": "doorClose",
+            "ovenTimmerBtn": "timerDial", "ovenTemperatureBtn": "tempDial",
+            "timmerNeedle": "timerNeedle", "temperatureNeedle": "tempNeedle", "ovenLight": "ovenLight"}], id="seq"),
+        obj("Hints", comps=[{"type": "IndicationHandler", "indication": ["hintDoor", "hintTimer", "hintHeat"]}]),
+        canvas("Kitchen", 0, [panel0, panel1]),
+        canvas("HintCanvas", 5, [hint("HintDoor", "hintDoor", (120, 60), 20),
+                                 hint("HintTimer", "hintTimer", (70, 400), -20),
+                                 hint("HintHeat", "hintHeat", (230, 400), 20)]),
+        canvas("FaderCanvas", 20, [obj("ScreenFader", (0, 0), [{"type": "Image", "size": [2400, 2400],
+                                                                 "color": [1, 0.96, 0.98, 0]}], id="fader", active=False)]),
+    ]
+    return {"scene": "The sponge-cake recipe: batter in the bowl, the mixer, the mold, the oven, cutting on the plate",
+            "objects": objects}
+
+
+# ------------------------------------------------------------------ clips
+
+
+def k(*pairs):
+    return [list(p) for p in pairs]
+
+
+def egg_clip(n, yolk, x):
+    """An egg taps the rim (hit), cracks open (break), its yolk drops in, the shells fade."""
+    return {"name": f"EggBreaking {n}", "length": 2.2, "wrap": "once", "curves": [
+        {"path": "CrackEgg", "property": "active", "keys": k((0, True), (0.7, False))},
+        {"path": "CrackEgg", "property": "localPosition.x", "keys": k((0, x), (0.7, x))},
+        {"path": "CrackEgg", "property": "localPosition.y", "keys": k((0, 260), (0.35, 190), (0.5, 215), (0.7, 190))},
+        {"path": "CrackEgg", "property": "localRotation.z", "keys": k((0, -10), (0.35, 10), (0.7, 0))},
+        {"path": "ShellLeft", "property": "active", "keys": k((0, False), (0.7, True), (2.1, False))},
+        {"path": "ShellRight", "property": "active", "keys": k((0, False), (0.7, True), (2.1, False))},
+        {"path": "ShellLeft", "property": "localPosition.x", "keys": k((0.7, x - 20), (1.1, x - 90))},
+        {"path": "ShellRight", "property": "localPosition.x", "keys": k((0.7, x + 20), (1.1, x + 90))},
+        {"path": "ShellLeft", "property": "localPosition.y", "keys": k((0.7, 200), (1.1, 230))},
+        {"path": "ShellRight", "property": "localPosition.y", "keys": k((0.7, 200), (1.1, 230))},
+        {"path": "ShellLeft", "property": "localRotation.z", "keys": k((0.7, 0), (1.1, 40))},
+        {"path": "ShellRight", "property": "localRotation.z", "keys": k((0.7, 0), (1.1, -40))},
+        {"path": "ShellLeft", "property": "Image.color.a", "keys": k((1.4, 1), (2.0, 0))},
+        {"path": "ShellRight", "property": "Image.color.a", "keys": k((1.4, 1), (2.0, 0))},
+        {"path": yolk, "property": "active", "keys": k((0, False), (0.75, True))},
+        {"path": yolk, "property": "localPosition.y", "keys": k((0.75, 180), (1.1, 88))},
+        {"path": yolk, "property": "localScale.x", "keys": k((0.75, 0.5), (1.1, 1.15), (1.3, 1))},
+        {"path": yolk, "property": "localScale.y", "keys": k((0.75, 0.7), (1.1, 0.85), (1.3, 1))},
+    ], "events": [{"time": 0.35, "operation": "PlayEggSound", "int": 1},
+                  {"time": 0.75, "operation": "PlayEggSound", "int": 0}]}
+
+
+def clips():
+    import math
+    stir_x, stir_y, stir_r = [], [], []
+    for i in range(0, 33):
+        t = i * 0.25
+        a = t * 2 * math.pi / 1.6
+        stir_x.append([round(t, 3), round(70 * math.cos(a), 1)])
+        stir_y.append([round(t, 3), round(150 + 18 * math.sin(a), 1)])
+        stir_r.append([round(t, 3), round(-55 + 12 * math.sin(a), 1)])
+    shake = [[round(i * 0.2, 2), 160 + (12 if i % 2 else -12)] for i in range(0, 14)]
+    return {
+        "sponge_egg_breaking_1.json": egg_clip(1, "Yolk1", -60),
+        "sponge_egg_breaking_2.json": egg_clip(2, "Yolk2", 60),
+        "sponge_salt_pouring.json": {"name": "SaltPouring", "length": 2.8, "wrap": "once", "curves": [
+            {"path": "SaltShaker", "property": "active", "keys": k((0, True), (2.7, False))},
+            {"path": "SaltShaker", "property": "localRotation.z", "keys": shake},
+            {"path": "SaltShaker", "property": "localPosition.y", "keys": k((0, 290), (0.3, 250), (2.4, 250), (2.7, 300))},
+            {"path": "SaltGrains", "property": "active", "keys": k((0, False), (0.3, True), (2.5, False))},
+            {"path": "SaltGrains", "property": "localPosition.y", "keys": k((0.3, 190), (0.9, 120), (0.91, 190), (1.5, 120),
+                                                                            (1.51, 190), (2.1, 120), (2.11, 190), (2.5, 130))},
+            {"path": "SaltGrains", "property": "Image.color.a", "keys": k((0.3, 1), (2.3, 1), (2.5, 0))}]},
+        "sponge_spoone_mixing.json": {"name": "SpooneMixing 1", "length": 8, "wrap": "once", "curves": [
+            {"path": "Spoone", "property": "active", "keys": k((0, True))},
+            {"path": "Spoone", "property": "localPosition.x", "keys": stir_x},
+            {"path": "Spoone", "property": "localPosition.y", "keys": stir_y},
+            {"path": "Spoone", "property": "localRotation.z", "keys": stir_r},
+            {"path": "Yolk1", "property": "Image.color.a", "keys": k((0, 1), (2.5, 0))},
+            {"path": "Yolk2", "property": "Image.color.a", "keys": k((0, 1), (2.5, 0))}]},
+        "sponge_cake_cutting.json": {"name": "CakeCutting", "length": 2.6, "wrap": "once", "curves": [
+            {"path": "Cake/CutKnife", "property": "active", "keys": k((0, True), (2.2, False))},
+            {"path": "Cake/CutKnife", "property": "localPosition.x", "keys": k((0, 10), (1.0, 10), (1.1, 80), (2.2, 80))},
+            {"path": "Cake/CutKnife", "property": "localPosition.y", "keys": k((0, 170), (0.5, 40), (0.8, 170), (1.1, 170),
+                                                                            (1.5, 40), (1.9, 170))},
+            {"path": "Cake/CakeArt", "property": "Image.sprite", "keys": k((0, SP + "cake.svg"), (1.9, SP + "cake_cut.svg"))},
+            {"path": "Cake/CakeSlice", "property": "active", "keys": k((0, False), (1.9, True))},
+            {"path": "Cake/CakeSlice", "property": "localPosition.x", "keys": k((1.9, 55), (2.5, 190))},
+            {"path": "Cake/CakeSlice", "property": "localPosition.y", "keys": k((1.9, 5), (2.5, -40))},
+            {"path": "Cake/CakeSlice", "property": "localRotation.z", "keys": k((1.9, 0), (2.5, -12))}],
+            "events": [{"time": 2.6, "operation": "CakeCuttingCompleted"}]},
+        "sponge_mixer_whirl.json": {"name": "MixerWhirl", "length": 0.24, "wrap": "loop", "curves": [
+            {"path": "Whisks", "property": "localRotation.z", "keys": k((0, -5), (0.12, 5), (0.24, -5))},
+            {"path": "MixerBody", "property": "localPosition.y", "keys": k((0, 0), (0.06, 3), (0.12, 0), (0.18, -3), (0.24, 0))}]},
+        "sponge_star_pulse.json": {"name": "StarPulse", "length": 1.0, "wrap": "loop", "curves": [
+            {"path": "", "property": "localScale.x", "keys": k((0, 1), (0.5, 1.15), (1, 1))},
+            {"path": "", "property": "localScale.y", "keys": k((0, 1), (0.5, 1.15), (1, 1))},
+            {"path": "", "property": "localRotation.z", "keys": k((0, -6), (0.5, 6), (1, -6))}]},
+        "sponge_hint_bob.json": {"name": "HintBob", "length": 0.9, "wrap": "loop", "curves": [
+            {"path": "", "property": "localPosition.y", "keys": k((0, -30), (0.45, -60), (0.9, -30))},
+            {"path": "", "property": "localScale.x", "keys": k((0, 1), (0.45, 0.92), (0.9, 1))},
+            {"path": "", "property": "localScale.y", "keys": k((0, 1), (0.45, 0.92), (0.9, 1))}]},
+    }
+
+
+def main():
+    def write(rel, text):
+        path = os.path.join(ROOT, "assets", rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+
+    for name, draw in PICTURES.items():
+        write(SP + name, draw())
+    for name, clip in clips().items():
+        write("clips/" + name, json.dumps(clip, indent=1) + "\n")
+    write("scenes/sponge_cake.json", json.dumps(scene(), indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()
