@@ -293,6 +293,44 @@ TEST_F(RenderPixels, ParticlesDrawWhereTheyAreInTheirSortingOrder) {
     EXPECT_TRUE(looksLike(at({0.5f, 0.5f}), kRed, "now under the sprite"));
 }
 
+TEST_F(RenderPixels, ParticlesUnderACanvasOrOverTheInterfaceShowOverItsImages) {
+    SceneObject* canvas = engine.createObject("Canvas");
+    canvas->addComponent<engine::Canvas>();
+    canvas->addComponent<engine::CanvasScaler>();
+    SceneObject* panel = engine.createObject("Panel", canvas);
+    panel->addComponent<engine::Image>()->color = {1, 0, 0, 1};
+    auto sprinkles = [&](SceneObject* parent) {
+        SceneObject* o = engine.createObject("Sprinkles", parent);
+        o->setPosition({0, 0});
+        auto* ps = o->addComponent<engine::ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->shape = engine::ParticleShape::Point;
+        ps->startSpeed = 0;
+        ps->startSize = 0.6f;
+        ps->startColor = {0, 1, 0, 1};
+        return ps;
+    };
+    engine::ParticleSystem* world = sprinkles(nullptr);
+    step();
+    world->Emit(3);
+    draw();
+    EXPECT_TRUE(looksLike(at({0, 0}), kRed, "a world system is drawn under the interface"));
+    world->drawOverInterface = true;
+    draw();
+    EXPECT_TRUE(looksLike(at({0, 0}), kGreen, "unless it is drawn over it"));
+    world->object().destroy();
+    step();
+
+    engine::ParticleSystem* inside = sprinkles(canvas);  // after the panel among the canvas's elements
+    step();
+    inside->Emit(3);
+    draw();
+    EXPECT_TRUE(looksLike(at({0, 0}), kGreen, "a system under the canvas draws after the panel before it"));
+    inside->object().setAsFirstSibling();
+    draw();
+    EXPECT_TRUE(looksLike(at({0, 0}), kRed, "and under a panel after it"));
+}
+
 TEST_F(RenderPixels, BadSpriteDrawsThePlaceholderAndIsLoggedOnce) {
     struct Case {
         const char* file;

@@ -8,6 +8,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/ui.h"
 
 namespace engine {
 
@@ -17,6 +18,12 @@ template <class T>
 void collect(SceneObject& o, DrawKind kind, std::vector<WorldDrawItem>& out) {
     for (T* c : o.getComponents<T>())
         if (c->isActiveAndEnabled()) out.push_back({kind, c, c->sortingOrder});
+}
+
+bool underCanvas(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (const Canvas* c = p->getComponent<Canvas>(); c && c->enabled()) return true;
+    return false;
 }
 
 std::optional<int> ownOrder(const SceneObject& o) {
@@ -42,11 +49,27 @@ std::vector<WorldDrawItem> worldDrawOrder(Engine& engine) {
         [&](SceneObject& o) {
             collect<SpriteRenderer>(o, DrawKind::Sprite, out);
             collect<LineRenderer>(o, DrawKind::Line, out);
-            collect<ParticleSystem>(o, DrawKind::Particles, out);
+            // Particles under a canvas or over the interface are drawn in those passes.
+            for (ParticleSystem* p : o.getComponents<ParticleSystem>())
+                if (p->isActiveAndEnabled() && !p->drawOverInterface && !underCanvas(o))
+                    out.push_back({DrawKind::Particles, p, p->sortingOrder});
         },
         false);
     std::stable_sort(out.begin(), out.end(),
                      [](const WorldDrawItem& a, const WorldDrawItem& b) { return a.sortingOrder < b.sortingOrder; });
+    return out;
+}
+
+std::vector<ParticleSystem*> particlesOverInterface(Engine& engine) {
+    std::vector<ParticleSystem*> out;
+    engine.forEachObject(
+        [&](SceneObject& o) {
+            for (ParticleSystem* p : o.getComponents<ParticleSystem>())
+                if (p->isActiveAndEnabled() && p->drawOverInterface) out.push_back(p);
+        },
+        false);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ParticleSystem* a, const ParticleSystem* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

@@ -10,6 +10,7 @@ namespace engine {
 class Engine;
 class SceneObject;
 class Component;
+class ParticleSystem;
 
 enum class DrawKind { Sprite, Line, Particles };
 
@@ -20,7 +21,12 @@ struct WorldDrawItem {
 };
 
 /// Every active, enabled sprite renderer, line and particle system, in draw order.
+/// Particle systems under a canvas draw with it, and those marked
+/// drawOverInterface after every canvas; neither is listed here.
 std::vector<WorldDrawItem> worldDrawOrder(Engine& engine);
+
+/// The particle systems drawn over the interface, in sorting order.
+std::vector<ParticleSystem*> particlesOverInterface(Engine& engine);
 
 /// Every active object in draw order, for picking. An object is placed by its
 /// own drawable's sortingOrder, else by the first drawable below it, else 0.

@@ -62,6 +62,7 @@ void ParticleSystem::bind(Binder<ParticleSystem>& b) {
     b.field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
     b.field("sprite", &ParticleSystem::sprite);
     b.field("sortingOrder", &ParticleSystem::sortingOrder);
+    b.field("drawOverInterface", &ParticleSystem::drawOverInterface);
     b.op("Play", &ParticleSystem::playByName);
     b.op("Play", &ParticleSystem::Play);
     b.op("Stop", &ParticleSystem::stopByName);

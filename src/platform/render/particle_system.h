@@ -144,6 +144,10 @@ public:
     // --- drawing
     AssetRef sprite;        ///< empty: a soft round dot
     int sortingOrder = 0;   ///< higher draws above lower among particle systems
+    /// Drawn after every interface canvas (feedback that must show over the
+    /// interface, such as a puff at the finger). A system under a canvas draws
+    /// with that canvas, in its place among the canvas's elements.
+    bool drawOverInterface = false;
 
     // --- control. withChildren also reaches the systems on the object's descendants.
     /// Restarts the emission cycle (start delay, bursts and all); live particles stay.

@@ -70,6 +70,7 @@ void RenderSystem::draw() {
     device_->fillRect(v.box.offset, v.box.windowSize(), cam ? cam->background : Color{0.98f, 0.93f, 0.86f, 1});
     drawWorld(v);
     for (Canvas* c : canvasesInDrawOrder(engine_)) drawCanvas(v, *c);
+    for (ParticleSystem* p : particlesOverInterface(engine_)) drawParticles(v, *p);
 
     // The world may reach past the picture: the bars go back on top.
     const Vec2 out = device_->outputSize();
@@ -372,6 +373,9 @@ void RenderSystem::drawCanvas(const View& v, Canvas& canvas) {
                 drawQuad(pic, m * translate({x, 0}), size, t->color * tint, false, false, Blend::Normal);
             }
         }
+        // Particles live in world space; under a canvas they take their place among its elements.
+        for (const ParticleSystem* p : o.getComponents<ParticleSystem>())
+            if (p->isActiveAndEnabled() && !p->drawOverInterface) drawParticles(v, *p);
         for (SceneObject* child : o.children()) walk(*child, pressNow);
     };
     walk(canvas.object(), Affine2D{});
