@@ -15,7 +15,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/image.h"
 #include "platform/render/ui.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "tasks/indication_handler.h"
 #include "tasks/sponge_scene_manager.h"
 
@@ -27,12 +27,9 @@ using engine::Log;
 using engine::SceneObject;
 using engine::Vec2;
 
-class SpongeBowlTest : public testsupport::EngineTest {
+class SpongeBowlTest : public testsupport::GameSceneTest {
 protected:
     SpongeBowlTest() {
-        resetInstances();
-        engine.services().assetsDir = (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
-        engine.services().audio = rec;
         engine.loadSceneNow(testsupport::fixture("bowl/kitchen.json"));
         auto clip = [](const char* f) { return engine::AssetRef{testsupport::fixture(std::string("bowl/") + f)}; };
         obj("MainBowl")->getComponent<Animation>()->clips = {clip("spoone_mixing.json"), clip("salt_pouring.json"),
@@ -41,12 +38,6 @@ protected:
         step();
         seq = tasks::SpongeSceneManager::instance.get();
         bowl = target("MainBowl");
-    }
-    ~SpongeBowlTest() override { resetInstances(); }
-    static void resetInstances() {
-        audio::AudioManager::instance = {};
-        tasks::SpongeSceneManager::instance = {};
-        tasks::IndicationHandler::instance = {};
     }
 
     /// By name, shown or hidden.
@@ -72,7 +63,6 @@ protected:
     }
     int completed() const { return seq->subTaskCounter; }
 
-    std::shared_ptr<engine::RecordingAudioDevice> rec = std::make_shared<engine::RecordingAudioDevice>(engine);
     tasks::SpongeSceneManager* seq = nullptr;
     Collision_Sponge* bowl = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "platform/audio/recording_audio_device.h"
 #include "platform/physics/collider.h"
 #include "platform/render/image.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "support/probe.h"
 
 namespace {
@@ -18,19 +18,15 @@ using engine::Log;
 using engine::SceneObject;
 using engine::Vec2;
 
-class TriggersTest : public testsupport::EngineTest {
+class TriggersTest : public testsupport::GameSceneTest {
 protected:
     TriggersTest() {
         testsupport::registerProbes();
-        audio::AudioManager::instance = {};
-        engine.services().assetsDir = (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
-        engine.services().audio = rec;
         engine.loadSceneNow(testsupport::fixture("bowl/triggers.json"));
         step();
         check = engine.find("Bag")->getComponent<bowl::CompleteCheck>();
         pokes = engine.find("Receiver")->getComponent<testsupport::Probe>();
     }
-    ~TriggersTest() override { audio::AudioManager::instance = {}; }
 
     /// Drags `what` through the named objects, one frame at each.
     void sweep(const char* what, std::initializer_list<const char*> through) {
@@ -47,7 +43,6 @@ protected:
     }
     bool pointCollider(const char* name) { return engine.find(name)->getComponent<engine::BoxCollider>()->enabled(); }
 
-    std::shared_ptr<engine::RecordingAudioDevice> rec = std::make_shared<engine::RecordingAudioDevice>(engine);
     bowl::CompleteCheck* check = nullptr;
     testsupport::Probe* pokes = nullptr;
 };

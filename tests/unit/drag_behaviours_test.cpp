@@ -11,7 +11,7 @@
 #include "drag/game_manager.h"
 #include "platform/audio/recording_audio_device.h"
 #include "platform/render/image.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "tasks/indication_handler.h"
 
 namespace {
@@ -22,19 +22,11 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-class DragTest : public testsupport::EngineTest {
+class DragTest : public testsupport::GameSceneTest {
 protected:
     DragTest() {
-        audio::AudioManager::instance = {};
-        tasks::IndicationHandler::instance = {};
-        engine.services().assetsDir = (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
-        engine.services().audio = rec;
         engine.loadSceneNow(testsupport::fixture("drag/kitchen.json"));
         step();
-    }
-    ~DragTest() override {
-        audio::AudioManager::instance = {};
-        tasks::IndicationHandler::instance = {};
     }
 
     SceneObject* obj(const char* name) { return engine.find(name); }
@@ -47,7 +39,6 @@ protected:
         step();
     }
 
-    std::shared_ptr<engine::RecordingAudioDevice> rec = std::make_shared<engine::RecordingAudioDevice>(engine);
 };
 
 void expectAt(const SceneObject* o, Vec3 p, const char* what) {

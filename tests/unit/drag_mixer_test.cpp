@@ -9,7 +9,7 @@
 #include "drag/drag_clamp_sponge.h"
 #include "platform/audio/recording_audio_device.h"
 #include "platform/render/image.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "tasks/indication_handler.h"
 #include "tasks/sponge_scene_manager.h"
 
@@ -18,12 +18,9 @@ namespace {
 using engine::Log;
 using engine::SceneObject;
 
-class MixerTest : public testsupport::EngineTest {
+class MixerTest : public testsupport::GameSceneTest {
 protected:
     MixerTest() {
-        resetInstances();
-        engine.services().assetsDir = (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
-        engine.services().audio = rec;
         engine.loadSceneNow(testsupport::fixture("bowl/kitchen.json"));
         step();
         bowl = engine.find("MainBowl")->getComponent<bowl::Collision_Sponge>();
@@ -36,12 +33,6 @@ protected:
         mixer->setParent(nullptr, true);
         mixer->setActive(true);
     }
-    ~MixerTest() override { resetInstances(); }
-    static void resetInstances() {
-        audio::AudioManager::instance = {};
-        tasks::SpongeSceneManager::instance = {};
-        tasks::IndicationHandler::instance = {};
-    }
     void grab() {
         harness.press(*harness.pointOf("MixerMachine"));
         step();  // the press itself is not a drag frame
@@ -51,7 +42,6 @@ protected:
         step();
     }
 
-    std::shared_ptr<engine::RecordingAudioDevice> rec = std::make_shared<engine::RecordingAudioDevice>(engine);
     bowl::Collision_Sponge* bowl = nullptr;
     SceneObject* mixer = nullptr;
     drag::Drag_Clamp_Sponge* machine = nullptr;

@@ -10,29 +10,24 @@
 #include "platform/render/camera.h"
 #include "platform/services/url_opener.h"
 #include "shell/main_menu.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace {
 
 using audio::AudioManager;
 using engine::Log;
 
-class SoundRegistryTest : public testsupport::EngineTest {
+class SoundRegistryTest : public testsupport::GameSceneTest {
 protected:
     SoundRegistryTest() {
-        AudioManager::instance = {};
         // The generated sounds sit beside the game's executable.
-        engine.services().assetsDir = (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
-        engine.services().audio = rec;
         engine.loadSceneNow(testsupport::fixture("shell/registry.json"));
         step();
         registry = AudioManager::instance.get();
     }
-    ~SoundRegistryTest() override { AudioManager::instance = {}; }
 
     engine::ParticleSystem* fx(int i) { return registry->particles[static_cast<size_t>(i)].ps.get(); }
 
-    std::shared_ptr<engine::RecordingAudioDevice> rec = std::make_shared<engine::RecordingAudioDevice>(engine);
     AudioManager* registry = nullptr;
 };
 

@@ -12,7 +12,7 @@
 #include "platform/render/image.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/ui.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "tasks/indication_handler.h"
 #include "tasks/sponge_scene_manager.h"
 
@@ -31,29 +31,15 @@ float angleGap(float a, float b) {
     return std::fabs(d);
 }
 
-class OvenTest : public testsupport::EngineTest {
+class OvenTest : public testsupport::GameSceneTest {
 protected:
     OvenTest() {
-        audio::AudioManager::instance = {};
-        SpongeSceneManager::instance = {};
-        IndicationHandler::instance = {};
-        engine.services().assetsDir = (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
-        engine.services().audio = rec;
         engine.loadSceneNow(testsupport::fixture("tasks/oven.json"));
         seq = o("Sequencer")->getComponent<SpongeSceneManager>();
         step();
     }
-    ~OvenTest() override {
-        audio::AudioManager::instance = {};
-        SpongeSceneManager::instance = {};
-        IndicationHandler::instance = {};
-    }
 
-    engine::SceneObject* o(const std::string& name) {
-        auto all = engine.findAll(name);
-        if (all.empty()) ADD_FAILURE() << "no object named " << name;
-        return all.empty() ? nullptr : all.front();
-    }
+    engine::SceneObject* o(const std::string& name) { return named(name); }
     engine::Button* button(const std::string& name) { return o(name)->getComponent<engine::Button>(); }
     bool clickable(const std::string& name) { return button(name)->interactable; }
     bool shown(const std::string& name) { return o(name)->activeSelf(); }
@@ -69,7 +55,6 @@ protected:
         stepSeconds(1.1f);
     }
 
-    std::shared_ptr<engine::RecordingAudioDevice> rec = std::make_shared<engine::RecordingAudioDevice>(engine);
     SpongeSceneManager* seq = nullptr;
 };
 

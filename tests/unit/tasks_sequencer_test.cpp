@@ -14,7 +14,7 @@
 #include "platform/render/image.h"
 #include "platform/render/ui.h"
 #include "shell/scene_flow.h"
-#include "support/engine_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "tasks/indication_handler.h"
 #include "tasks/sponge_scene_manager.h"
 
@@ -26,31 +26,15 @@ using tasks::ActionTypes;
 using tasks::IndicationHandler;
 using tasks::SpongeSceneManager;
 
-class SequencerTest : public testsupport::EngineTest {
+class SequencerTest : public testsupport::GameSceneTest {
 protected:
     SequencerTest() {
-        audio::AudioManager::instance = {};
-        SpongeSceneManager::instance = {};
-        IndicationHandler::instance = {};
-        shell::LoadingScreen::_sceneIndex = 0;
         engine.buildTable().load(testsupport::fixture("flow/build.json"));
-        engine.services().assetsDir = (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
-        engine.services().audio = rec;
         engine.loadSceneNow(testsupport::fixture("tasks/sponge.json"));
         seq = o("Sequencer")->getComponent<SpongeSceneManager>();
     }
-    ~SequencerTest() override {
-        audio::AudioManager::instance = {};
-        SpongeSceneManager::instance = {};
-        IndicationHandler::instance = {};
-    }
 
-    /// The object of that name, shown or hidden.
-    engine::SceneObject* o(const std::string& name) {
-        auto all = engine.findAll(name);
-        if (all.empty()) ADD_FAILURE() << "no object named " << name;
-        return all.empty() ? nullptr : all.front();
-    }
+    engine::SceneObject* o(const std::string& name) { return named(name); }
     float x(const char* name) { return o(name)->localPosition().x; }
     bool armed(const char* name) { return o(name)->getComponent<engine::Button>()->interactable; }
     bool active(const char* name) {
@@ -65,7 +49,6 @@ protected:
         seq->subTaskCounter = sub;
     }
 
-    std::shared_ptr<engine::RecordingAudioDevice> rec = std::make_shared<engine::RecordingAudioDevice>(engine);
     SpongeSceneManager* seq = nullptr;
 };
 

@@ -1,0 +1,51 @@
+// For tests that load the game's own scenes or fixtures of them: the generated
+// sounds are heard on a recording device, and the class-wide instances of the
+// game's singletons start empty and are emptied again afterwards (the engine of
+// one test must never be reached through a reference left by another).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "audio/audio_manager.h"
+#include "platform/audio/recording_audio_device.h"
+#include "shell/scene_flow.h"
+#include "support/engine_fixture.h"
+#include "tasks/indication_handler.h"
+#include "tasks/sponge_scene_manager.h"
+
+namespace testsupport {
+
+/// The assets folder beside the game's executable, where the build put the sounds.
+inline std::string builtAssetsDir() {
+    return (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
+}
+
+class GameSceneTest : public EngineTest {
+protected:
+    GameSceneTest() {
+        clearInstances();
+        engine.services().assetsDir = builtAssetsDir();
+        engine.services().audio = rec;
+    }
+    ~GameSceneTest() override { clearInstances(); }
+
+    static void clearInstances() {
+        audio::AudioManager::instance = {};
+        tasks::SpongeSceneManager::instance = {};
+        tasks::IndicationHandler::instance = {};
+        shell::LoadingScreen::_sceneIndex = 0;
+    }
+
+    /// The first object of that name, shown or hidden; nullptr and a test failure when none.
+    engine::SceneObject* named(const std::string& name) {
+        auto all = engine.findAll(name);
+        if (all.empty()) ADD_FAILURE() << "no object named " << name;
+        return all.empty() ? nullptr : all.front();
+    }
+
+    std::shared_ptr<engine::RecordingAudioDevice> rec = std::make_shared<engine::RecordingAudioDevice>(engine);
+};
+
+}  // namespace testsupport
