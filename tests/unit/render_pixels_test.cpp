@@ -272,16 +272,22 @@ TEST_F(RenderPixels, LineIsAThickStripWithRoundEnds) {
     EXPECT_TRUE(engine::Log::contains("point 3 is outside 0..2"));
 }
 
-TEST_F(RenderPixels, ParticlesDrawWhereTheyAreInTheirSortingOrder) {
-    sprite("Red", "sprites/red.svg", {0, 0}, {3, 3})->getComponent<engine::SpriteRenderer>()->sortingOrder = 1;
-    SceneObject* o = engine.createObject("Sprinkles");
-    o->setPosition({0.5f, 0.5f});
+/// A still particle system that makes big green dots at a world point, on Emit.
+engine::ParticleSystem* greenDots(engine::Engine& engine, SceneObject* parent, engine::Vec2 at) {
+    SceneObject* o = engine.createObject("Sprinkles", parent);
+    o->setPosition({at.x, at.y});
     auto* ps = o->addComponent<engine::ParticleSystem>();
     ps->playOnAwake = false;
     ps->shape = engine::ParticleShape::Point;
     ps->startSpeed = 0;
     ps->startSize = 0.6f;
     ps->startColor = {0, 1, 0, 1};
+    return ps;
+}
+
+TEST_F(RenderPixels, ParticlesDrawWhereTheyAreInTheirSortingOrder) {
+    sprite("Red", "sprites/red.svg", {0, 0}, {3, 3})->getComponent<engine::SpriteRenderer>()->sortingOrder = 1;
+    auto* ps = greenDots(engine, nullptr, {0.5f, 0.5f});
     ps->sortingOrder = 2;
     step();
     ps->Emit(3);
@@ -299,18 +305,7 @@ TEST_F(RenderPixels, ParticlesUnderACanvasOrOverTheInterfaceShowOverItsImages) {
     canvas->addComponent<engine::CanvasScaler>();
     SceneObject* panel = engine.createObject("Panel", canvas);
     panel->addComponent<engine::Image>()->color = {1, 0, 0, 1};
-    auto sprinkles = [&](SceneObject* parent) {
-        SceneObject* o = engine.createObject("Sprinkles", parent);
-        o->setPosition({0, 0});
-        auto* ps = o->addComponent<engine::ParticleSystem>();
-        ps->playOnAwake = false;
-        ps->shape = engine::ParticleShape::Point;
-        ps->startSpeed = 0;
-        ps->startSize = 0.6f;
-        ps->startColor = {0, 1, 0, 1};
-        return ps;
-    };
-    engine::ParticleSystem* world = sprinkles(nullptr);
+    engine::ParticleSystem* world = greenDots(engine, nullptr, {0, 0});
     step();
     world->Emit(3);
     draw();
@@ -321,7 +316,7 @@ TEST_F(RenderPixels, ParticlesUnderACanvasOrOverTheInterfaceShowOverItsImages) {
     world->object().destroy();
     step();
 
-    engine::ParticleSystem* inside = sprinkles(canvas);  // after the panel among the canvas's elements
+    engine::ParticleSystem* inside = greenDots(engine, canvas, {0, 0});  // after the panel among the canvas's elements
     step();
     inside->Emit(3);
     draw();
