@@ -1,0 +1,112 @@
+// Drawing a frame of 500 rotated sprites through the engine's renderer, against
+// a plain SDL loop that draws the same picture the same number of times: the
+// difference is what the scene graph, the draw order and the vertex building cost.
+// Both run on the offscreen GL renderer (Mesa llvmpipe here, a GPU on phones).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "game/game_types.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl/sdl_device.h"
+#include "platform/render/sdl/sdl_video.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kSprites = 500;
+constexpr float kSpriteUnits = 0.6f;  // 77 px tall on the 720 × 1280 picture
+
+struct Stage {
+    std::unique_ptr<engine::sdl::Video> video;
+    std::string assets;
+    Stage() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        assets = (fs::temp_directory_path() / ("sprinkle-render-bench-" + std::to_string(::getpid()))).string();
+        fs::create_directories(fs::path(assets) / "sprites");
+        std::ofstream(fs::path(assets) / "sprites" / "cherry.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+            << R"(<circle cx="50" cy="55" r="40" fill="#f0506e"/><circle cx="38" cy="42" r="10" fill="#ffd0da"/></svg>)";
+        std::string error;
+        video = engine::sdl::Video::open({"render bench", 720, 1280, false, true}, error);
+        if (!video) engine::Log::errorf("render bench: {}", error);
+    }
+    ~Stage() { fs::remove_all(assets); }
+};
+
+Stage& stage() {
+    static Stage s;
+    return s;
+}
+
+// Positions and turns spread over the view, the same for both loops.
+engine::Vec3 placeOf(int i) { return {-3.0f + 6.0f * static_cast<float>((i * 37) % 100) / 100.0f,
+                                      -4.5f + 9.0f * static_cast<float>((i * 61) % 100) / 100.0f, 0}; }
+float turnOf(int i) { return static_cast<float>((i * 53) % 360); }
+
+void BM_DrawFrame_500Sprites_Engine(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.video) return state.SkipWithError("no GL renderer");
+    engine::Log::setEcho(false);
+    game::registerAllTypes();
+    engine::Engine e;
+    e.services().assetsDir = s.assets;
+    auto device = std::make_shared<engine::sdl::SdlRenderDevice>(s.video->renderer(), s.assets);
+    auto& renderer = e.ensureSystem<engine::RenderSystem>(engine::Phase::Draw);
+    renderer.setDevice(device);
+    e.createObject("Main Camera")->addComponent<engine::Camera>()->object().setPosition({0, 0, -10});
+    for (int i = 0; i < kSprites; ++i) {
+        engine::SceneObject* o = e.createObject("Cherry");
+        o->setPosition(placeOf(i));
+        o->setLocalRotation({0, 0, turnOf(i)});
+        auto* sprite = o->addComponent<engine::SpriteRenderer>();
+        sprite->sprite.path = "sprites/cherry.svg";
+        sprite->size = {kSpriteUnits, kSpriteUnits};
+    }
+    e.step(1.0f / 60);
+    for (auto _ : state) {
+        renderer.draw();
+        SDL_RenderPresent(s.video->renderer());
+    }
+    renderer.setDevice(nullptr);
+    state.counters["sprites"] = kSprites;
+}
+BENCHMARK(BM_DrawFrame_500Sprites_Engine)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawFrame_500Sprites_PlainSdl(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.video) return state.SkipWithError("no GL renderer");
+    SDL_Renderer* r = s.video->renderer();
+    const float px = kSpriteUnits * 128;  // 1280 px for 10 world units
+    SDL_RWops* rw = SDL_RWFromFile((s.assets + "/sprites/cherry.svg").c_str(), "rb");
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, static_cast<int>(px), static_cast<int>(px));
+    SDL_RWclose(rw);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
+    SDL_FreeSurface(surface);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 250, 238, 220, 255);
+        SDL_RenderClear(r);
+        for (int i = 0; i < kSprites; ++i) {
+            const engine::Vec3 p = placeOf(i);
+            const SDL_FRect dst{360 + p.x * 128 - px / 2, 640 - p.y * 128 - px / 2, px, px};
+            SDL_RenderCopyExF(r, texture, nullptr, &dst, -turnOf(i), nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyTexture(texture);
+    state.counters["sprites"] = kSprites;
+}
+BENCHMARK(BM_DrawFrame_500Sprites_PlainSdl)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
