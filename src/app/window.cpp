@@ -55,7 +55,16 @@ std::unique_ptr<Window> Window::open(engine::Engine& e, bool hidden, std::string
     w->renderer_->setDevice(w->device_);
     w->renderer_->setDrawEachFrame(!hidden);
     if (!hidden) SDL_SetWindowMinimumSize(w->video_->window(), 180, 320);
+    w->noteDisplaySize();
     return w;
+}
+
+void Window::noteDisplaySize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(video_->window(), &w, &h);
+    if (w <= 0 || h <= 0) return;
+    engine_->screen().displayWidth = w;
+    engine_->screen().displayHeight = h;
 }
 
 Window::~Window() {
@@ -154,6 +163,7 @@ bool Window::pumpEvents() {
         if (closed_) break;
         if (waited && !paused_) break;
     }
+    noteDisplaySize();  // cheap, and right whatever events the platform sends on a resize or turn
     return !closed_;
 }
 

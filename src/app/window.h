@@ -38,6 +38,7 @@ public:
 
     engine::RenderSystem& renderer() { return *renderer_; }
     engine::sdl::SdlRenderDevice& device() { return *device_; }
+    engine::sdl::Video& video() { return *video_; }
 
     /// Handles the pending events: pointer (mouse and touch), back key, focus and
     /// background, resizing, closing. While paused it waits for events without
@@ -57,6 +58,8 @@ private:
     Window() = default;
     void setPaused(bool paused);
     void pointer(int kind, float x, float y);
+    /// Copies the window's drawable size into the engine's Screen.
+    void noteDisplaySize();
 
     engine::Engine* engine_ = nullptr;
     std::unique_ptr<engine::sdl::Video> video_;

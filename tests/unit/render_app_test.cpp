@@ -12,7 +12,9 @@
 #include "app/window.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
 #include "platform/render/render_system.h"
+#include "platform/render/sdl/sdl_video.h"
 #include "support/run_app.h"
 
 namespace {
@@ -94,6 +96,24 @@ TEST(AppWindow, LosingFocusPausesAndRegainingItResumesThroughTheHooks) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->pumpEvents()) << "closing ends the run";
     app::appHooks() = {};
+}
+
+TEST(AppWindow, TheDisplaySizeFollowsTheWindowWhileThePictureKeepsItsShape) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::Log::setEcho(false);
+    engine::Engine e;
+    std::string error;
+    auto window = app::Window::open(e, /*hidden=*/true, error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_TRUE(e.screen().portraitUpright());
+
+    SDL_SetWindowSize(window->video().window(), 900, 500);  // turned on its side
+    EXPECT_TRUE(window->pumpEvents());
+    EXPECT_EQ(e.screen().displayWidth, 900);
+    EXPECT_EQ(e.screen().displayHeight, 500);
+    EXPECT_FALSE(e.screen().portraitUpright());
+    EXPECT_EQ(e.screen().width, 720) << "the picture stays the portrait reference";
+    EXPECT_EQ(e.screen().height, 1280);
 }
 
 }  // namespace
