@@ -30,38 +30,35 @@ MixerAudioDevice::MixerAudioDevice() {
 
 MixerAudioDevice::~MixerAudioDevice() {
     Mix_HaltChannel(-1);
-    for (Clip& c : clips_) Mix_FreeChunk(c.chunk);
+    for (const Clip& c : clips_.all()) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 ClipId MixerAudioDevice::loadClip(const std::string& file) {
-    if (auto known = byFile_.find(file); known != byFile_.end()) return known->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) {
-        Log::errorf("Sound file {} cannot be loaded: {}", file, Mix_GetError());
-        byFile_[file] = kNoClip;
-        return kNoClip;
-    }
-    const double frameBytes = static_cast<double>(outChannels_) * bytesPerSample_;
-    const double seconds = sampleRate_ > 0 && frameBytes > 0 ? chunk->alen / frameBytes / sampleRate_ : 0;
-    clips_.push_back({chunk, seconds});
-    const ClipId id = static_cast<ClipId>(clips_.size());
-    byFile_[file] = id;
-    return id;
+    return clips_.load(file, [&](std::string& error) -> std::optional<Clip> {
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) {
+            error = Mix_GetError();
+            return std::nullopt;
+        }
+        const double frameBytes = static_cast<double>(outChannels_) * bytesPerSample_;
+        const double seconds = sampleRate_ > 0 && frameBytes > 0 ? chunk->alen / frameBytes / sampleRate_ : 0;
+        return Clip{chunk, seconds};
+    });
 }
 
 double MixerAudioDevice::clipSeconds(ClipId clip) const {
-    return clip > 0 && clip <= static_cast<ClipId>(clips_.size()) ? clips_[clip - 1].seconds : 0;
+    return clips_.seconds(clip);
 }
 
 VoiceId MixerAudioDevice::play(ClipId clip, float volume, bool loop) {
-    if (clip <= 0 || clip > static_cast<ClipId>(clips_.size())) return kNoVoice;
+    if (!clips_.has(clip)) return kNoVoice;
     // Forget voices that have ended, so the map stays as small as what sounds.
     for (auto it = channels_.begin(); it != channels_.end();)
         it = channelOf(it->first) < 0 ? channels_.erase(it) : std::next(it);
 
-    Mix_Chunk* chunk = clips_[clip - 1].chunk;
+    Mix_Chunk* chunk = clips_[clip].chunk;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     while (channel < 0 && channelCount() < kMaxChannels) {
         // Every channel is busy: overlapping voices each get their own.

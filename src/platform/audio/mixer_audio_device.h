@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/clip_catalog.h"
 
 struct Mix_Chunk;
 
@@ -47,8 +48,7 @@ private:
         Mix_Chunk* chunk = nullptr;
         double seconds = 0;
     };
-    std::vector<Clip> clips_;               // ClipId n is clips_[n - 1]
-    std::map<std::string, ClipId> byFile_;  // kNoClip for files that failed
+    ClipCatalog<Clip> clips_;
     std::vector<VoiceId> channelVoice_;     // what each channel was last given
     std::vector<float> channelVolume_;      // that voice's own volume
     std::map<VoiceId, int> channels_;       // voices that may still sound

@@ -15,31 +15,24 @@ RecordingAudioDevice::RecordingAudioDevice(const Engine& engine)
 RecordingAudioDevice::RecordingAudioDevice(std::function<double()> clock) : clock_(std::move(clock)) {}
 
 ClipId RecordingAudioDevice::loadClip(const std::string& file) {
-    if (auto known = byFile_.find(file); known != byFile_.end()) return known->second;
-    std::string error;
-    const std::optional<WavInfo> info = readWavInfo(file, error);
-    if (!info) {
-        Log::errorf("Sound file {} cannot be loaded: {}", file, error);
-        byFile_[file] = kNoClip;
-        return kNoClip;
-    }
-    clips_.push_back({file, std::filesystem::path(file).stem().string(), info->seconds()});
-    const ClipId id = static_cast<ClipId>(clips_.size());
-    byFile_[file] = id;
-    return id;
+    return clips_.load(file, [&](std::string& error) -> std::optional<Clip> {
+        const std::optional<WavInfo> info = readWavInfo(file, error);
+        if (!info) return std::nullopt;
+        return Clip{file, std::filesystem::path(file).stem().string(), info->seconds()};
+    });
 }
 
 double RecordingAudioDevice::clipSeconds(ClipId clip) const {
-    return clip > 0 && clip <= static_cast<ClipId>(clips_.size()) ? clips_[clip - 1].seconds : 0;
+    return clips_.seconds(clip);
 }
 
 VoiceId RecordingAudioDevice::play(ClipId clip, float volume, bool loop) {
-    if (clip <= 0 || clip > static_cast<ClipId>(clips_.size())) return kNoVoice;
+    if (!clips_.has(clip)) return kNoVoice;
     volume = std::clamp(volume, 0.0f, 1.0f);
     const VoiceId id = nextVoice_++;
     const double t = now();
     voices_[id] = Voice{clip, volume, loop, false, paused_ ? pausedAt_ : t};
-    const Clip& c = clips_[clip - 1];
+    const Clip& c = clips_[clip];
     plays_.push_back({id, c.file, c.name, volume, loop, t});
     return id;
 }
@@ -48,14 +41,14 @@ bool RecordingAudioDevice::sounding(const Voice& v) const {
     if (v.stopped) return false;
     if (v.loop) return true;
     const double at = paused_ ? pausedAt_ : now();
-    return at - v.start < clips_[v.clip - 1].seconds;
+    return at - v.start < clips_[v.clip].seconds;
 }
 
 void RecordingAudioDevice::stop(VoiceId voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end() || !sounding(it->second)) return;
     it->second.stopped = true;
-    stops_.push_back({voice, clips_[it->second.clip - 1].name, now()});
+    stops_.push_back({voice, clips_[it->second.clip].name, now()});
 }
 
 bool RecordingAudioDevice::isPlaying(VoiceId voice) const {
@@ -91,21 +84,21 @@ bool RecordingAudioDevice::matches(const Clip& clip, std::string_view name) {
 std::vector<RecordingAudioDevice::PlayRecord> RecordingAudioDevice::playsOf(std::string_view name) const {
     std::vector<PlayRecord> out;
     for (const PlayRecord& p : plays_)
-        if (matches(clips_[voices_.at(p.voice).clip - 1], name)) out.push_back(p);
+        if (matches(clips_[voices_.at(p.voice).clip], name)) out.push_back(p);
     return out;
 }
 
 std::vector<RecordingAudioDevice::StopRecord> RecordingAudioDevice::stopsOf(std::string_view name) const {
     std::vector<StopRecord> out;
     for (const StopRecord& s : stops_)
-        if (matches(clips_[voices_.at(s.voice).clip - 1], name)) out.push_back(s);
+        if (matches(clips_[voices_.at(s.voice).clip], name)) out.push_back(s);
     return out;
 }
 
 int RecordingAudioDevice::soundingCount(std::string_view name) const {
     int n = 0;
     for (const auto& [id, v] : voices_)
-        if (sounding(v) && matches(clips_[v.clip - 1], name)) ++n;
+        if (sounding(v) && matches(clips_[v.clip], name)) ++n;
     return n;
 }
 

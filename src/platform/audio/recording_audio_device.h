@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/clip_catalog.h"
 
 namespace engine {
 
@@ -91,8 +92,7 @@ private:
     static bool matches(const Clip& clip, std::string_view name);
 
     std::function<double()> clock_;
-    std::vector<Clip> clips_;                // ClipId n is clips_[n - 1]
-    std::map<std::string, ClipId> byFile_;   // kNoClip for files that failed
+    ClipCatalog<Clip> clips_;
     std::map<VoiceId, Voice> voices_;
     VoiceId nextVoice_ = 1;
     std::vector<PlayRecord> plays_;
