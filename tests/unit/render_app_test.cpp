@@ -69,13 +69,21 @@ TEST(AppPictures, SoftwareRendererIsRefused) {
     EXPECT_TRUE(r.says("'software' renderer")) << r.output;
 }
 
-TEST(AppWindow, LosingFocusPausesAndRegainingItResumesThroughTheHooks) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Log::setEcho(false);
+// An engine with the app's hidden window, as headless screenshots open it.
+class AppWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::Log::setEcho(false);
+        std::string error;
+        window = app::Window::open(e, /*hidden=*/true, error);
+        ASSERT_NE(window, nullptr) << error;
+    }
     engine::Engine e;
-    std::string error;
-    auto window = app::Window::open(e, /*hidden=*/true, error);
-    ASSERT_NE(window, nullptr) << error;
+    std::unique_ptr<app::Window> window;
+};
+
+TEST_F(AppWindow, LosingFocusPausesAndRegainingItResumesThroughTheHooks) {
     std::vector<std::string> calls;
     app::appHooks() = {[&] { calls.push_back("pause"); }, [&] { calls.push_back("resume"); }};
 
@@ -98,13 +106,7 @@ TEST(AppWindow, LosingFocusPausesAndRegainingItResumesThroughTheHooks) {
     app::appHooks() = {};
 }
 
-TEST(AppWindow, TheDisplaySizeFollowsTheWindowWhileThePictureKeepsItsShape) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Log::setEcho(false);
-    engine::Engine e;
-    std::string error;
-    auto window = app::Window::open(e, /*hidden=*/true, error);
-    ASSERT_NE(window, nullptr) << error;
+TEST_F(AppWindow, TheDisplaySizeFollowsTheWindowWhileThePictureKeepsItsShape) {
     EXPECT_TRUE(e.screen().portraitUpright());
 
     SDL_SetWindowSize(window->video().window(), 900, 500);  // turned on its side
