@@ -75,6 +75,13 @@ SceneObject* Collision_Sponge::item(int index) const {
     return o;
 }
 
+void Collision_Sponge::layerDone() {
+    SpongeSceneManager* seq = sequencer();
+    if (!seq) return;
+    ++currentTask;
+    seq->TaskCompleted();
+}
+
 SpongeSceneManager* Collision_Sponge::sequencer() const {
     SpongeSceneManager* s = SpongeSceneManager::instance.get();
     if (!s) fail("no SpongeSceneManager in the scene to report to");
@@ -202,12 +209,7 @@ void Collision_Sponge::placeInto(SceneObject& other, MyActionType& action) {
     } else {
         other.setActive(true);
         tweens.localMoveTo(other, flat(at.x, at.y), kArriveSeconds).onComplete([self] {
-            Collision_Sponge* me = self.get();
-            if (!me) return;
-            SpongeSceneManager* seq = me->sequencer();
-            if (!seq) return;
-            ++me->currentTask;
-            seq->TaskCompleted();
+            if (Collision_Sponge* me = self.get()) me->layerDone();
         });
     }
     play("LittleTask");
@@ -416,12 +418,7 @@ void Collision_Sponge::AnimationCompleted() {
             ObjectRef spoonRef(spoon);
             engine().tweens().localMoveX(*spoon, kSpoonOutLocalX, 1.0f).onComplete([self, spoonRef] {
                 if (SceneObject* s = spoonRef.get()) s->setActive(false);
-                Collision_Sponge* me = self.get();
-                if (!me) return;
-                SpongeSceneManager* seq = me->sequencer();
-                if (!seq) return;
-                ++me->currentTask;
-                seq->TaskCompleted();
+                if (Collision_Sponge* me = self.get()) me->layerDone();
             });
         }
         if (audio::AudioManager* registry = audio::AudioManager::instance.get())

@@ -132,6 +132,9 @@ private:
     engine::SceneObject* item(int index) const;
     /// The running sponge-cake sequencer, or null with an error line.
     tasks::SpongeSceneManager* sequencer() const;
+    /// At the end of a reaction: the next layer is current and the sequencer hears
+    /// that the step is done (nothing when there is no sequencer).
+    void layerDone();
     /// The target's own clip player, or null with an error line.
     engine::Animation* player() const;
     bool nameHas(std::string_view word) const;

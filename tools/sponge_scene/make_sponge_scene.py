@@ -203,12 +203,15 @@ def batter_panel():
         return e
     eggs = obj("Eggs", (OFF, wy), [action("collision", scene_pos=WAIT[0])], [one_egg("Egg_1", -70), one_egg("Egg_2", 70)],
                id="eggs")
-    card = obj("RecipeCard", (OFF, 120), [
-        img("recipe_card.svg", 400, 300, raycast=True),
-        {"type": "Button", "interactable": False,
-         "onClick": [call("card", "SetInteractable", False), call("seq", "MoveItemOut"), call("seq", "TaskCompleted")]},
-        anim(["sponge_star_pulse.json"], "sponge_star_pulse.json"),
-        action("move_Click", scene_pos=0)], id="card")
+    def tap_once(name, id, y, picture, w, h, finish):
+        """A move_Click object: it slides in, pulses, and its one tap slides it out and calls `finish`."""
+        return obj(name, (OFF, y), [
+            img(picture, w, h, raycast=True),
+            {"type": "Button", "interactable": False,
+             "onClick": [call(id, "SetInteractable", False), call("seq", "MoveItemOut"), finish]},
+            anim(["sponge_star_pulse.json"], "sponge_star_pulse.json"),
+            action("move_Click", scene_pos=0)], id=id)
+    card = tap_once("RecipeCard", "card", 120, "recipe_card.svg", 400, 300, call("seq", "TaskCompleted"))
     salt = ingredient("Salt", "salt", wy, WAIT[0], "salt_shaker.svg", 120, 166, action("collision", "animation", WAIT[0], (70, 240), -30))
     sugar = obj("SugarSet", (OFF, 90), [action("move", scene_pos=190)], [
         obj("SugarBox", (50, 0), [box(200, 200), {"type": "TempCollision_Bed1"}],
@@ -241,12 +244,7 @@ def batter_panel():
     beater = ingredient("Beater", "beater", wy, WAIT[0], "hand_mixer.svg", 220, 132,
                         action("collision", "animation", WAIT[0], (30, 250), 0),
                         [obj("BeaterWhisks", (-30, -100), [img("whisks.svg", 80, 124)])])
-    star = obj("DoneStar", (OFF, 170), [
-        img("done_star.svg", 200, 190, raycast=True),
-        {"type": "Button", "interactable": False,
-         "onClick": [call("star", "SetInteractable", False), call("seq", "MoveItemOut"), call("bowl", "AddingDelay")]},
-        anim(["sponge_star_pulse.json"], "sponge_star_pulse.json"),
-        action("move_Click", scene_pos=0)], id="star")
+    star = tap_once("DoneStar", "star", 170, "done_star.svg", 200, 190, call("bowl", "AddingDelay"))
     objects = [bowl, flour, eggs, salt, sugar, stir, vanilla, soda, yolks, whites, beater, star]
     objects.append(card)
     order = ["card", "bowl", "flour", "eggs", "salt", "sugarSet", "spoon", "stir", "vanilla", "soda", "yolks",

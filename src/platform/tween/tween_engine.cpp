@@ -164,36 +164,22 @@ struct TweenEngine::Impl {
         }
     }
 
+    // `v` with its x (axis 0) or y (axis 1) replaced: the one-coordinate tweens.
+    static Vec3 withAxis(Vec3 v, int axis, float value) {
+        (axis == 0 ? v.x : v.y) = value;
+        return v;
+    }
+
     // Writes the value at eased progress e; `last` writes the end value exactly.
     static void apply(Record& r, SceneObject& o, Component* c, float e, bool last) {
         const float x = last ? r.to.x : lerp(r.from.x, r.to.x, e);
         switch (r.kind) {
             case Kind::Move: o.setPosition(last ? r.to : lerp(r.from, r.to, e)); break;
-            case Kind::MoveX: {
-                Vec3 p = o.position();
-                p.x = x;
-                o.setPosition(p);
-                break;
-            }
-            case Kind::MoveY: {
-                Vec3 p = o.position();
-                p.y = x;
-                o.setPosition(p);
-                break;
-            }
+            case Kind::MoveX: o.setPosition(withAxis(o.position(), 0, x)); break;
+            case Kind::MoveY: o.setPosition(withAxis(o.position(), 1, x)); break;
             case Kind::LocalMove: o.setLocalPosition(last ? r.to : lerp(r.from, r.to, e)); break;
-            case Kind::LocalMoveX: {
-                Vec3 p = o.localPosition();
-                p.x = x;
-                o.setLocalPosition(p);
-                break;
-            }
-            case Kind::LocalMoveY: {
-                Vec3 p = o.localPosition();
-                p.y = x;
-                o.setLocalPosition(p);
-                break;
-            }
+            case Kind::LocalMoveX: o.setLocalPosition(withAxis(o.localPosition(), 0, x)); break;
+            case Kind::LocalMoveY: o.setLocalPosition(withAxis(o.localPosition(), 1, x)); break;
             case Kind::LocalRotate: {
                 // Each axis turns the shortest way; the end is the angle as asked.
                 if (last) {
@@ -206,18 +192,8 @@ struct TweenEngine::Impl {
                 break;
             }
             case Kind::Scale: o.setLocalScale(last ? r.to : lerp(r.from, r.to, e)); break;
-            case Kind::ScaleX: {
-                Vec3 s = o.localScale();
-                s.x = x;
-                o.setLocalScale(s);
-                break;
-            }
-            case Kind::ScaleY: {
-                Vec3 s = o.localScale();
-                s.y = x;
-                o.setLocalScale(s);
-                break;
-            }
+            case Kind::ScaleX: o.setLocalScale(withAxis(o.localScale(), 0, x)); break;
+            case Kind::ScaleY: o.setLocalScale(withAxis(o.localScale(), 1, x)); break;
             case Kind::Jump: {
                 if (last) {
                     o.setPosition(r.to);
