@@ -7,101 +7,24 @@ The kitchen lives under one canvas whose root sits at the world origin scaled by
 (720 x 1280), and the colliders, which follow world transforms, line up with the
 pictures. Positions below are reference pixels, y up, from the screen centre.
 
-Run from the repository root:  python3 tools/sponge_scene/make_sponge_scene.py
+Run from the repository root:  python3 tools/scenes/sponge_cake.py
+(scripts/generate-scenes.sh runs every scene script.)
 """
-import json
-import os
-import sys
+import math
 
-sys.path.insert(0, os.path.dirname(__file__))
-from art import PICTURES  # noqa: E402
+from lib import kitchen_art as art
+from lib.clips import hint_bob, k, pulse
+from lib.objects import PX, Kit, action, anim, box, call, canvas, obj
+from lib.output import write_all
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SP = "sprites/sponge/"
-PX = 1 / 128  # world units per reference pixel
 OFF = -1200   # where sub-task objects wait, left of the view
-
-# ------------------------------------------------------------------ helpers
-
-
-def obj(name, pos=None, comps=None, children=None, active=True, id=None, scale=None, rot=None):
-    o = {}
-    if id:
-        o["id"] = id
-    o["name"] = name
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = [round(v, 4) for v in pos]
-    if rot is not None:
-        o["rotation"] = rot
-    if scale is not None:
-        o["scale"] = scale
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
+kit = Kit(SP, OFF)
+img, shadow, particles, ingredient = kit.img, kit.shadow, kit.particles, kit.ingredient
 
 
-def img(sprite, w, h, alpha=None, enabled=True, raycast=False, color=None):
-    c = {"type": "Image", "sprite": SP + sprite, "size": [w, h], "raycastTarget": raycast}
-    if color:
-        c["color"] = color
-    if alpha is not None:
-        c["color"] = [1, 1, 1, alpha] if not color else color
-    if not enabled:
-        c["enabled"] = False
-    return c
-
-
-def box(w, h, offset=None, trigger=True):
-    c = {"type": "BoxCollider2D", "size": [w, h]}
-    if offset:
-        c["offset"] = offset
-    if not trigger:
-        c["isTrigger"] = False
-    return c
-
-
-def action(kind, after="none", scene_pos=0, at=(0, 0), z=0):
-    return {"type": "MyActionType", "actionTypes": kind, "afterCollisionTasks": after,
-            "scenePos": scene_pos, "afterCollisionPosition": list(at), "zRotation": z}
-
-
-def shadow(w, y):
-    return obj("Shadow", (0, y), [img("shadow.svg", w, w * 0.3)])
-
-
-def call(target, op, arg=None):
-    b = {"target": target, "op": op}
-    if arg is not None:
-        b["arg"] = arg
-    return b
-
-
-def anim(clips, current=None, auto=False):
-    c = {"type": "Animation", "clips": ["clips/" + x for x in clips], "playAutomatically": auto}
-    if current:
-        c["clip"] = "clips/" + current
-    return c
-
-
-def particles(colour, colour2, size=(0.05, 0.11), rate=70, speed=(0.2, 0.6), life=(0.5, 0.8), radius=0.08):
-    return {"type": "ParticleSystem", "playOnAwake": False, "looping": True, "duration": 1,
-            "rateOverTime": rate, "startLifetime": list(life), "startSpeed": list(speed),
-            "startSize": list(size), "startColor": colour, "startColor2": colour2, "startColorMode": "between",
-            "shape": "circle", "shapeRadius": radius, "gravity": [0, -7], "sizeOverLifetime": 0.6,
-            "colorOverLifetime": [1, 1, 1, 0.2], "sprite": SP + "sparkle.svg"}
-
-
-def ingredient(name, id, y, scene_pos, art, w, h, act, children=(), collider=None, shadow_y=None, art_pos=(0, 0)):
-    """A draggable sub-task object: shadow first (Drag_Sponge dims it while held), then its picture."""
-    kids = [shadow(w * 0.8, shadow_y if shadow_y is not None else -h / 2)]
-    kids.append(obj(name + "Art", art_pos, [img(art, w, h)]))
-    kids.extend(children)
-    cw, ch = collider or (w, h)
-    return obj(name, (OFF, y), [box(cw, ch), {"type": "Drag_Sponge"}, act], kids, id=id)
+def tap_once(name, id, y, picture, w, h, finish):
+    return kit.tap_once(name, id, y, picture, w, h, finish, "sponge_star_pulse.json")
 
 
 # ------------------------------------------------------------------ the scene
@@ -111,40 +34,8 @@ WAIT = (-150, 160)  # where the ingredients of the batter wait
 
 
 def registry():
-    """The sound and effect registry, until the shared one is there to include."""
-    shared = os.path.join(ROOT, "assets", "scenes", "shared", "audio_manager.json")
-    if os.path.exists(shared):
-        return {"include": "shared/audio_manager.json"}
-    loops = {"FlourPouring", "Mixing", "CakeCutting", "WaterPouring", "WaterDropLoop", "LiquidDrop", "Blender",
-             "OvenWorking", "Creaming", "BackgroundMusic", "KnifeCutting"}
-    names = ["BackgroundMusic", "SelectionChange", "MainParticle", "LittleTask", "ItemBack", "Sugar", "Mixing",
-             "FlourPouring", "CakeCutting", "EggHit", "EggBreak", "WaterPouring", "WaterDropLoop", "LiquidDrop",
-             "Blender", "OvenDoor", "OvenWorking", "OvenComplete", "Particles", "Creaming", "KnifeCutting",
-             "SelectionActive", "Click"]
-    sounds = [{"name": n, "clip": f"sounds/{n}.wav", "loop": n in loops} | ({"volum": 0.4} if n == "BackgroundMusic" else {})
-              for n in names]
-    burst = lambda c1, c2, count, speed, grav=-4, r=0.2: {
-        "type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 1, "rateOverTime": 0,
-        "bursts": [{"time": 0, "count": count}], "startLifetime": [0.6, 1.2], "startSpeed": list(speed),
-        "startSize": [0.1, 0.22], "startRotation": [0, 360], "rotationSpeed": [-180, 180],
-        "startColor": c1, "startColor2": c2, "startColorMode": "either", "shape": "circle", "shapeRadius": r,
-        "gravity": [0, grav], "sizeOverLifetime": 0.4, "colorOverLifetime": [1, 1, 1, 0], "sprite": SP + "sparkle.svg"}
-    mixing = {"type": "ParticleSystem", "playOnAwake": False, "looping": True, "duration": 1, "rateOverTime": 14,
-              "startLifetime": [0.5, 0.9], "startSpeed": [0.3, 0.8], "startSize": [0.06, 0.14],
-              "startColor": "#fff3c4", "startColor2": "#ffffff", "startColorMode": "between", "shape": "circle",
-              "shapeRadius": 0.8, "gravity": [0, 0.5], "colorOverLifetime": [1, 1, 1, 0], "sprite": SP + "sparkle.svg"}
-    fx = [burst("#ffffff", "#fff3a6", 30, (1.5, 3)), burst("#ff8fb8", "#8fd3ff", 30, (1.5, 3)),
-          burst("#ffffff", "#ffffff", 4, (0.5, 1)), burst("#ffffff", "#ffffff", 4, (0.5, 1)),
-          burst("#ffffff", "#ffe9f3", 14, (1, 2), 0, 0.1), burst("#ffffff", "#ffffff", 4, (0.5, 1)),
-          burst("#ff8fb8", "#ffd36e", 60, (3, 6), -6, 0.5), burst("#8fd3ff", "#9be3b0", 60, (3, 6), -6, 0.5),
-          burst("#ffffff", "#ffffff", 4, (0.5, 1)), mixing, dict(mixing, startColor="#ffe9a8")]
-    kids = [obj("ParticlesHome", (0, 0), children=[obj(f"Fx{i}", (0, 0), [c], id=f"fx{i}") for i, c in enumerate(fx)]),
-            obj("CheerSource", comps=[{"type": "AudioSource", "playOnAwake": False}], id="cheerSource")]
-    return obj("AudioManager", (0, 0), [{"type": "AudioManager", "sounds": sounds,
-                                          "cheerClips": [f"sounds/Cheer{i}.wav" for i in (1, 2, 3)],
-                                          "cheerSource": "cheerSource",
-                                          "particles": [{"name": f"fx {i}", "ps": f"fx{i}"} for i in range(11)]}],
-               kids, id="audio")
+    """The shared sound and effect registry."""
+    return {"include": "shared/audio_manager.json"}
 
 
 def batter_panel():
@@ -203,14 +94,6 @@ def batter_panel():
         return e
     eggs = obj("Eggs", (OFF, wy), [action("collision", scene_pos=WAIT[0])], [one_egg("Egg_1", -70), one_egg("Egg_2", 70)],
                id="eggs")
-    def tap_once(name, id, y, picture, w, h, finish):
-        """A move_Click object: it slides in, pulses, and its one tap slides it out and calls `finish`."""
-        return obj(name, (OFF, y), [
-            img(picture, w, h, raycast=True),
-            {"type": "Button", "interactable": False,
-             "onClick": [call(id, "SetInteractable", False), call("seq", "MoveItemOut"), finish]},
-            anim(["sponge_star_pulse.json"], "sponge_star_pulse.json"),
-            action("move_Click", scene_pos=0)], id=id)
     card = tap_once("RecipeCard", "card", 120, "recipe_card.svg", 400, 300, call("seq", "TaskCompleted"))
     salt = ingredient("Salt", "salt", wy, WAIT[0], "salt_shaker.svg", 120, 166, action("collision", "animation", WAIT[0], (70, 240), -30))
     sugar = obj("SugarSet", (OFF, 90), [action("move", scene_pos=190)], [
@@ -325,14 +208,8 @@ def scene():
     oven_cake = panel1["children"][1]["children"][0]
     oven_cake.setdefault("components", []).append(action("none"))
 
-    canvas = lambda name, order, kids, id=None: obj(name, (0, 0), [
-        {"type": "Canvas", "sortingOrder": order},
-        {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 1}],
-        kids, id=id, scale=[PX, PX, 1])
-
-    hint = lambda name, id, pos, rot=0: obj(name, pos, children=[
-        obj("Hand", (0, 0), [img("hint_hand.svg", 90, 138), anim(["sponge_hint_bob.json"], "sponge_hint_bob.json", auto=True)])],
-        id=id, active=False, rot=rot)
+    def hint(name, id, pos, rot=0):
+        return kit.hint(name, id, pos, "sponge_hint_bob.json", rot)
     objects = [
         obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 5, "background": "#ffd6e6"}]),
         registry(),
@@ -362,10 +239,6 @@ def scene():
 # ------------------------------------------------------------------ clips
 
 
-def k(*pairs):
-    return [list(p) for p in pairs]
-
-
 def egg_clip(n, yolk, x):
     """An egg taps the rim (hit), cracks open (break), its yolk drops in, the shells fade."""
     return {"name": f"EggBreaking {n}", "length": 2.2, "wrap": "once", "curves": [
@@ -392,7 +265,6 @@ def egg_clip(n, yolk, x):
 
 
 def clips():
-    import math
     stir_x, stir_y, stir_r = [], [], []
     for i in range(0, 33):
         t = i * 0.25
@@ -433,29 +305,40 @@ def clips():
         "sponge_mixer_whirl.json": {"name": "MixerWhirl", "length": 0.24, "wrap": "loop", "curves": [
             {"path": "Whisks", "property": "localRotation.z", "keys": k((0, -5), (0.12, 5), (0.24, -5))},
             {"path": "MixerBody", "property": "localPosition.y", "keys": k((0, 0), (0.06, 3), (0.12, 0), (0.18, -3), (0.24, 0))}]},
-        "sponge_star_pulse.json": {"name": "StarPulse", "length": 1.0, "wrap": "loop", "curves": [
-            {"path": "", "property": "localScale.x", "keys": k((0, 1), (0.5, 1.15), (1, 1))},
-            {"path": "", "property": "localScale.y", "keys": k((0, 1), (0.5, 1.15), (1, 1))},
-            {"path": "", "property": "localRotation.z", "keys": k((0, -6), (0.5, 6), (1, -6))}]},
-        "sponge_hint_bob.json": {"name": "HintBob", "length": 0.9, "wrap": "loop", "curves": [
-            {"path": "", "property": "localPosition.y", "keys": k((0, -30), (0.45, -60), (0.9, -30))},
-            {"path": "", "property": "localScale.x", "keys": k((0, 1), (0.45, 0.92), (0.9, 1))},
-            {"path": "", "property": "localScale.y", "keys": k((0, 1), (0.45, 0.92), (0.9, 1))}]},
+        "sponge_star_pulse.json": pulse(),
+        "sponge_hint_bob.json": hint_bob(),
     }
 
 
-def main():
-    def write(rel, text):
-        path = os.path.join(ROOT, "assets", rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(text)
+PICTURES = {
+    "wall.svg": art.wall, "counter.svg": art.counter, "shadow.svg": art.shadow,
+    "bowl_back.svg": art.bowl_back, "bowl_front.svg": art.bowl_front,
+    "flour_heap.svg": lambda: art.heap("#fffdf6", "#efe4cc"),
+    "sugar_heap.svg": lambda: art.heap("#ffffff", "#ffe3ef", speck="#ffc2da"),
+    "soda_heap.svg": lambda: art.heap("#f4fff8", "#d3f1de", w=220, h=90),
+    "batter_stirred.svg": lambda: art.batter("#fff1c2", "#f2cf7a", "#ffe9b0"),
+    "batter_smooth.svg": lambda: art.batter("#fff8e2", "#ffe2a0", "#ffffff"),
+    "batter_mix_1.svg": lambda: art.mix_stage(0), "batter_mix_2.svg": lambda: art.mix_stage(1), "batter_mix_3.svg": lambda: art.mix_stage(2),
+    "vanilla_drops.svg": lambda: art.drops("#a8672f"), "egg_white_foam.svg": art.foam, "yolk_swirl.svg": art.yolk_swirl,
+    "egg_in_bowl.svg": art.egg_in_bowl,
+    "flour_bag.svg": art.flour_bag, "egg.svg": art.egg, "shell_left.svg": lambda: art.shell("left"), "shell_right.svg": lambda: art.shell("right"),
+    "salt_shaker.svg": art.salt_shaker, "salt_grains.svg": art.grains, "sugar_box.svg": art.sugar_box, "sugar_spoon.svg": art.sugar_spoon,
+    "spoon_load.svg": art.spoon_load, "wooden_spoon.svg": art.wooden_spoon, "vanilla_bottle.svg": art.vanilla_bottle,
+    "soda_bowl.svg": art.soda_bowl, "yolk_cup.svg": lambda: art.cup("#fff3a0", "#ffd84a"), "white_cup.svg": lambda: art.cup("#d9f1ff", "#9fd3f5"),
+    "yolk.svg": art.yolk_single, "white_cup_foam.svg": art.white_cup_foam,
+    "hand_mixer.svg": art.hand_mixer, "whisks.svg": art.whisks, "done_star.svg": art.done_star, "sieve.svg": art.sieve,
+    "mold_empty.svg": lambda: art.mold(False), "mold_full.svg": lambda: art.mold(True), "mold_batter.svg": art.mold_batter,
+    "bowl_of_batter.svg": art.bowl_of_batter, "baked_in_mold.svg": art.baked_in_mold,
+    "oven_body.svg": art.oven_body, "oven_door_closed.svg": art.oven_door_closed, "oven_door_open.svg": art.oven_door_open,
+    "oven_light.svg": art.oven_light, "dial_timer.svg": lambda: art.dial("#8fd3ff"), "dial_heat.svg": lambda: art.dial("#ffb36e"),
+    "needle.svg": art.needle, "plate.svg": art.plate, "cake.svg": lambda: art.cake(False), "cake_cut.svg": lambda: art.cake(True),
+    "cake_slice.svg": art.cake_slice, "knife.svg": art.knife, "plate_hearts.svg": art.hearts, "hint_hand.svg": art.hand,
+    "sparkle.svg": art.sparkle_dot, "recipe_card.svg": art.recipe_card,
+}
 
-    for name, draw in PICTURES.items():
-        write(SP + name, draw())
-    for name, clip in clips().items():
-        write("clips/" + name, json.dumps(clip, indent=1) + "\n")
-    write("scenes/sponge_cake.json", json.dumps(scene(), indent=1) + "\n")
+
+def main():
+    write_all(SP, PICTURES, clips(), "sponge_cake.json", scene())
 
 
 if __name__ == "__main__":

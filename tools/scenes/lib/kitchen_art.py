@@ -1,32 +1,8 @@
-"""The sponge-cake kitchen's pictures, drawn as SVG: flat shapes, soft
-gradients (percentages only), round outlines. Each function returns the SVG
-text of one picture; PICTURES maps file names to them."""
+"""The kitchen's pictures, drawn as SVG: flat shapes, soft gradients, round
+outlines. Each function returns the SVG text of one picture; a scene script maps
+file names to the ones it uses."""
 
-OUT = "#5b3a29"  # the warm brown outline every picture shares
-
-
-def svg(w, h, body, defs=""):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-            f'<defs>{defs}</defs>{body}</svg>\n')
-
-
-def lin(id_, top, bottom, x2="0%", y2="100%"):
-    return (f'<linearGradient id="{id_}" x1="0%" y1="0%" x2="{x2}" y2="{y2}">'
-            f'<stop offset="0%" stop-color="{top}"/><stop offset="100%" stop-color="{bottom}"/></linearGradient>')
-
-
-def rad(id_, inner, outer, cx="50%", cy="50%", r="50%", inner_op=1, outer_op=1):
-    return (f'<radialGradient id="{id_}" cx="{cx}" cy="{cy}" r="{r}">'
-            f'<stop offset="0%" stop-color="{inner}" stop-opacity="{inner_op}"/>'
-            f'<stop offset="100%" stop-color="{outer}" stop-opacity="{outer_op}"/></radialGradient>')
-
-
-def stroke(w=6):
-    return f'stroke="{OUT}" stroke-width="{w}" stroke-linejoin="round" stroke-linecap="round"'
-
-
-def shine(x, y, w, h, op=0.45):
-    return f'<ellipse cx="{x}" cy="{y}" rx="{w}" ry="{h}" fill="#ffffff" opacity="{op}"/>'
+from .svg import OUT, lin, rad, shine, stroke, svg
 
 
 # ------------------------------------------------------------------ the room
@@ -410,30 +386,3 @@ def mix_stage(i):
     top, bottom, swirl = tones[i]
     extra = "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="#ffffff" opacity="0.8"/>' for x, y in [(90, 40), (250, 60), (170, 80)][: i + 1])
     return batter(top, bottom, swirl)[:-7] + extra + "</svg>\n"
-
-
-PICTURES = {
-    "wall.svg": wall, "counter.svg": counter, "shadow.svg": shadow,
-    "bowl_back.svg": bowl_back, "bowl_front.svg": bowl_front,
-    "flour_heap.svg": lambda: heap("#fffdf6", "#efe4cc"),
-    "sugar_heap.svg": lambda: heap("#ffffff", "#ffe3ef", speck="#ffc2da"),
-    "soda_heap.svg": lambda: heap("#f4fff8", "#d3f1de", w=220, h=90),
-    "batter_stirred.svg": lambda: batter("#fff1c2", "#f2cf7a", "#ffe9b0"),
-    "batter_smooth.svg": lambda: batter("#fff8e2", "#ffe2a0", "#ffffff"),
-    "batter_mix_1.svg": lambda: mix_stage(0), "batter_mix_2.svg": lambda: mix_stage(1), "batter_mix_3.svg": lambda: mix_stage(2),
-    "vanilla_drops.svg": lambda: drops("#a8672f"), "egg_white_foam.svg": foam, "yolk_swirl.svg": yolk_swirl,
-    "egg_in_bowl.svg": egg_in_bowl,
-    "flour_bag.svg": flour_bag, "egg.svg": egg, "shell_left.svg": lambda: shell("left"), "shell_right.svg": lambda: shell("right"),
-    "salt_shaker.svg": salt_shaker, "salt_grains.svg": grains, "sugar_box.svg": sugar_box, "sugar_spoon.svg": sugar_spoon,
-    "spoon_load.svg": spoon_load, "wooden_spoon.svg": wooden_spoon, "vanilla_bottle.svg": vanilla_bottle,
-    "soda_bowl.svg": soda_bowl, "yolk_cup.svg": lambda: cup("#fff3a0", "#ffd84a"), "white_cup.svg": lambda: cup("#d9f1ff", "#9fd3f5"),
-    "yolk.svg": yolk_single, "white_cup_foam.svg": white_cup_foam,
-    "hand_mixer.svg": hand_mixer, "whisks.svg": whisks, "done_star.svg": done_star, "sieve.svg": sieve,
-    "mold_empty.svg": lambda: mold(False), "mold_full.svg": lambda: mold(True), "mold_batter.svg": mold_batter,
-    "bowl_of_batter.svg": bowl_of_batter, "baked_in_mold.svg": baked_in_mold,
-    "oven_body.svg": oven_body, "oven_door_closed.svg": oven_door_closed, "oven_door_open.svg": oven_door_open,
-    "oven_light.svg": oven_light, "dial_timer.svg": lambda: dial("#8fd3ff"), "dial_heat.svg": lambda: dial("#ffb36e"),
-    "needle.svg": needle, "plate.svg": plate, "cake.svg": lambda: cake(False), "cake_cut.svg": lambda: cake(True),
-    "cake_slice.svg": cake_slice, "knife.svg": knife, "plate_hearts.svg": hearts, "hint_hand.svg": hand,
-    "sparkle.svg": sparkle_dot, "recipe_card.svg": recipe_card,
-}

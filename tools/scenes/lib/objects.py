@@ -1,0 +1,121 @@
+"""Scene objects and components, as dictionaries the strict scene loader reads.
+
+Positions are reference pixels under a kitchen canvas (one local unit is one
+reference pixel of the 720 x 1280 portrait, y up, from the screen centre).
+Pictures are named relative to a scene's sprite folder, so the helpers that draw
+live on a Kit made for that folder."""
+
+PX = 1 / 128  # world units per reference pixel
+
+
+def obj(name, pos=None, comps=None, children=None, active=True, id=None, scale=None, rot=None):
+    o = {}
+    if id:
+        o["id"] = id
+    o["name"] = name
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [round(v, 4) for v in pos]
+    if rot is not None:
+        o["rotation"] = rot
+    if scale is not None:
+        o["scale"] = scale
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def box(w, h, offset=None, trigger=True):
+    c = {"type": "BoxCollider2D", "size": [w, h]}
+    if offset:
+        c["offset"] = offset
+    if not trigger:
+        c["isTrigger"] = False
+    return c
+
+
+def action(kind, after="none", scene_pos=0, at=(0, 0), z=0, **extra):
+    """A MyActionType; `extra` adds optional fields (e.g. which targets may take it)."""
+    return {"type": "MyActionType", "actionTypes": kind, "afterCollisionTasks": after,
+            "scenePos": scene_pos, "afterCollisionPosition": list(at), "zRotation": z} | extra
+
+
+def call(target, op, arg=None):
+    b = {"target": target, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def anim(clips, current=None, auto=False):
+    c = {"type": "Animation", "clips": ["clips/" + x for x in clips], "playAutomatically": auto}
+    if current:
+        c["clip"] = "clips/" + current
+    return c
+
+
+def canvas(name, order, kids, id=None):
+    """A screen canvas scaled so that one local unit is one reference pixel."""
+    return obj(name, (0, 0), [
+        {"type": "Canvas", "sortingOrder": order},
+        {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 1}],
+        kids, id=id, scale=[PX, PX, 1])
+
+
+class Kit:
+    """The helpers that name pictures, made for one scene's sprite folder.
+
+    `off` is where sub-task objects wait before the sequencer slides them in."""
+
+    def __init__(self, sprites, off=-1200, drag="Drag_Sponge"):
+        self.sp = sprites
+        self.off = off
+        self.drag = drag
+
+    def img(self, sprite, w, h, alpha=None, enabled=True, raycast=False, color=None):
+        c = {"type": "Image", "sprite": self.sp + sprite, "size": [w, h], "raycastTarget": raycast}
+        if color:
+            c["color"] = color
+        if alpha is not None:
+            c["color"] = [1, 1, 1, alpha] if not color else color
+        if not enabled:
+            c["enabled"] = False
+        return c
+
+    def shadow(self, w, y):
+        return obj("Shadow", (0, y), [self.img("shadow.svg", w, w * 0.3)])
+
+    def particles(self, colour, colour2, size=(0.05, 0.11), rate=70, speed=(0.2, 0.6), life=(0.5, 0.8), radius=0.08):
+        """A looping stream (flour, drops, batter) that a pour starts and stops."""
+        return {"type": "ParticleSystem", "playOnAwake": False, "looping": True, "duration": 1,
+                "rateOverTime": rate, "startLifetime": list(life), "startSpeed": list(speed),
+                "startSize": list(size), "startColor": colour, "startColor2": colour2, "startColorMode": "between",
+                "shape": "circle", "shapeRadius": radius, "gravity": [0, -7], "sizeOverLifetime": 0.6,
+                "colorOverLifetime": [1, 1, 1, 0.2], "sprite": self.sp + "sparkle.svg"}
+
+    def ingredient(self, name, id, y, scene_pos, art, w, h, act, children=(), collider=None, shadow_y=None,
+                   art_pos=(0, 0)):
+        """A draggable sub-task object: shadow first (the drag dims it while held), then its picture."""
+        kids = [self.shadow(w * 0.8, shadow_y if shadow_y is not None else -h / 2)]
+        kids.append(obj(name + "Art", art_pos, [self.img(art, w, h)]))
+        kids.extend(children)
+        cw, ch = collider or (w, h)
+        return obj(name, (self.off, y), [box(cw, ch), {"type": self.drag}, act], kids, id=id)
+
+    def tap_once(self, name, id, y, picture, w, h, finish, pulse, sequencer="seq"):
+        """A move_Click object: it slides in, pulses, and its one tap slides it out and calls `finish`."""
+        return obj(name, (self.off, y), [
+            self.img(picture, w, h, raycast=True),
+            {"type": "Button", "interactable": False,
+             "onClick": [call(id, "SetInteractable", False), call(sequencer, "MoveItemOut"), finish]},
+            anim([pulse], pulse),
+            action("move_Click", scene_pos=0)], id=id)
+
+    def hint(self, name, id, pos, bob, rot=0):
+        """A pointing hand that bobs; the hint list shows one at a time."""
+        return obj(name, pos, children=[
+            obj("Hand", (0, 0), [self.img("hint_hand.svg", 90, 138), anim([bob], bob, auto=True)])],
+            id=id, active=False, rot=rot)
