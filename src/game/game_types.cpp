@@ -4,6 +4,7 @@
 #include "bowl/bowl_types.h"
 #include "demo/demo_components.h"
 #include "drag/drag_types.h"
+#include "finish/finish_types.h"
 #include "platform/platform_types.h"
 #include "shell/shell_types.h"
 #include "tasks/tasks_types.h"
@@ -18,6 +19,7 @@ void registerAllTypes() {
     tasks::registerTasksTypes();
     drag::registerDragTypes();
     bowl::registerBowlTypes();
+    finish::registerFinishTypes();
 }
 
 }  // namespace game

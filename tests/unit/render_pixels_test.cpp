@@ -7,7 +7,9 @@
 #include <fstream>
 #include <memory>
 
+#include "finish/tap_to_eat.h"
 #include "platform/core/screen.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
 #include "platform/render/line_renderer.h"
@@ -172,6 +174,32 @@ TEST_F(RenderPixels, SeveralBitesCutOneLayerOfSeveralSprites) {
     EXPECT_TRUE(looksLike(at({1, 0.5f}), kBlack, "second bite"));
     EXPECT_TRUE(looksLike(at({-1, 0.8f}), kRed, "left sprite outside the bites"));
     EXPECT_TRUE(looksLike(at({1, -0.6f}), kGreen, "right sprite outside the bites"));
+}
+
+TEST_F(RenderPixels, ATapLeavesABiteThroughTheCakeAndItsToppingAndEatingAgainMakesItWhole) {
+    SceneObject* cake = sprite("Cake", "sprites/red.svg", {0, 0}, {2, 2});
+    SceneObject* topping = sprite("Cherry", "sprites/green.svg", {0, 0}, {0.8f, 0.8f}, cake);
+    topping->getComponent<engine::SpriteRenderer>()->sortingOrder = 1;
+    for (SceneObject* o : {cake, topping})
+        o->getComponent<engine::SpriteRenderer>()->maskInteraction = MaskInteraction::VisibleOutsideMask;
+    SceneObject* bite = mask("BiteTemplate", {0, 0}, {0.6f, 0.6f});
+    bite->setActive(false);
+    SceneObject* surface = engine.createObject("BiteSurface");
+    surface->addComponent<engine::BoxCollider>()->size = {2, 2};
+    auto* eat = surface->addComponent<finish::TapToEat>();
+    eat->maskPrefab = bite;
+    draw();
+    ASSERT_TRUE(looksLike(at({0, 0}), kGreen, "whole topping before the bite"));
+
+    ASSERT_TRUE(harness.tap(Vec2{0, 0})) << harness.lastError();
+    draw();
+    EXPECT_TRUE(looksLike(at({0, 0}), kBlack, "the bite goes through the topping and the cake"));
+    EXPECT_TRUE(looksLike(at({0.36f, 0}), kGreen, "topping beside the bite"));
+    EXPECT_TRUE(looksLike(at({0.8f, 0.8f}), kRed, "cake away from the bite"));
+
+    eat->ResetData();
+    draw();
+    EXPECT_TRUE(looksLike(at({0, 0}), kGreen, "eaten again: whole"));
 }
 
 TEST_F(RenderPixels, LaterSiblingAboveEarlierThenSortingOrder) {

@@ -1,0 +1,8 @@
+// The finishing scenes' component types, for the type registry.
+#pragma once
+
+namespace finish {
+
+void registerFinishTypes();
+
+}  // namespace finish
