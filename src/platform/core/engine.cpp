@@ -28,7 +28,8 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    // Routines and tweens go first: they may refer to components.
+    // Outside completions, routines and tweens go first: they may refer to components.
+    outsideWork_->close();
     scheduler_.clear();
     tweens_.reset();
     systems_.clear();
@@ -220,12 +221,13 @@ void Engine::step(float dt) {
     runFirstFrames();                    // 2. first frames
     runUpdates();                        // 3. frame steps
     scheduler_.step(gameDt);             // 4. delayed calls, routines
-    tweens_->step(gameDt);               // 5. tweens
-    runSystems(Phase::Animation, gameDt);  // 6. animation
-    physics_->step();                    // 7. trigger contacts
-    runSystems(Phase::Particles, gameDt);  // 8. particles
-    runDestruction();                    // 9. destruction, scene change
-    runSystems(Phase::Draw, gameDt);     // 10. drawing
+    outsideWork_->runPending();          // 5. outside completions
+    tweens_->step(gameDt);               // 6. tweens
+    runSystems(Phase::Animation, gameDt);  // 7. animation
+    physics_->step();                    // 8. trigger contacts
+    runSystems(Phase::Particles, gameDt);  // 9. particles
+    runDestruction();                    // 10. destruction, scene change
+    runSystems(Phase::Draw, gameDt);     // 11. drawing
 }
 
 void Engine::runFirstFrames() {

@@ -5,13 +5,15 @@
 //   2. first frames start() of components that have not had their first frame
 //   3. frame steps  update() of every active, enabled component
 //   4. scheduled    delayed calls by name, then timed routines
-//   5. tweens
-//   6. animation    (a system installed by the presentation layer)
-//   7. triggers     trigger-enter moments, once per new overlap
-//   8. particles    (a system installed by the presentation layer)
-//   9. destruction  objects and components destroyed during the frame go; a
+//   5. outside      completions of outside work (downloads, ad callbacks)
+//                   posted from any thread, see outside_work.h
+//   6. tweens
+//   7. animation    (a system installed by the presentation layer)
+//   8. triggers     trigger-enter moments, once per new overlap
+//   9. particles    (a system installed by the presentation layer)
+//  10. destruction  objects and components destroyed during the frame go; a
 //                   requested scene change happens here
-//  10. drawing      (a system installed by the presentation layer)
+//  11. drawing      (a system installed by the presentation layer)
 //
 // The engine never reads the wall clock: the caller passes each frame's step.
 #pragma once
@@ -25,6 +27,7 @@
 
 #include "platform/core/build_table.h"
 #include "platform/core/handle.h"
+#include "platform/core/outside_work.h"
 #include "platform/core/random.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/time.h"
@@ -97,6 +100,10 @@ public:
     const TimeState& time() const { return time_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// Completions of work done off the main thread (any thread may post).
+    OutsideWork& outsideWork() { return *outsideWork_; }
+    /// The same queue, kept alive by a worker thread that may outlive the engine.
+    std::shared_ptr<OutsideWork> outsideWorkShared() const { return outsideWork_; }
     TweenEngine& tweens() { return *tweens_; }
     Physics& physics() { return *physics_; }
     Input& input() { return *input_; }
@@ -173,6 +180,7 @@ private:
     TimeState time_;
     Random random_;
     Scheduler scheduler_;
+    std::shared_ptr<OutsideWork> outsideWork_ = std::make_shared<OutsideWork>();
     std::unique_ptr<TweenEngine> tweens_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Input> input_;
