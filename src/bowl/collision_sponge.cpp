@@ -61,17 +61,13 @@ void Collision_Sponge::bind(engine::Binder<Collision_Sponge>& b) {
 
 // ------------------------------------------------------------------ lookups
 
-void Collision_Sponge::fail(const std::string& what) const {
-    Log::errorf("Collision_Sponge on '{}': {}", object().name(), what);
-}
-
 SceneObject* Collision_Sponge::item(int index) const {
     if (index < 0 || index >= static_cast<int>(myItems.size())) {
-        fail(fmt::format("myItems has no element {} (it has {})", index, myItems.size()));
+        logErrorf("myItems has no element {} (it has {})", index, myItems.size());
         return nullptr;
     }
     SceneObject* o = myItems[static_cast<size_t>(index)].get();
-    if (!o) fail(fmt::format("myItems[{}] is not set", index));
+    if (!o) logErrorf("myItems[{}] is not set", index);
     return o;
 }
 
@@ -84,13 +80,13 @@ void Collision_Sponge::layerDone() {
 
 SpongeSceneManager* Collision_Sponge::sequencer() const {
     SpongeSceneManager* s = SpongeSceneManager::instance.get();
-    if (!s) fail("no SpongeSceneManager in the scene to report to");
+    if (!s) logError("no SpongeSceneManager in the scene to report to");
     return s;
 }
 
 engine::Animation* Collision_Sponge::player() const {
     auto* a = object().getComponent<engine::Animation>();
-    if (!a) fail("no Animation clip player on the target");
+    if (!a) logError("no Animation clip player on the target");
     return a;
 }
 
@@ -117,7 +113,7 @@ void Collision_Sponge::spoonful(SceneObject& spoon) {
     SceneObject* first = spoon.child(0);
     engine::Image* load = first ? first->getComponent<engine::Image>() : nullptr;
     if (!load) {
-        fail("spoon '" + spoon.name() + "' has no first child with an Image for its load");
+        logError("spoon '" + spoon.name() + "' has no first child with an Image for its load");
         return;
     }
     if (!load->enabled()) return;  // an empty spoon only gets the contact feedback
@@ -155,7 +151,7 @@ void Collision_Sponge::spoonful(SceneObject& spoon) {
 void Collision_Sponge::CommonTask(SceneObject& other) {
     auto* action = other.getComponent<MyActionType>();
     if (!action) {
-        fail("'" + other.name() + "' arrived without a MyActionType");
+        logError("'" + other.name() + "' arrived without a MyActionType");
         return;
     }
     removeTriggers(other);
@@ -231,7 +227,7 @@ void Collision_Sponge::pour(SceneObject& other) {
     if (!layer) return;
     const bool yolk = other.name() == "EggYork";
     if (yolk && other.childCount() < 4) {
-        fail("'EggYork' has no children 1 to 3 to hide while it pours");
+        logError("'EggYork' has no children 1 to 3 to hide while it pours");
         return;
     }
     engine::ParticleSystem* ps = engine::findParticleSystem(other);
@@ -287,7 +283,7 @@ void Collision_Sponge::pourLeaves(SceneObject& other) {
         Log::info("Move Channi Out");
         MyActionType* chahani = seq->subTask(0, 5);
         if (!chahani) {
-            fail("the pour that reaches layer 7 has no sixth sub-task object of the first main task to send out");
+            logError("the pour that reaches layer 7 has no sixth sub-task object of the first main task to send out");
             return;
         }
         ObjectRef chahaniRef(&chahani->object());
@@ -331,7 +327,7 @@ void Collision_Sponge::animationReaction(SceneObject& other) {
             SceneObject* layer = item(i);
             if (!layer) return;
             if (!layer->getComponent<engine::Image>()) {
-                fail(fmt::format("myItems[{}] '{}' has no Image to cross-fade", i, layer->name()));
+                logErrorf("myItems[{}] '{}' has no Image to cross-fade", i, layer->name());
                 return;
             }
         }
@@ -376,7 +372,7 @@ void Collision_Sponge::animationReaction(SceneObject& other) {
         SceneObject* mixer = item(currentTask);
         if (!mixer) return;
         if (!mixer->getComponent<drag::Drag_Clamp_Sponge>()) {
-            fail(fmt::format("myItems[{}] '{}' is the mixer but has no Drag_Clamp_Sponge", currentTask, mixer->name()));
+            logErrorf("myItems[{}] '{}' is the mixer but has no Drag_Clamp_Sponge", currentTask, mixer->name());
             return;
         }
         other.setActive(false);
@@ -412,7 +408,7 @@ void Collision_Sponge::AnimationCompleted() {
         SceneObject* spoon = engine().find("Spoone");
         animationSpoone = spoon;
         if (!spoon) {
-            fail("no active object named \"Spoone\" to slide out when stirring ends");
+            logError("no active object named \"Spoone\" to slide out when stirring ends");
         } else {
             Self self(this);
             ObjectRef spoonRef(spoon);
@@ -450,7 +446,7 @@ void Collision_Sponge::MixingSprites() {
         if (engine::Image* image = layer->getComponent<engine::Image>())
             engine().tweens().fade(*image, alpha, kCrossFadeSeconds);
         else
-            fail(fmt::format("myItems[{}] '{}' has no Image to cross-fade", index, layer->name()));
+            logErrorf("myItems[{}] '{}' has no Image to cross-fade", index, layer->name());
     }
 }
 
@@ -461,12 +457,12 @@ void Collision_Sponge::MixerMachineWorkingCompleted() {
     if (!mixer) return;
     auto* machine = mixer->getComponent<drag::Drag_Clamp_Sponge>();
     if (!machine) {
-        fail(fmt::format("myItems[{}] '{}' is the mixer but has no Drag_Clamp_Sponge", currentTask, mixer->name()));
+        logErrorf("myItems[{}] '{}' is the mixer but has no Drag_Clamp_Sponge", currentTask, mixer->name());
         return;
     }
     SceneObject* beater = tempObj.get();
     if (!beater) {
-        fail("no beater (tempObj) to send out after mixing");
+        logError("no beater (tempObj) to send out after mixing");
         return;
     }
     mixer->setActive(false);
@@ -486,14 +482,14 @@ void Collision_Sponge::MixerMachineWorkingCompleted() {
 
 void Collision_Sponge::AddingDelay() {
     if (!tempMixing) {
-        fail("AddingDelay needs a mixer to have handed back first (tempMixing is not set)");
+        logError("AddingDelay needs a mixer to have handed back first (tempMixing is not set)");
         return;
     }
     SceneObject* layer = item(currentTask);
     if (!layer) return;
     auto* image = layer->getComponent<engine::Image>();
     if (!image) {
-        fail(fmt::format("myItems[{}] '{}' has no Image to fade in", currentTask, layer->name()));
+        logErrorf("myItems[{}] '{}' has no Image to fade in", currentTask, layer->name());
         return;
     }
     layer->setActive(true);

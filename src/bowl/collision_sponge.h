@@ -127,7 +127,6 @@ private:
     void animationReaction(engine::SceneObject& other);
     void placeInto(engine::SceneObject& other, tasks::MyActionType& action);
 
-    void fail(const std::string& what) const;
     /// myItems[index], or null with an error line.
     engine::SceneObject* item(int index) const;
     /// The running sponge-cake sequencer, or null with an error line.

@@ -28,7 +28,7 @@ void CompleteCheck::onTriggerEnter(engine::Collider& other) {
     if (!box || !box->enabled()) return;
     SceneObject* points = completeCheckGO.get();
     if (!points) {
-        Log::errorf("CompleteCheck on '{}': no completeCheckGO holding the check points", object().name());
+        logError("no completeCheckGO holding the check points");
         return;
     }
     box->setEnabled(false);
@@ -39,7 +39,7 @@ void CompleteCheck::onTriggerEnter(engine::Collider& other) {
     if (SceneObject* receiver = nextObj.get())
         receiver->sendMessage(nextEvent);
     else
-        Log::errorf("CompleteCheck on '{}': no nextObj to send '{}' to", object().name(), nextEvent);
+        logErrorf("no nextObj to send '{}' to", nextEvent);
     audio::AudioManager::stop("Creaming");
 }
 
@@ -54,8 +54,7 @@ void TempCollision_Bed1::onTriggerEnter(engine::Collider& other) {
     if (auto* load = first ? first->getComponent<engine::Image>() : nullptr)
         load->setEnabled(true);
     else
-        Log::errorf("TempCollision_Bed1 on '{}': spoon 'Sugar_Spon' has no first child with an Image for its load",
-                    object().name());
+        logError("spoon 'Sugar_Spon' has no first child with an Image for its load");
 }
 
 // ------------------------------------------------------------------ CustumAnimationCompleted
@@ -72,8 +71,7 @@ void CustumAnimationCompleted::CakeCuttingCompleted() {
             if (tasks::SpongeSceneManager* s = seqRef.get()) s->TaskCompleted();
         });
     } else {
-        Log::errorf("CustumAnimationCompleted on '{}': no SpongeSceneManager to complete the cake cutting",
-                    object().name());
+        logError("no SpongeSceneManager to complete the cake cutting");
     }
     audio::AudioManager::stop("CakeCutting");
     if (audio::AudioManager* registry = audio::AudioManager::instance.get()) registry->PlayTaskParticles();

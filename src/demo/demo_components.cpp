@@ -61,7 +61,7 @@ void DemoBroadcaster::start() { startRoutine(broadcast()); }
 engine::Routine DemoBroadcaster::broadcast() {
     co_await engine::WaitSeconds{wait};
     if (!target) {
-        Log::errorf("{}: DemoBroadcaster has no target", object().name());
+        logError("no target");
         co_return;
     }
     const int reached = target->sendMessage(message, value);

@@ -24,7 +24,7 @@ void ShowcaseFillLoop::start() { fill(); }
 void ShowcaseFillLoop::fill() {
     engine::Image* img = bar.get();
     if (!img) {
-        Log::errorf("ShowcaseFillLoop on '{}': no bar image to fill", object().name());
+        logError("no bar image to fill");
         return;
     }
     img->fillAmount = 0;

@@ -97,7 +97,7 @@ void ReturningDrag::onPointerDown() {
         if (engine::SceneObject* piece = cutPiece.get())
             piece->setActive(false);
         else
-            engine::Log::errorf("{} on '{}' has no cutPiece to hide", typeName(), object().name());
+            logError("no cutPiece to hide");
     }
     // A return still under way stops where it is, without its completion.
     engine().tweens().kill(object());
@@ -134,7 +134,7 @@ void ReturningDrag::ShadowStaus(bool status) {
     if (engine::Image* image = first->getComponent<engine::Image>())
         image->setEnabled(status);
     else
-        engine::Log::errorf("{} on '{}': shadow '{}' has no Image", typeName(), object().name(), first->name());
+        logErrorf("shadow '{}' has no Image", first->name());
 }
 
 void Drag_Sponge::bind(engine::Binder<Drag_Sponge>& b) {

@@ -25,10 +25,6 @@ void Drag_Clamp_Sponge::bind(engine::Binder<Drag_Clamp_Sponge>& b) {
     b.op("MixingCompleted", &Drag_Clamp_Sponge::MixingCompleted);
 }
 
-void Drag_Clamp_Sponge::fail(const std::string& what) const {
-    engine::Log::errorf("Drag_Clamp_Sponge on '{}': {}", object().name(), what);
-}
-
 void Drag_Clamp_Sponge::onPointerDown() {
     offset = object().position() - pointerWorld(engine(), screenPoint.z);
     engine().tweens().kill(object());
@@ -53,18 +49,18 @@ void Drag_Clamp_Sponge::MixingCompleted() {
     if (bowl::Collision_Sponge* bowl = collisionScript.get())
         bowl->MixerMachineWorkingCompleted();
     else
-        fail("no collisionScript to hand back to");
+        logError("no collisionScript to hand back to");
 }
 
 bool Drag_Clamp_Sponge::hideBowlLayers() {
     bowl::Collision_Sponge* bowl = collisionScript.get();
     if (!bowl) {
-        fail("no collisionScript whose layers to hide");
+        logError("no collisionScript whose layers to hide");
         return false;
     }
     if (bowl->myItems.size() < kHiddenLayers) {
-        fail(fmt::format("collisionScript '{}' has {} myItems, the mixer hides elements 0 to {}", bowl->object().name(),
-                         bowl->myItems.size(), kHiddenLayers - 1));
+        logErrorf("collisionScript '{}' has {} myItems, the mixer hides elements 0 to {}", bowl->object().name(),
+                         bowl->myItems.size(), kHiddenLayers - 1);
         return false;
     }
     for (int i = 0; i < kHiddenLayers; ++i)
@@ -76,7 +72,7 @@ void Drag_Clamp_Sponge::PlayMixingAnimation() {
     if (++tempTimeCounter % kFramesPerStep != 0) return;
     engine::Image* batter = mainMixSprite.get();
     if (!batter) {
-        fail("no mainMixSprite to mix");
+        logError("no mainMixSprite to mix");
         return;
     }
     tempScale = tempScale == 1 ? -1 : 1;
@@ -92,7 +88,7 @@ void Drag_Clamp_Sponge::PlayMixingAnimation() {
     }
     if (++changeSpriteCounter % kStepsPerSprite != 0) return;
     if (spriteCounter >= static_cast<int>(mixingSprite.size())) {
-        fail(mixingSprite.empty() ? "mixingSprite is empty" : "no mixingSprite left to show");
+        logError(mixingSprite.empty() ? "mixingSprite is empty" : "no mixingSprite left to show");
         return;
     }
     batter->sprite = mixingSprite[static_cast<size_t>(spriteCounter)];

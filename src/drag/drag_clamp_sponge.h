@@ -72,7 +72,6 @@ public:
 private:
     /// Hides the bowl's layers 0 to 5; false (logged) when the bowl lacks them.
     bool hideBowlLayers();
-    void fail(const std::string& what) const;
 };
 
 }  // namespace drag

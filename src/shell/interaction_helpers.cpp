@@ -15,7 +15,7 @@ void MyButton::bind(engine::Binder<MyButton>& b) {
 void MyButton::onPointerDown() {
     engine::SceneObject* target = targetObject.get();
     if (!target) {
-        engine::Log::errorf("MyButton on '{}' has no target object for '{}'", object().name(), methodName);
+        logErrorf("no target object for '{}'", methodName);
         return;
     }
     if (parameterInt == -1)
@@ -42,7 +42,7 @@ void Activatebtns::EnableBtnz() {
     if (engine::SceneObject* group = Btns.get())
         group->setActive(true);
     else
-        engine::Log::errorf("Activatebtns on '{}' has no Btns to show", object().name());
+        logError("no Btns to show");
 }
 
 void DestroyFader::bind(engine::Binder<DestroyFader>& b) {

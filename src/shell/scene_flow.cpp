@@ -37,7 +37,7 @@ void LoadingScreen::onEnable() {
     if (fillBar.get()) {
         fillBar->fillAmount = 0;
     } else {
-        engine::Log::errorf("LoadingScreen on '{}' has no fillBar; the scene only waits", object().name());
+        logError("no fillBar; the scene only waits");
     }
     fill(0.5f, [this] {
         fill(1.0f, [this] { LoadNextScene(); });

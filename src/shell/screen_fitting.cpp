@@ -20,11 +20,11 @@ void toggleOnOff::ToggleClicked() {
     if (engine::SceneObject* mark = myToggle.get())
         mark->setActive(!mark->activeSelf());
     else
-        engine::Log::errorf("toggleOnOff on '{}' has no tick mark (myToggle)", object().name());
+        logError("no tick mark (myToggle)");
     if (engine::Button* button = accepted.get())
         button->setInteractable(!button->interactable);
     else
-        engine::Log::errorf("toggleOnOff on '{}' has no accept button (accepted)", object().name());
+        logError("no accept button (accepted)");
 }
 
 void CameraMultiResolution::bind(engine::Binder<CameraMultiResolution>& b) {

@@ -21,7 +21,7 @@ void IndicationHandler::ShowIndication() {
     if (engine::SceneObject* hint = indication[currentInd].get()) {
         hint->setActive(true);
     } else {
-        engine::Log::errorf("IndicationHandler on '{}': indication[{}] is missing", object().name(), currentInd);
+        logErrorf("indication[{}] is missing", currentInd);
     }
     // A missing hint still uses up its turn, so the later hints keep their order.
     ++currentInd;

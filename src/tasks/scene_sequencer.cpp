@@ -25,7 +25,7 @@ void setActive(const engine::ObjectRef& ref, bool active) {
 }  // namespace
 
 void SceneSequencer::missing(const std::string& what) const {
-    Log::errorf("{} on '{}': {} is missing", typeName(), object().name(), what);
+    logErrorf("{} is missing", what);
 }
 
 // ------------------------------------------------------------------ queries
@@ -172,7 +172,7 @@ engine::Image* SceneSequencer::faderImage() const {
 void SceneSequencer::MoveItemOut() {
     SceneObject* o = currentSubTaskObject();
     if (!o) {
-        Log::errorf("{} on '{}': MoveItemOut has no current sub-task object", typeName(), object().name());
+        logError("MoveItemOut has no current sub-task object");
         return;
     }
     engine::ObjectRef captured(o);

@@ -231,7 +231,7 @@ TEST_F(AudioSourceTest, PlayOnAHiddenSourceLogsAndStaysQuiet) {
     s->Play();
     s->PlayOneShot();
     EXPECT_TRUE(rec->plays().empty());
-    EXPECT_TRUE(Log::contains("AudioSource on 'Speaker' cannot play", LogLevel::Error));
+    EXPECT_TRUE(Log::contains("AudioSource on 'Speaker': cannot play", LogLevel::Error));
 }
 
 TEST_F(AudioSourceTest, VolumeAndMuteApplyToWhatIsPlaying) {

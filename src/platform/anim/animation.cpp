@@ -56,7 +56,7 @@ bool Animation::play() {
     auto c = animationSystem().library().clip(currentRef());
     if (!c) {
         // A clip that failed to load has been logged with its reason already.
-        if (currentRef().empty()) Log::errorf("Animation on '{}' has no current clip to play", object().name());
+        if (currentRef().empty()) logError("no current clip to play");
         return false;
     }
     playback_.start(std::move(c), object());
@@ -66,7 +66,7 @@ bool Animation::play() {
 bool Animation::play(std::string_view name) {
     auto c = named(name);
     if (!c) {
-        Log::errorf("Animation on '{}' has no clip named '{}' (clips: {})", object().name(), name, clipNames());
+        logErrorf("no clip named '{}' (clips: {})", name, clipNames());
         return false;
     }
     playback_.start(std::move(c), object());
@@ -87,7 +87,7 @@ bool Animation::setClip(std::string_view name) {
             return true;
         }
     if (auto c = animationSystem().library().clip(currentRef()); c && c->name == name) return true;
-    Log::errorf("Animation on '{}' has no clip named '{}' (clips: {})", object().name(), name, clipNames());
+    logErrorf("no clip named '{}' (clips: {})", name, clipNames());
     return false;
 }
 

@@ -26,7 +26,7 @@ bool Animator::ready(bool quiet) {
     playback_.clear();
     if (!controller_) {
         if (controller.empty()) {
-            if (!quiet) Log::errorf("Animator on '{}' has no controller", object().name());
+            if (!quiet) logError("no controller");
             return false;  // asked again once a controller is set
         }
         state_ = -2;
@@ -59,7 +59,7 @@ void Animator::setBool(std::string_view name, bool value) {
     if (!ready()) return;
     const int p = controller_->findParameter(name);
     if (p < 0) {
-        Log::errorf("Animator on '{}' ({}) has no parameter '{}'", object().name(), controller_->file, name);
+        logErrorf("{} has no parameter '{}'", controller_->file, name);
         return;
     }
     values_[static_cast<size_t>(p)] = value;
@@ -69,7 +69,7 @@ bool Animator::getBool(std::string_view name) {
     if (!ready()) return false;
     const int p = controller_->findParameter(name);
     if (p < 0) {
-        Log::errorf("Animator on '{}' ({}) has no parameter '{}'", object().name(), controller_->file, name);
+        logErrorf("{} has no parameter '{}'", controller_->file, name);
         return false;
     }
     return values_[static_cast<size_t>(p)];
@@ -79,7 +79,7 @@ bool Animator::play(std::string_view state) {
     if (!ready()) return false;
     const int s = controller_->findState(state);
     if (s < 0) {
-        Log::errorf("Animator on '{}' ({}) has no state '{}'", object().name(), controller_->file, state);
+        logErrorf("{} has no state '{}'", controller_->file, state);
         return false;
     }
     enter(static_cast<size_t>(s));

@@ -56,7 +56,7 @@ float AudioSource::effective(float scale) const {
 
 VoiceId AudioSource::start(const AssetRef& clip, float volume, bool loop) {
     if (!isActiveAndEnabled()) {
-        Log::errorf("AudioSource on '{}' cannot play while it is hidden or disabled", object().name());
+        logError("cannot play while it is hidden or disabled");
         return kNoVoice;
     }
     AudioDevice* d = device();

@@ -57,6 +57,11 @@ void Component::startRoutine(Routine routine) { engine().scheduler().start(*this
 
 void Component::stopAllRoutines() { engine().scheduler().stopRoutines(*this); }
 
+void Component::logError(std::string_view what) const {
+    Log::errorf("{} on '{}': {}", type_ ? std::string_view(type_->name) : std::string_view("Component"),
+                object_ ? std::string_view(object_->name()) : std::string_view("?"), what);
+}
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;

@@ -2,6 +2,8 @@
 // the engine calls them in the frame order written in engine.cpp.
 #pragma once
 
+#include <fmt/format.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +60,15 @@ public:
     /// Starts a timed routine owned by this component's object.
     void startRoutine(Routine routine);
     void stopAllRoutines();
+
+    // --- run-time errors
+    /// Writes an error line that names this component: "<Type> on '<object>': <what>".
+    /// Components report their own faults (missing fields, refused requests) this way.
+    void logError(std::string_view what) const;
+    template <class... Args>
+    void logErrorf(fmt::format_string<Args...> f, Args&&... args) const {
+        logError(fmt::format(f, std::forward<Args>(args)...));
+    }
 
 private:
     friend class SceneObject;

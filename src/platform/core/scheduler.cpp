@@ -42,8 +42,7 @@ int Scheduler::pendingInvokes(const Component& target, std::string_view op) cons
 void Scheduler::start(Component& owner, Routine routine) {
     if (!routine.valid()) return;
     if (!owner.isActiveAndEnabled()) {
-        Log::errorf("a routine of {} could not start: object '{}' is inactive", owner.typeName(),
-                    owner.object().name());
+        owner.logError("a routine could not start: the object is inactive");
         return;
     }
     routine.resume();  // runs at once up to its first wait

@@ -24,7 +24,7 @@ void Image::bind(Binder<Image>& b) {
 
 void Image::SetNativeSize() {
     if (sprite.empty()) {
-        Log::errorf("Image on '{}': SetNativeSize needs a sprite", object().name());
+        logError("SetNativeSize needs a sprite");
         return;
     }
     const Vec2 px = spriteNaturalSize(engine(), sprite);

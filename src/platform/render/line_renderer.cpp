@@ -22,8 +22,7 @@ void LineRenderer::setPositionCount(int count) { positions_.resize(static_cast<s
 
 void LineRenderer::setPosition(int index, Vec3 world) {
     if (index < 0 || index >= positionCount()) {
-        Log::errorf("LineRenderer on '{}': point {} is outside 0..{} (set positionCount first)", object().name(), index,
-                    positionCount() - 1);
+        logErrorf("point {} is outside 0..{} (set positionCount first)", index, positionCount() - 1);
         return;
     }
     positions_[static_cast<size_t>(index)] = world;
