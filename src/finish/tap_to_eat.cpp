@@ -28,7 +28,7 @@ void TapToEat::onPointerDown() {
             bite->setActive(true);  // the template itself usually waits hidden
         }
     } else {
-        engine::Log::errorf("TapToEat on '{}': no maskPrefab to bite with", object().name());
+        logError("no maskPrefab to bite with");
     }
     if (++maskCounter >= kBitesForControls) showControls(true);
     audio::AudioManager::playShot("EatBite");
