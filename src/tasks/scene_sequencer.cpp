@@ -202,6 +202,10 @@ void SceneSequencer::OvenDoorClicked(bool isDoorOpen) {
     if (closed) closed->object().setActive(isDoorOpen);
     if (open) open->object().setActive(!isDoorOpen);
     if (isDoorOpen) {
+        // The door closes once per baking: after the bake it opens again, and a
+        // second close would count a step that was never taken (its click also
+        // advances the recipe). Oven_Working makes it clickable for the next one.
+        if (open) open->setInteractable(false);
         if (engine::Button* timer = ovenTimmerBtn.get()) timer->setInteractable(true);
         else missing("ovenTimmerBtn");
         IndicationHandler::show();

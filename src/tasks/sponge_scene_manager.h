@@ -106,8 +106,9 @@ public:
     /// An object was placed into the oven: the open door becomes clickable and
     /// both needles go back to 0.
     void Oven_Working();
-    /// true: the open door was clicked and closes (the timer dial becomes
-    /// clickable, next hint); false: the door opens. Plays "OvenDoor".
+    /// true: the open door was clicked and closes (the open door stops taking
+    /// clicks until the next Oven_Working, the timer dial becomes clickable, next
+    /// hint); false: the door opens. Plays "OvenDoor".
     void OvenDoorClicked(bool isDoorOpen);
     /// true: the timer dial turns to -180 and then arms the temperature dial;
     /// false: the temperature dial turns to -140 and then the baking starts.

@@ -138,6 +138,21 @@ TEST_F(OvenTest, BakingTakesElevenSecondsFromTheTemperatureDialToTheNextSubTask)
     EXPECT_EQ(heard("SelectionChange"), 2u) << "the roller slides in";
 }
 
+TEST_F(OvenTest, TheDoorThatOpensAfterBakingTakesNoSecondClose) {
+    armAndSetTimer();
+    EXPECT_FALSE(clickable("DoorOpen")) << "closing the door used up its click";
+    button("TempDial")->Click();
+    ASSERT_TRUE(harness.stepUntil([&] { return shown("DoorOpen"); }, 9));
+    EXPECT_FALSE(clickable("DoorOpen"));
+    button("DoorOpen")->Click();
+    EXPECT_TRUE(shown("DoorOpen")) << "the open door stays open";
+    EXPECT_FALSE(clickable("TimerDial"));
+    EXPECT_EQ(heard("OvenDoor"), 2u);
+
+    seq->Oven_Working();  // the next baking
+    EXPECT_TRUE(clickable("DoorOpen"));
+}
+
 TEST_F(OvenTest, BakingWithoutABakedLookOrParticlesGoesOn) {
     o("Baked")->removeComponent<engine::Image>();
     o("Steam")->destroy();
