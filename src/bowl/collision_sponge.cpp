@@ -98,7 +98,7 @@ void Collision_Sponge::onTriggerEnter(engine::Collider& otherCollider) {
     SceneObject& other = otherCollider.object();
     Log::info("Yes : " + other.name());
     auto* action = other.getComponent<MyActionType>();
-    if (!action) return;
+    if (!action || !action->mayBeTakenBy(object())) return;  // not ours: its drag takes it back
     if (action->actionTypes == ActionTypes::collision)
         CommonTask(other);
     else if (action->actionTypes == ActionTypes::spoone)

@@ -18,6 +18,9 @@
 //               "Beater" (shows the mixer machine, myItems[currentTask]); on a
 //               "Plate" target any other name cuts the cake.
 //
+// An object whose MyActionType lists its targets is touched only by those: any
+// other target leaves it to its drag, which slides it back (MyActionType::mayBeTakenBy).
+//
 // Spoon objects (action type spoone) are not taken over: a loaded spoon (the
 // image on its first child enabled, see TempCollision_Bed1) tips one spoonful
 // into myItems[currentTask]; the third sends the spoon away and completes.

@@ -1,5 +1,9 @@
 #include "tasks/task_model.h"
 
+#include <algorithm>
+
+#include "platform/core/scene_object.h"
+
 namespace tasks {
 
 void MyActionType::bind(engine::Binder<MyActionType>& b) {
@@ -9,6 +13,12 @@ void MyActionType::bind(engine::Binder<MyActionType>& b) {
     b.field("scenePos", &MyActionType::scenePos);
     b.field("afterCollisionPosition", &MyActionType::afterCollisionPosition);
     b.field("zRotation", &MyActionType::zRotation);
+    b.field("targets", &MyActionType::targets);
+}
+
+bool MyActionType::mayBeTakenBy(const engine::SceneObject& target) const {
+    if (targets.empty()) return true;
+    return std::any_of(targets.begin(), targets.end(), [&](const engine::ObjectRef& t) { return t.get() == &target; });
 }
 
 void SubTaskDetails::bind(engine::Binder<SubTaskDetails>& b) {

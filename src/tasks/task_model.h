@@ -5,7 +5,13 @@
 //
 // Scene data:
 //   { "type": "MyActionType", "actionTypes": "collision", "afterCollisionTasks": "particles",
-//     "scenePos": 0, "afterCollisionPosition": [0, 1.2], "zRotation": -35 }
+//     "scenePos": 0, "afterCollisionPosition": [0, 1.2], "zRotation": -35, "targets": ["bowl"] }
+//
+// `targets` names the targets that may take the object over. Left empty, any
+// target may; otherwise a target not in the list leaves the object alone, and
+// its returning drag slides it back when it is let go. Every target handler asks
+// mayBeTakenBy() before it touches the object, so that a child who drops the
+// batter on the oven, or the baked cake back into the oven, cannot stall the recipe.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +57,11 @@ public:
     engine::Vec2 afterCollisionPosition{};
     /// Local z angle of the arrival tilt (degrees); for an oven placement, the uniform scale.
     float zRotation = 0;
+    /// The targets that may take this object over; empty: any target.
+    std::vector<engine::ObjectRef> targets;
+
+    /// True when `target` may take this object over: `targets` is empty or lists it.
+    bool mayBeTakenBy(const engine::SceneObject& target) const;
 
     static void bind(engine::Binder<MyActionType>& b);
 };

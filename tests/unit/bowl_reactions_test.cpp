@@ -339,6 +339,37 @@ TEST_F(SpongeBowlTest, PlacingIntoTheOvenArmsItAndLeavesTheStepOpen) {
     EXPECT_EQ(completed(), 0) << "the oven's controls finish it";
 }
 
+TEST_F(SpongeBowlTest, ATargetNotNamedByTheObjectLeavesItToSlideBack) {
+    // The batter dropped on the oven, and the baked cake dropped back into the
+    // oven it came out of (the oven's layer index is then past its one layer).
+    struct Case {
+        const char* object;
+        const char* wrong;
+        int wrongTaskBefore;
+        const char* right;
+    } cases[] = {{"MainBowlBack", "Oven", 0, "Mold_1"}, {"BakedCake", "Oven", 1, "Plate"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        SceneObject* o = obj(c.object);
+        const Vec2 home = o->position().xy();
+        target(c.wrong)->currentTask = c.wrongTaskBefore;
+        rec->clearRecords();
+        deliver(c.object, c.wrong);
+        EXPECT_EQ(o->parent(), nullptr) << "not taken over";
+        EXPECT_TRUE(o->getComponent<drag::Drag_Sponge>());
+        EXPECT_TRUE(o->getComponent<engine::Collider>());
+        EXPECT_FALSE(rec->wasPlayed("LittleTask"));
+        EXPECT_TRUE(rec->wasPlayed("ItemBack"));
+        stepSeconds(0.6f);
+        EXPECT_NEAR((o->position().xy() - home).length(), 0, 1e-3) << "slid back";
+        EXPECT_EQ(target(c.wrong)->currentTask, c.wrongTaskBefore);
+        EXPECT_FALSE(Log::contains("Collision_Sponge on", engine::LogLevel::Error));
+
+        deliver(c.object, c.right);
+        EXPECT_EQ(o->parent(), obj(c.right)) << "its own target takes it";
+    }
+}
+
 TEST_F(SpongeBowlTest, PlacingElsewhereRestsTheObjectAndCompletes) {
     bowl->currentTask = 3;
     deliver("Pan", "MainBowl");
