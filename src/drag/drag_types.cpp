@@ -1,6 +1,7 @@
 #include "drag/drag_types.h"
 
 #include "drag/drag_behaviours.h"
+#include "drag/drag_clamp.h"
 #include "drag/drag_clamp_sponge.h"
 #include "platform/core/type_registry.h"
 
@@ -13,6 +14,7 @@ void registerDragTypes() {
     r.add<Drag_Sponge>();
     r.add<Drag_Bed>();
     r.add<Drag_Clamp_Sponge>();
+    r.add<Drag_Clamp>();
 }
 
 }  // namespace drag

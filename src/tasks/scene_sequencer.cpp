@@ -8,7 +8,7 @@
 #include "platform/render/image.h"
 #include "platform/render/particle_system.h"
 #include "tasks/indication_handler.h"
-#include "tasks/sponge_scene_manager.h"
+#include "tasks/scene_sequencer.h"
 
 namespace tasks {
 

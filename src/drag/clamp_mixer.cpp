@@ -1,0 +1,89 @@
+#include "drag/clamp_mixer.h"
+
+#include "audio/audio_manager.h"
+#include "drag/drag_behaviours.h"
+#include "platform/anim/animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/tween/tween_engine.h"
+
+namespace drag {
+
+void ClampMixer::onPointerDown() {
+    offset = object().position() - pointerWorld(engine(), screenPoint.z);
+    engine().tweens().kill(object());
+    if (auto* clip = object().getComponent<engine::Animation>()) clip->play();
+    onGrab();
+    audio::AudioManager::play("Blender");
+}
+
+void ClampMixer::onPointerDrag() {
+    const engine::Vec3 p = pointerWorld(engine(), screenPoint.z) + offset;
+    const engine::Vec2 at = onLine(p);
+    object().setPosition({at.x, at.y, p.z});
+    if (hasMixingAnim) PlayMixingAnimation();
+}
+
+void ClampMixer::onPointerUp() {
+    if (auto* clip = object().getComponent<engine::Animation>()) clip->stop();
+    if (isMixingCompleted) MixingCompleted();
+    onRelease();
+    audio::AudioManager::stop("Blender");
+}
+
+void ClampMixer::MixingCompleted() {
+    if (MixerBowl* bowl = collisionScript.get())
+        bowl->MixerMachineWorkingCompleted();
+    else
+        logError("no collisionScript to hand back to");
+}
+
+bool ClampMixer::hideBowlLayers() {
+    MixerBowl* bowl = collisionScript.get();
+    if (!bowl) {
+        logError("no collisionScript whose layers to hide");
+        return false;
+    }
+    const auto& layers = bowl->layers();
+    if (layers.size() < kHiddenLayers) {
+        logErrorf("collisionScript '{}' has {} myItems, the mixer hides elements 0 to {}", bowl->object().name(),
+                         layers.size(), kHiddenLayers - 1);
+        return false;
+    }
+    for (int i = 0; i < kHiddenLayers; ++i)
+        if (engine::SceneObject* layer = layers[static_cast<size_t>(i)].get()) layer->setActive(false);
+    return true;
+}
+
+void ClampMixer::PlayMixingAnimation() {
+    if (++tempTimeCounter % kFramesPerStep != 0) return;
+    engine::Image* batter = mainMixSprite.get();
+    if (!batter) {
+        logError("no mainMixSprite to mix");
+        return;
+    }
+    tempScale = tempScale == 1 ? -1 : 1;
+    batter->object().setLocalScale({static_cast<float>(tempScale), 1, 1});
+
+    if (batter->color.a < 1) {
+        batter->color.a += 2 * engine().time().deltaTime;
+        afterFadeStep(batter->color.a);
+        return;
+    }
+    if (!singleTime) {
+        if (!hideBowlLayers()) return;
+        singleTime = true;
+    }
+    if (++changeSpriteCounter % kStepsPerSprite != 0) return;
+    if (spriteCounter >= static_cast<int>(mixingSprite.size())) {
+        logError(mixingSprite.empty() ? "mixingSprite is empty" : "no mixingSprite left to show");
+        return;
+    }
+    batter->sprite = mixingSprite[static_cast<size_t>(spriteCounter)];
+    if (++spriteCounter == static_cast<int>(mixingSprite.size())) {
+        hasMixingAnim = false;
+        isMixingCompleted = true;
+    }
+}
+
+}  // namespace drag
