@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Headless screenshots of the game's frame: the consent panel, the splash, the
 # menu (plain, with the cake choice open, with the exit question open), the
-# loading scene at 1 s and 3 s, and the three kitchens.
+# loading scene at 1 s and 3 s, the kitchens and the finishing scenes; each at
+# a phone's, a tall phone's and a tablet's size, into OUTDIR/WxH/NAME.png.
 #
 #   scripts/screenshots.sh OUTDIR
 #
-# Builds into build/ first; set SPRINKLE_BIN to use another executable instead.
+# Builds into build/ first; set SPRINKLE_BIN to use another executable instead,
+# and SIZES to choose the sizes (default "720x1280 1080x2400 1536x2048").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "$#" -ne 1 ]; then
@@ -32,21 +34,25 @@ printf 'wait 0.5\nback\n' > "$work/exit.play"
 shot() {
   local name=$1 at=$2
   shift 2
-  "$bin" --headless --seed 1 "$@" --screenshot "$out/$name.png" --at "$at" >"$work/$name.log" 2>&1 || {
-    echo "screenshot $name failed:" >&2
+  "$bin" --headless --seed 1 --size "$size" "$@" --screenshot "$out/$size/$name.png" --at "$at" >"$work/$name.log" 2>&1 || {
+    echo "screenshot $size/$name failed:" >&2
     cat "$work/$name.log" >&2
     exit 1
   }
-  echo "$out/$name.png"
+  echo "$out/$size/$name.png"
 }
 
-shot consent 1 --data-dir "$work/fresh"
-shot splash 3 --data-dir "$work/returning"
-shot menu 1.5 --data-dir "$work/returning" --scene 0.Home
-shot menu_selection 1.5 --data-dir "$work/returning" --scene 0.Home --play "$work/selection.play"
-shot menu_exit 1.5 --data-dir "$work/returning" --scene 0.Home --play "$work/exit.play"
-shot loading_1s 1 --data-dir "$work/returning" --scene 1.LoadingScene
-shot loading_3s 3 --data-dir "$work/returning" --scene 1.LoadingScene
-shot bed_cake 1.5 --data-dir "$work/returning" --scene 2.BedCake
-shot bed_cake_finish 1.5 --data-dir "$work/returning" --scene 3.BedCakeFinish
-shot sponge_cake_finish 1.5 --data-dir "$work/returning" --scene 5.SpongeCakeFinish
+for size in ${SIZES:-720x1280 1080x2400 1536x2048}; do
+  mkdir -p "$out/$size"
+  shot consent 1 --data-dir "$work/fresh"
+  shot splash 3 --data-dir "$work/returning"
+  shot menu 1.5 --data-dir "$work/returning" --scene 0.Home
+  shot menu_selection 1.5 --data-dir "$work/returning" --scene 0.Home --play "$work/selection.play"
+  shot menu_exit 1.5 --data-dir "$work/returning" --scene 0.Home --play "$work/exit.play"
+  shot loading_1s 1 --data-dir "$work/returning" --scene 1.LoadingScene
+  shot loading_3s 3 --data-dir "$work/returning" --scene 1.LoadingScene
+  shot bed_cake 1.5 --data-dir "$work/returning" --scene 2.BedCake
+  shot bed_cake_finish 1.5 --data-dir "$work/returning" --scene 3.BedCakeFinish
+  shot sponge_cake 1.5 --data-dir "$work/returning" --scene 4.SpongeCake
+  shot sponge_cake_finish 1.5 --data-dir "$work/returning" --scene 5.SpongeCakeFinish
+done

@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
+#include "platform/core/screen.h"
 #include "platform/render/render_system.h"
 #include "platform/testing/harness.h"
 
@@ -94,6 +95,9 @@ int run(const Options& o) {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     installPlatformServices(e, o, assets, o.dataDir ? *o.dataDir : defaultDataDir());
+    // The picture's size until a window, if any, reports its own.
+    e.screen().width = o.width;
+    e.screen().height = o.height;
     std::unique_ptr<Window> window;
     if (!o.headless || o.screenshot) {
         std::string error;

@@ -7,7 +7,7 @@ namespace app {
 const char* usage() {
     return "usage: sprinkle [--scene N|NAME|FILE] [--headless] [--seconds S] [--frames N]\n"
            "                [--play FILE] [--until-scene N] [--screenshot FILE [--at S]]\n"
-           "                [--data-dir DIR] [--assets DIR] [--seed N] [--dump]\n";
+           "                [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N] [--dump]\n";
 }
 
 namespace {
@@ -16,6 +16,19 @@ bool parseNumber(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end;
+}
+
+/// "WxH" with both sides whole numbers of pixels in a sane range.
+bool parseSize(const std::string& s, int& width, int& height) {
+    constexpr int kSmallest = 16, kLargest = 16384;
+    const size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseNumber(s.substr(0, x), w) || !parseNumber(s.substr(x + 1), h)) return false;
+    if (w < kSmallest || h < kSmallest || w > kLargest || h > kLargest) return false;
+    width = w;
+    height = h;
+    return true;
 }
 }  // namespace
 
@@ -54,6 +67,9 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             int n = 0;
             if (!value(v) || !parseNumber(v, n)) return a + " needs a build index";
             o.untilScene = n;
+        } else if (a == "--size") {
+            if (!value(v) || !parseSize(v, o.width, o.height))
+                return a + " needs a picture size WxH in pixels, each side 16 to 16384 (e.g. 1080x2400)";
         } else if (a == "--seed") {
             unsigned n = 0;
             if (!value(v) || !parseNumber(v, n)) return a + " needs a whole number";

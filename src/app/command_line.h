@@ -19,6 +19,8 @@ struct Options {
     std::optional<unsigned> seed;
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
+    int width = 720;  // --size WxH: the window, or the offscreen picture of a headless run
+    int height = 1280;
     bool dump = false;
     bool help = false;
 };

@@ -9,7 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
-#include "platform/render/letterbox.h"
+#include "platform/input/pointer_pixels.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl/sdl_device.h"
 #include "platform/render/sdl/sdl_video.h"
@@ -35,7 +35,7 @@ std::unique_ptr<Window> Window::open(engine::Engine& e, bool hidden, std::string
     vo.width = screen.width;
     vo.height = screen.height;
     if (!hidden) {
-        // As large as comfortably fits on the desktop, in the picture's shape.
+        // The size asked for, scaled down in its shape where the desktop is smaller.
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
@@ -55,16 +55,16 @@ std::unique_ptr<Window> Window::open(engine::Engine& e, bool hidden, std::string
     w->renderer_->setDevice(w->device_);
     w->renderer_->setDrawEachFrame(!hidden);
     if (!hidden) SDL_SetWindowMinimumSize(w->video_->window(), 180, 320);
-    w->noteDisplaySize();
+    w->notePictureSize();
     return w;
 }
 
-void Window::noteDisplaySize() {
+void Window::notePictureSize() {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(video_->window(), &w, &h);
     if (w <= 0 || h <= 0) return;
-    engine_->screen().displayWidth = w;
-    engine_->screen().displayHeight = h;
+    engine_->screen().width = w;
+    engine_->screen().height = h;
 }
 
 Window::~Window() {
@@ -78,8 +78,8 @@ void Window::pointer(int kind, float x, float y) {
     const engine::Screen& s = engine_->screen();
     int ww = 0, wh = 0;
     SDL_GetWindowSize(video_->window(), &ww, &wh);
-    const Vec2 p = engine::pointerToPicture({x, y}, {static_cast<float>(ww), static_cast<float>(wh)}, device_->outputSize(),
-                                            {static_cast<float>(s.width), static_cast<float>(s.height)});
+    const Vec2 p = engine::windowPointToPixels({x, y}, {static_cast<float>(ww), static_cast<float>(wh)},
+                                               {static_cast<float>(s.width), static_cast<float>(s.height)});
     engine::Input& in = engine_->input();
     if (kind == kDown) in.pointerDown(p);
     else if (kind == kMove) in.pointerMove(p);
@@ -163,7 +163,7 @@ bool Window::pumpEvents() {
         if (closed_) break;
         if (waited && !paused_) break;
     }
-    noteDisplaySize();  // cheap, and right whatever events the platform sends on a resize or turn
+    notePictureSize();  // cheap, and right whatever events the platform sends on a resize or turn
     return !closed_;
 }
 
@@ -196,12 +196,6 @@ void Window::pace() {
     frameStart_ = SDL_GetPerformanceCounter();
 }
 
-std::optional<std::string> Window::screenshot(const std::string& file) {
-    const engine::Letterbox box = renderer_->letterbox();
-    const Vec2 size = box.windowSize();
-    const int rect[4] = {static_cast<int>(std::lround(box.offset.x)), static_cast<int>(std::lround(box.offset.y)),
-                         static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
-    return device_->savePng(file, rect);
-}
+std::optional<std::string> Window::screenshot(const std::string& file) { return device_->savePng(file); }
 
 }  // namespace app

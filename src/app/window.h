@@ -31,8 +31,10 @@ AppHooks& appHooks();
 
 class Window {
 public:
-    /// Opens the window (hidden: offscreen, the picture's own size) and installs
-    /// the drawing system on `engine`. nullptr with `error` set on failure.
+    /// Opens the window at the engine's Screen size (hidden: offscreen, exactly
+    /// that size; else scaled down, in its shape, to fit the desktop), makes the
+    /// Screen the window's drawable size and installs the drawing system on
+    /// `engine`. nullptr with `error` set on failure.
     static std::unique_ptr<Window> open(engine::Engine& engine, bool hidden, std::string& error);
     ~Window();
 
@@ -51,15 +53,15 @@ public:
     void pace();
     /// Seconds since the last call (the first call gives 0), for real-time steps.
     double elapsed();
-    /// Saves the picture (without the bars) as PNG; an error text on failure.
+    /// Saves the picture as PNG; an error text on failure.
     std::optional<std::string> screenshot(const std::string& file);
 
 private:
     Window() = default;
     void setPaused(bool paused);
     void pointer(int kind, float x, float y);
-    /// Copies the window's drawable size into the engine's Screen.
-    void noteDisplaySize();
+    /// Copies the window's drawable size into the engine's Screen: the picture.
+    void notePictureSize();
 
     engine::Engine* engine_ = nullptr;
     std::unique_ptr<engine::sdl::Video> video_;

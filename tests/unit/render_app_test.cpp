@@ -31,8 +31,11 @@ TEST(AppPictures, ScreenshotIsSavedAtTheGameTimeAndTheRunEnds) {
         const char* what;
         const char* flags;
         bool headless;
+        int width, height;  // the size asked for (720 × 1280 by default)
     };
-    const Case cases[] = {{"headless", "--headless", true}, {"windowed", "", false}};
+    const Case cases[] = {{"headless", "--headless", true, 720, 1280},
+                          {"headless tablet", "--headless --size 1536x2048", true, 1536, 2048},
+                          {"windowed tall phone", "--size 540x1200", false, 540, 1200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string file = tempPng(c.headless ? "headless.png" : "window.png");
@@ -43,13 +46,21 @@ TEST(AppPictures, ScreenshotIsSavedAtTheGameTimeAndTheRunEnds) {
         SDL_Surface* s = IMG_Load(file.c_str());
         ASSERT_NE(s, nullptr) << IMG_GetError();
         if (c.headless) {
-            EXPECT_EQ(s->w, 720);
-            EXPECT_EQ(s->h, 1280);
-        } else {
-            EXPECT_NEAR(static_cast<double>(s->w) / s->h, 720.0 / 1280.0, 0.01) << "the picture without the bars";
+            EXPECT_EQ(s->w, c.width);
+            EXPECT_EQ(s->h, c.height);
+        } else {  // scaled down on a small desktop, but in the shape asked for, without bars
+            EXPECT_NEAR(static_cast<double>(s->w) / s->h, static_cast<double>(c.width) / c.height, 0.01);
         }
         SDL_FreeSurface(s);
         fs::remove(file);
+    }
+}
+
+TEST(AppPictures, BadSizesAreRefused) {
+    for (const char* size : {"1080", "1080x", "x2400", "0x100", "1080x2400x3", "-5x100", "99999x100", "10x10"}) {
+        const auto r = runApp(std::string("--headless --frames 1 --size ") + size);
+        EXPECT_EQ(r.exitCode, 2) << size << "\n" << r.output;
+        EXPECT_TRUE(r.says("--size needs a picture size WxH")) << size << "\n" << r.output;
     }
 }
 
@@ -106,16 +117,16 @@ TEST_F(AppWindow, LosingFocusPausesAndRegainingItResumesThroughTheHooks) {
     app::appHooks() = {};
 }
 
-TEST_F(AppWindow, TheDisplaySizeFollowsTheWindowWhileThePictureKeepsItsShape) {
+TEST_F(AppWindow, ThePictureIsTheWholeWindowAndFollowsItsSize) {
+    EXPECT_EQ(e.screen().width, 720) << "the engine's default size";
+    EXPECT_EQ(e.screen().height, 1280);
     EXPECT_TRUE(e.screen().portraitUpright());
 
     SDL_SetWindowSize(window->video().window(), 900, 500);  // turned on its side
     EXPECT_TRUE(window->pumpEvents());
-    EXPECT_EQ(e.screen().displayWidth, 900);
-    EXPECT_EQ(e.screen().displayHeight, 500);
+    EXPECT_EQ(e.screen().width, 900);
+    EXPECT_EQ(e.screen().height, 500);
     EXPECT_FALSE(e.screen().portraitUpright());
-    EXPECT_EQ(e.screen().width, 720) << "the picture stays the portrait reference";
-    EXPECT_EQ(e.screen().height, 1280);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the game may read and ask of the screen: size, orientation, frame rate
-// and the screen-sleep policy. The app keeps the size up to date and applies the
-// requests; headless runs use the portrait reference screen.
+// and the screen-sleep policy. The app keeps the size up to date (the window's
+// drawable pixels) and applies the requests; headless runs use the size asked
+// for on the command line, the portrait reference 720 × 1280 by default.
 #pragma once
 
 namespace engine {
@@ -9,20 +10,22 @@ enum class SleepPolicy { SystemSetting, NeverSleep };
 
 class Screen {
 public:
-    /// The game's picture in pixels: the portrait reference. Cameras, canvases
-    /// and the pointer work in it; a window shows it scaled to fit, with bars.
-    int width = 720;
-    int height = 1280;
-    /// The window's (the device screen's) own drawable size in pixels, which
-    /// the picture is fitted into; the app keeps it up to date.
-    int displayWidth = 720;
-    int displayHeight = 1280;
+    /// The shape the game's art is laid out for: world views and interface
+    /// canvases keep this area in sight on every screen (render/camera.h, render/ui.h).
+    static constexpr int kReferenceWidth = 720;
+    static constexpr int kReferenceHeight = 1280;
+
+    /// The picture in pixels: the whole window (the device's screen). Cameras,
+    /// canvases and the pointer work in it; nothing is letterboxed.
+    int width = kReferenceWidth;
+    int height = kReferenceHeight;
     int targetFrameRate = 60;
     SleepPolicy sleep = SleepPolicy::SystemSetting;
 
-    /// Whether the device is held upright (its display taller than wide).
-    bool portraitUpright() const { return displayHeight >= displayWidth; }
+    /// Whether the device is held upright (its screen taller than wide).
+    bool portraitUpright() const { return height >= width; }
     float aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
+    static constexpr float referenceAspect() { return static_cast<float>(kReferenceWidth) / kReferenceHeight; }
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ constexpr float kPressedScale = 0.94f;
 constexpr Color kPressedTint{0.8f, 0.8f, 0.8f, 1};
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 constexpr Vec3 kDefaultCameraPosition{0, 0, -10};
+constexpr Color kDefaultBackground{0.98f, 0.93f, 0.86f, 1};
 
 Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -33,17 +34,10 @@ Affine2D translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
 }  // namespace
 
 struct RenderSystem::View {
-    Letterbox box;
     Affine2D pictureToOutput;
     Affine2D worldToOutput;
     float pixelsPerUnit = 1;  // output pixels per world unit
 };
-
-Letterbox RenderSystem::letterbox() const {
-    const Screen& s = engine_.screen();
-    const Vec2 picture{static_cast<float>(s.width), static_cast<float>(s.height)};
-    return Letterbox::fit(picture, device_ ? device_->outputSize() : picture);
-}
 
 void RenderSystem::step(float) {
     if (drawEachFrame_) draw();
@@ -52,37 +46,24 @@ void RenderSystem::step(float) {
 void RenderSystem::draw() {
     if (!device_) return;
     const Screen& screen = engine_.screen();
+    const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
+    if (W <= 0 || H <= 0) return;
+    const Vec2 out = device_->outputSize();
     View v;
-    v.box = letterbox();
-    v.pictureToOutput = {v.box.scale, 0, 0, v.box.scale, v.box.offset.x, v.box.offset.y};
+    v.pictureToOutput = {out.x / W, 0, 0, out.y / H, 0, 0};
 
     const Camera* cam = Camera::main(engine_);
     const Vec3 cp = cam ? cam->object().position() : kDefaultCameraPosition;
-    const float viewH = 2 * (cam ? cam->orthographicSize : 5.0f);
-    const float viewW = viewH * (cam ? cam->effectiveAspect(screen) : screen.aspect());
-    const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
-    const Affine2D worldToPicture{W / viewW, 0, 0, -H / viewH, W / 2 - cp.x * W / viewW, H / 2 + cp.y * H / viewH};
+    const Vec2 view = cam ? cam->viewSize(screen) : orthographicViewSize(5, screen.aspect(), Screen::referenceAspect());
+    const Affine2D worldToPicture{W / view.x, 0, 0, -H / view.y, W / 2 - cp.x * W / view.x, H / 2 + cp.y * H / view.y};
     v.worldToOutput = v.pictureToOutput * worldToPicture;
-    v.pixelsPerUnit = v.box.scale * H / viewH;
+    v.pixelsPerUnit = out.y / view.y;
 
     device_->target(Layer::Screen);
-    device_->clear(barColor);
-    device_->fillRect(v.box.offset, v.box.windowSize(), cam ? cam->background : Color{0.98f, 0.93f, 0.86f, 1});
+    device_->clear(cam ? cam->background : kDefaultBackground);
     drawWorld(v);
     for (Canvas* c : canvasesInDrawOrder(engine_)) drawCanvas(v, *c);
     for (ParticleSystem* p : particlesOverInterface(engine_)) drawParticles(v, *p);
-
-    // The world may reach past the picture: the bars go back on top.
-    const Vec2 out = device_->outputSize();
-    const Vec2 o = v.box.offset, sz = v.box.windowSize();
-    if (o.x > 0) {
-        device_->fillRect({0, 0}, {o.x, out.y}, barColor);
-        device_->fillRect({o.x + sz.x, 0}, {out.x - o.x - sz.x, out.y}, barColor);
-    }
-    if (o.y > 0) {
-        device_->fillRect({0, 0}, {out.x, o.y}, barColor);
-        device_->fillRect({0, o.y + sz.y}, {out.x, out.y - o.y - sz.y}, barColor);
-    }
 }
 
 // ------------------------------------------------------------------ geometry

@@ -1,7 +1,8 @@
 // The drawing step of the frame: the world through the main camera (sprites,
 // masks, lines, particles in draw order, render/draw_order.h), then the
-// interface canvases, into a RenderDevice. The game's picture is the engine's
-// Screen (the 720 × 1280 reference), fitted into the device's output with bars.
+// interface canvases, into a RenderDevice. The picture is the engine's Screen,
+// which is the device's whole output (no bars): should the two differ for a
+// moment (a window being resized), the picture is stretched over the output.
 //
 // Masked sprites (render/sprite_renderer.h): consecutive sprites in draw order
 // with the same mask interaction and the same masks acting on them are drawn
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/render/letterbox.h"
 #include "platform/render/render_device.h"
 
 namespace engine {
@@ -35,14 +35,10 @@ public:
     RenderDevice* device() const { return device_.get(); }
     /// Draw in every frame's drawing step (windowed runs); off, only draw() draws.
     void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
-    /// Colour of the bars beside the picture.
-    Color barColor{0.12f, 0.09f, 0.14f, 1};
 
     void step(float dt) override;
     /// Draws the current frame now.
     void draw();
-    /// How the picture sits in the output, as of the last draw (or the device now).
-    Letterbox letterbox() const;
 
 private:
     struct View;

@@ -293,22 +293,15 @@ bool SdlRenderDevice::readPixels(std::vector<unsigned char>& rgba, int& width, i
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 
-std::optional<std::string> SdlRenderDevice::savePng(const std::string& file, const int* rect) {
+std::optional<std::string> SdlRenderDevice::savePng(const std::string& file) {
     std::vector<unsigned char> all;
     int w = 0, h = 0;
     if (!readPixels(all, w, h)) return std::string("the frame could not be read: ") + SDL_GetError();
-    int x0 = 0, y0 = 0, rw = w, rh = h;
-    if (rect) {
-        x0 = std::clamp(rect[0], 0, w);
-        y0 = std::clamp(rect[1], 0, h);
-        rw = std::clamp(rect[2], 1, w - x0);
-        rh = std::clamp(rect[3], 1, h - y0);
-    }
-    SDL_Surface* s = rgbaSurface(rw, rh);
+    SDL_Surface* s = rgbaSurface(w, h);
     if (!s) return std::string("no memory for the screenshot: ") + SDL_GetError();
-    for (int y = 0; y < rh; ++y)
-        std::memcpy(static_cast<unsigned char*>(s->pixels) + y * s->pitch, &all[(static_cast<size_t>(y0 + y) * w + x0) * 4],
-                    static_cast<size_t>(rw) * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<unsigned char*>(s->pixels) + y * s->pitch, &all[static_cast<size_t>(y) * w * 4],
+                    static_cast<size_t>(w) * 4);
     const int rc = IMG_SavePNG(s, file.c_str());
     SDL_FreeSurface(s);
     if (rc != 0) return "the screenshot could not be saved to '" + file + "': " + IMG_GetError();

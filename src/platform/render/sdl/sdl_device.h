@@ -43,8 +43,8 @@ public:
 
     /// The output's pixels as RGBA bytes, row by row from the top; reads the screen.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
-    /// Saves the output (or the rectangle x, y, w, h of it) as PNG; an error text on failure.
-    std::optional<std::string> savePng(const std::string& file, const int* rect = nullptr);
+    /// Saves the output as PNG; an error text on failure.
+    std::optional<std::string> savePng(const std::string& file);
 
     /// How many times an SVG has been rasterised (for checking the cache).
     int rasterisations() const { return rasterisations_; }

@@ -1,0 +1,177 @@
+// The picture fills screens of every shape: the app's window at a phone's, a
+// tall phone's and a tablet's size draws a world sprite and an interface
+// button where the layout rules put them, and a press of the mouse on what is
+// drawn reaches that object.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/window.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/image.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl/sdl_device.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/ui.h"
+#include "shell/screen_fitting.h"
+#include "game/game_types.h"
+#include "platform/testing/harness.h"
+#include "support/probe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SceneObject;
+using engine::Vec2;
+using testsupport::Probe;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A red world square at (2.2, -4.2), near the reference area's lower right
+// corner, and a green interface square at (-250, 560) reference pixels, near
+// its upper left, on a canvas that the scene's CameraMultiResolution fits; all
+// in the app's hidden window at one size, on blue.
+struct Shape {
+    engine::Engine engine;
+    engine::Harness harness{engine};
+    std::unique_ptr<app::Window> window;
+    Probe* cakeProbe = nullptr;
+    Probe* homeProbe = nullptr;
+
+    Shape(const std::string& assets, int width, int height) {
+        engine.services().assetsDir = assets;
+        engine.screen().width = width;
+        engine.screen().height = height;
+        std::string error;
+        window = app::Window::open(engine, /*hidden=*/true, error);
+        if (!window) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        SceneObject* cam = engine.createObject("Main Camera");
+        cam->setPosition({0, 0, -10});
+        cam->addComponent<engine::Camera>()->background = {0, 0, 1, 1};
+        SceneObject* cake = engine.createObject("Cake");
+        cake->setPosition({2.2f, -4.2f, 0});
+        auto* sprite = cake->addComponent<engine::SpriteRenderer>();
+        sprite->sprite.path = "sprites/red.svg";
+        sprite->size = {0.4f, 0.4f};
+        cake->addComponent<engine::BoxCollider>()->size = {0.4f, 0.4f};
+        cakeProbe = cake->addComponent<Probe>();
+
+        SceneObject* canvas = engine.createObject("Canvas");
+        canvas->addComponent<engine::Canvas>();
+        auto* scaler = canvas->addComponent<engine::CanvasScaler>();
+        SceneObject* home = engine.createObject("HomeBtn", canvas);
+        home->setLocalPosition({-250, 560, 0});
+        auto* image = home->addComponent<engine::Image>();
+        image->size = {60, 60};
+        image->color = {0, 1, 0, 1};
+        homeProbe = home->addComponent<Probe>();
+        engine.createObject("Fitting")->addComponent<shell::CameraMultiResolution>()->canvas1 = scaler;
+        harness.step(1);  // the fitting's first frame
+    }
+
+    Rgb pixel(Vec2 p) {
+        window->renderer().draw();
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(window->device().readPixels(rgba, w, h));
+        EXPECT_EQ(w, engine.screen().width) << "the picture is the whole window";
+        EXPECT_EQ(h, engine.screen().height);
+        const int x = std::clamp(static_cast<int>(p.x), 0, w - 1), y = std::clamp(static_cast<int>(p.y), 0, h - 1);
+        const unsigned char* q = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return {q[0], q[1], q[2]};
+    }
+    /// A mouse click at a window point, through the window's own event handling.
+    void click(Vec2 p) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event ev{};
+            ev.type = type;
+            ev.button.button = SDL_BUTTON_LEFT;
+            ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            ev.button.x = static_cast<int>(p.x);
+            ev.button.y = static_cast<int>(p.y);
+            SDL_PushEvent(&ev);
+            EXPECT_TRUE(window->pumpEvents());
+            harness.step(1);
+        }
+    }
+};
+
+class ScreenShapes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        game::registerAllTypes();
+        testsupport::registerProbes();
+        engine::Log::setEcho(false);
+        assets_ = (fs::temp_directory_path() / ("sprinkle-shapes-test-" + std::to_string(::getpid()))).string();
+        fs::create_directories(fs::path(assets_) / "sprites");
+        std::ofstream(fs::path(assets_) / "sprites" / "red.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+            << R"(<rect width="100" height="100" fill="#ff0000"/></svg>)";
+    }
+    static void TearDownTestSuite() { fs::remove_all(assets_); }
+    static inline std::string assets_;
+};
+
+::testing::AssertionResult looksLike(Rgb got, Rgb want) {
+    if (std::abs(got.r - want.r) < 24 && std::abs(got.g - want.g) < 24 && std::abs(got.b - want.b) < 24)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
+}
+
+TEST_F(ScreenShapes, ThePointerLandsOnWhatIsDrawn) {
+    struct Case {
+        int width, height;
+        const char* logged;  // the fitting's rounded ratio
+        Vec2 cake, home;     // where they must be drawn, in pixels
+        float halfCake, halfHome;
+    };
+    // Reference phone: 128 px a world unit, one pixel a reference pixel. Tall
+    // phone: the reference width fills it (192 px a unit, canvas by width, 1.5).
+    // Tablet: the reference height fills it (204.8 px a unit; at 0.75 the
+    // fitting matches the canvas by height, 1.6).
+    const Case cases[] = {
+        {720, 1280, "0.56", {641.6f, 1177.6f}, {110, 80}, 25.6f, 30},
+        {1080, 2400, "0.45", {962.4f, 2006.4f}, {165, 360}, 38.4f, 45},
+        {1536, 2048, "0.75", {1218.56f, 1884.16f}, {368, 128}, 40.96f, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Log::clear();
+        Shape shape(assets_, c.width, c.height);
+        ASSERT_NE(shape.window, nullptr);
+        EXPECT_TRUE(engine::Log::contains(c.logged));
+        const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+        EXPECT_TRUE(looksLike(shape.pixel(c.cake), red)) << "the cake's centre";
+        EXPECT_TRUE(looksLike(shape.pixel(c.cake + Vec2{c.halfCake - 3, c.halfCake - 3}), red)) << "its corner";
+        EXPECT_TRUE(looksLike(shape.pixel(c.cake + Vec2{c.halfCake + 3, 0}), blue)) << "just beside it";
+        EXPECT_TRUE(looksLike(shape.pixel(c.home), green)) << "the button's centre";
+        EXPECT_TRUE(looksLike(shape.pixel(c.home - Vec2{c.halfHome - 3, c.halfHome - 3}), green)) << "its corner";
+        EXPECT_TRUE(looksLike(shape.pixel(c.home - Vec2{0, c.halfHome + 3}), blue)) << "just above it";
+        for (Vec2 corner : {Vec2{0, 0}, Vec2{static_cast<float>(c.width - 1), static_cast<float>(c.height - 1)}})
+            EXPECT_TRUE(looksLike(shape.pixel(corner), blue)) << "the scene reaches the window's corners";
+
+        shape.click(c.cake + Vec2{c.halfCake - 4, c.halfCake - 4});
+        shape.click(c.home - Vec2{c.halfHome - 4, c.halfHome - 4});
+        shape.click(c.cake + Vec2{c.halfCake + 4, 0});  // beside both: nothing
+        EXPECT_EQ(shape.cakeProbe->countOf("down"), 1);
+        EXPECT_EQ(shape.homeProbe->countOf("down"), 1);
+    }
+}
+
+}  // namespace
