@@ -1,5 +1,6 @@
 #include "finish/finish_types.h"
 
+#include "finish/itween_helpers.h"
 #include "finish/tap_to_eat.h"
 #include "platform/core/type_registry.h"
 
@@ -8,6 +9,9 @@ namespace finish {
 void registerFinishTypes() {
     auto& r = engine::TypeRegistry::global();
     r.add<TapToEat>();
+    r.add<iTweenMoveHelper>();
+    r.add<iTweenRotateHelper>();
+    r.add<iTweenScaleHelper>();
 }
 
 }  // namespace finish

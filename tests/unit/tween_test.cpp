@@ -60,7 +60,9 @@ TEST(TweenEase, CurvesStartAndEndOnTheirValues) {
         {Ease::Default, 0.4375f},   {Ease::Linear, 0.25f},      {Ease::InQuad, 0.0625f},
         {Ease::OutQuad, 0.4375f},   {Ease::InOutQuad, 0.125f},  {Ease::InCubic, 0.015625f},
         {Ease::OutCubic, 0.578125f}, {Ease::InOutCubic, 0.0625f}, {Ease::OutBack, 0.8174097f},
-        {Ease::InOutSine, 0.1464466f},
+        {Ease::InOutSine, 0.1464466f}, {Ease::InQuart, 0.00390625f}, {Ease::OutQuint, 0.7626953f},
+        {Ease::InExpo, 0.0055243f},  {Ease::OutCirc, 0.6614378f}, {Ease::OutBounce, 0.4726563f},
+        {Ease::InOutBack, -0.0996818f}, {Ease::OutElastic, 0.9116117f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
@@ -68,6 +70,16 @@ TEST(TweenEase, CurvesStartAndEndOnTheirValues) {
         EXPECT_NEAR(applyEase(c.ease, 1), 1, 1e-6f);
         EXPECT_NEAR(applyEase(c.ease, 0.25f), c.atQuarter, 1e-5f);
     }
+}
+
+TEST(TweenEase, EveryCurveEndsOnTheTargetButAPunchComesBack) {
+    for (int i = 0; i <= static_cast<int>(Ease::Punch); ++i) {
+        const Ease e = static_cast<Ease>(i);
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(applyEase(e, 0), 0, 1e-6f);
+        EXPECT_NEAR(applyEase(e, 1), e == Ease::Punch ? 0 : 1, 1e-6f);
+    }
+    EXPECT_GT(applyEase(Ease::Punch, 0.1f), 0.3f) << "a punch kicks out towards the target";
 }
 
 // ------------------------------------------------------------------ values

@@ -10,29 +10,84 @@
 
 namespace engine {
 
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+float outBounce(float t) {
+    constexpr float n = 7.5625f, d = 2.75f;
+    if (t < 1 / d) return n * t * t;
+    if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
+    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+
+// In-out from an in-curve: the in-curve over the first half, mirrored over the second.
+template <class In>
+float inOut(float t, In in) {
+    return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
+}
+
+float power(float t, int n) {
+    float r = 1;
+    for (int i = 0; i < n; ++i) r *= t;
+    return r;
+}
+
+}  // namespace
+
 float applyEase(Ease ease, float t) {
+    constexpr float back = 1.70158f;
+    auto inBack = [](float u) { return (back + 1) * u * u * u - back * u * u; };
+    auto inExpo = [](float u) { return u <= 0 ? 0.0f : std::pow(2.0f, 10 * u - 10); };
+    auto inCirc = [](float u) { return 1 - std::sqrt(std::max(0.0f, 1 - u * u)); };
+    auto inElastic = [](float u) {
+        if (u <= 0) return 0.0f;
+        if (u >= 1) return 1.0f;
+        return -std::pow(2.0f, 10 * u - 10) * std::sin((10 * u - 10.75f) * (2 * kPi / 3));
+    };
+    auto inBounce = [](float u) { return 1 - outBounce(1 - u); };
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InQuad: return t * t;
         case Ease::Default:
         case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: {
-            const float u = 1 - t;
-            return 1 - u * u * u;
-        }
-        case Ease::InOutCubic: {
-            if (t < 0.5f) return 4 * t * t * t;
-            const float u = 2 - 2 * t;
-            return 1 - u * u * u / 2;
-        }
-        case Ease::OutBack: {
-            constexpr float c1 = 1.70158f, c3 = c1 + 1;
-            const float u = t - 1;
-            return 1 + c3 * u * u * u + c1 * u * u;
-        }
-        case Ease::InOutSine: return -(std::cos(3.14159265358979323846f * t) - 1) / 2;
+        case Ease::InOutQuad: return inOut(t, [](float u) { return u * u; });
+        case Ease::InCubic: return power(t, 3);
+        case Ease::OutCubic: return 1 - power(1 - t, 3);
+        case Ease::InOutCubic: return inOut(t, [](float u) { return power(u, 3); });
+        case Ease::InQuart: return power(t, 4);
+        case Ease::OutQuart: return 1 - power(1 - t, 4);
+        case Ease::InOutQuart: return inOut(t, [](float u) { return power(u, 4); });
+        case Ease::InQuint: return power(t, 5);
+        case Ease::OutQuint: return 1 - power(1 - t, 5);
+        case Ease::InOutQuint: return inOut(t, [](float u) { return power(u, 5); });
+        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine: return std::sin(t * kPi / 2);
+        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InExpo: return inExpo(t);
+        case Ease::OutExpo: return t >= 1 ? 1.0f : 1 - std::pow(2.0f, -10 * t);
+        case Ease::InOutExpo: return inOut(t, inExpo);
+        case Ease::InCirc: return inCirc(t);
+        case Ease::OutCirc: return 1 - inCirc(1 - t);
+        case Ease::InOutCirc: return inOut(t, inCirc);
+        case Ease::InBounce: return inBounce(t);
+        case Ease::OutBounce: return outBounce(t);
+        case Ease::InOutBounce: return inOut(t, inBounce);
+        case Ease::InBack: return inBack(t);
+        case Ease::OutBack: return 1 - inBack(1 - t);
+        case Ease::InOutBack: return inOut(t, [](float u) {
+            constexpr float c = back * 1.525f;
+            return (c + 1) * u * u * u - c * u * u;
+        });
+        case Ease::InElastic: return inElastic(t);
+        case Ease::OutElastic: return 1 - inElastic(1 - t);
+        case Ease::InOutElastic: return inOut(t, inElastic);
+        // Past the target and back a few times, settling on it.
+        case Ease::Spring: return 1 - std::pow(1 - t, 2.2f) * std::cos(t * kPi * 4.5f);
+        // Out towards the target and back, wobbling down to the start.
+        case Ease::Punch: return std::sin(t * kPi * 4) * std::pow(1 - t, 2.0f);
     }
     return t;
 }
@@ -75,6 +130,8 @@ struct TweenEngine::Impl {
         uint32_t componentHint = 0;  // where the component last was in its object's list
         Kind kind = Kind::Timer;
         Ease ease = Ease::Default;
+        Loop loop = Loop::None;
+        bool returning = false;  // a ToAndFro on its way back
         bool alive = true;
         bool started = false;
         float delay = 0;
@@ -215,6 +272,21 @@ struct TweenEngine::Impl {
         }
     }
 
+    // Whether reaching the end starts another lap.
+    static bool loops(const Record& r) {
+        if (r.duration <= 0) return false;
+        if (r.loop == Loop::ToAndFro) return !r.returning;
+        return r.loop == Loop::Restart || r.loop == Loop::PingPong;
+    }
+
+    // The value at the end of the curve, exactly: the target, or for a curve that
+    // comes back (a punch) the start.
+    static void writeEnd(Record& r, SceneObject& o, Component* c) {
+        const float e = applyEase(r.ease, 1.0f);
+        if (e == 1.0f) apply(r, o, c, 1.0f, true);
+        else apply(r, o, c, e, false);
+    }
+
     // Resolves the target; a dead target ends the tween quietly.
     bool target(Record& r, SceneObject*& o, Component*& c) {
         o = resolveObject(r);
@@ -239,8 +311,20 @@ struct TweenEngine::Impl {
             r.elapsed = std::max(r.elapsed - r.delay, 0.0f);
             readStart(r, *o, c);
         }
-        const bool last = r.elapsed + kTimeSlack * std::max(1.0f, r.duration) >= r.duration;
-        apply(r, *o, c, last ? 1.0f : applyEase(r.ease, r.elapsed / r.duration), last);
+        bool last = r.elapsed + kTimeSlack * std::max(1.0f, r.duration) >= r.duration;
+        if (last && loops(r)) {
+            // The end of a lap: the value turns round (or starts over) and the
+            // time left over runs on the next lap.
+            const float over = std::fmod(std::max(r.elapsed - r.duration, 0.0f), r.duration);
+            if (r.loop != Loop::Restart) {
+                std::swap(r.from, r.to);
+                r.returning = !r.returning;
+            }
+            r.elapsed = over;
+            last = false;
+        }
+        if (last) writeEnd(r, *o, c);
+        else apply(r, *o, c, applyEase(r.ease, r.elapsed / r.duration), false);
         if (!last) return;
         end(r);
         if (r.onComplete) {
@@ -260,7 +344,7 @@ struct TweenEngine::Impl {
             SceneObject* o;
             Component* c;
             if (!target(r, o, c)) return {};
-            apply(r, *o, c, 1.0f, true);
+            writeEnd(r, *o, c);
             done = std::move(r.onComplete);
         }
         r.onComplete = nullptr;
@@ -313,6 +397,11 @@ Tween& Tween::delay(float seconds) {
 
 Tween& Tween::ease(Ease e) {
     if (auto* r = engine_ ? engine_->impl_->find(id_) : nullptr; r && r->alive && !r->started) r->ease = e;
+    return *this;
+}
+
+Tween& Tween::loop(Loop mode) {
+    if (auto* r = engine_ ? engine_->impl_->find(id_) : nullptr; r && r->alive) r->loop = mode;
     return *this;
 }
 

@@ -25,9 +25,33 @@ class SceneObject;
 class Component;
 class Image;
 
-/// Easing curves. Default is the engine's default ease (out-quad).
-enum class Ease { Default, Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, OutBack, InOutSine };
+/// Easing curves. Default is the engine's default ease (out-quad). Every curve
+/// runs from 0 at t = 0 to 1 at t = 1, except Punch, which kicks towards the
+/// target and wobbles back to 0 (a punch tween ends where it started).
+enum class Ease {
+    Default, Linear,
+    InQuad, OutQuad, InOutQuad,
+    InCubic, OutCubic, InOutCubic,
+    InQuart, OutQuart, InOutQuart,
+    InQuint, OutQuint, InOutQuint,
+    InSine, OutSine, InOutSine,
+    InExpo, OutExpo, InOutExpo,
+    InCirc, OutCirc, InOutCirc,
+    InBounce, OutBounce, InOutBounce,
+    InBack, OutBack, InOutBack,
+    InElastic, OutElastic, InOutElastic,
+    Spring, Punch,
+};
 float applyEase(Ease ease, float t);
+
+/// What a tween does when it reaches its end.
+///   None      it completes
+///   Restart   it jumps back to its start value and runs again, for ever
+///   PingPong  it runs back to its start value, then forth again, for ever
+///   ToAndFro  it runs back to its start value once, then completes
+/// A looping tween never completes; kill it (or its object) to end it. A tween
+/// of no duration does not loop.
+enum class Loop { None, Restart, PingPong, ToAndFro };
 
 class TweenEngine;
 
@@ -38,6 +62,7 @@ public:
     Tween() = default;
     Tween& delay(float seconds);
     Tween& ease(Ease e);
+    Tween& loop(Loop mode);
     Tween& onComplete(std::function<void()> step);
     /// True until it completes or is killed.
     bool active() const;
