@@ -62,6 +62,9 @@ void TempCollision_Bed1::onTriggerEnter(engine::Collider& other) {
 void CustumAnimationCompleted::bind(engine::Binder<CustumAnimationCompleted>& b) {
     b.name("CustumAnimationCompleted");
     b.op("CakeCuttingCompleted", &CustumAnimationCompleted::CakeCuttingCompleted);
+    b.op("DoughAnimationCompleted", &CustumAnimationCompleted::DoughAnimationCompleted);
+    b.op("DoughCuttingCompleted", &CustumAnimationCompleted::DoughCuttingCompleted);
+    b.op("DoughShapeCompleted", &CustumAnimationCompleted::DoughShapeCompleted);
 }
 
 void CustumAnimationCompleted::CakeCuttingCompleted() {

@@ -6,9 +6,11 @@
 //                             stops "Creaming"
 //   TempCollision_Bed1        on the sugar box: loads the spoon named exactly
 //                             "Sugar_Spon" (enables the image on its first child)
-//   CustumAnimationCompleted  on the plate of the sponge-cake scene (and, later,
-//                             on the dough pieces): its operations are called by
-//                             the end events of the cutting clips
+//   CustumAnimationCompleted  on the plate of the sponge-cake scene and on the
+//                             dough pieces of the bed cake ("Dow", "DowFinal",
+//                             "DowBedSide_1" to "_3"): the knife dropped on a
+//                             piece starts its cut; its operations are called by
+//                             the end events of the rolling and cutting clips
 //
 // Scene data:
 //   { "type": "CompleteCheck", "nextObj": "toppings", "nextEvent": "MaskingComplete",
@@ -46,9 +48,30 @@ public:
     static void bind(engine::Binder<TempCollision_Bed1>& b);
 };
 
+/// The dough pieces (dough_cutting.cpp), by their children:
+///   "Dow"        an Animator with the bool "KnifeCutting" (its cutting state);
+///                child 4 the cut line, child 5 where the knife cuts
+///   the others   an Animation whose current clip is the cut; child 1 the cut
+///                line, child 2 the knife that the clip moves; an Image that
+///                fades out when the cut is done, leaving the piece
 class CustumAnimationCompleted : public engine::Component {
 public:
     static constexpr float kCakeTimerSeconds = 1.0f;
+    static constexpr float kKnifeToCutSeconds = 0.5f;
+    static constexpr float kSheetFadeSeconds = 0.2f;
+
+    /// The knife ("Knife") dropped on a dough piece: it loses its drag and
+    /// collider and moves to the cut; "Dow" then runs its animator's cut (the
+    /// sound starts when the knife arrives), the other pieces their current clip
+    /// (the sound starts at once). "Yes Trigger" on the log for any contact.
+    void onTriggerEnter(engine::Collider& other) override;
+
+    /// End of the dough's rolling clip: the rolling pin may now be let go.
+    void DoughAnimationCompleted();
+    /// End of the first cut of "Dow": the shaping goes on.
+    void DoughCuttingCompleted();
+    /// End of a shape or bed-back cut: the sheet fades, leaving the piece.
+    void DoughShapeCompleted();
 
     /// End of the sponge cake's cutting clip: stops "CakeCutting", celebrates,
     /// and completes the sub-task 1 s later (the sequencer's object as the timer).

@@ -2,6 +2,7 @@
 
 #include "drag/drag_behaviours.h"
 #include "drag/drag_clamp.h"
+#include "drag/drag_clamp_rolling_pin.h"
 #include "drag/drag_clamp_sponge.h"
 #include "platform/core/type_registry.h"
 
@@ -15,6 +16,7 @@ void registerDragTypes() {
     r.add<Drag_Bed>();
     r.add<Drag_Clamp_Sponge>();
     r.add<Drag_Clamp>();
+    r.add<Drag_Clamp_RollingPin>();
 }
 
 }  // namespace drag

@@ -1,0 +1,128 @@
+// The bed cake's dough pieces: what CustumAnimationCompleted does when the
+// knife arrives, and when the rolling and cutting clips end.
+#include <array>
+#include <string_view>
+
+#include "audio/audio_manager.h"
+#include "bowl/completion_triggers.h"
+#include "drag/drag_behaviours.h"
+#include "finish/bed_shape_handler.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/render/image.h"
+#include "platform/tween/tween_engine.h"
+
+namespace bowl {
+
+using audio::AudioManager;
+using engine::Log;
+using engine::SceneObject;
+using finish::BedShapeHandler;
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kShapedPieces{"DowFinal", "DowBedSide_1", "DowBedSide_2", "DowBedSide_3"};
+
+bool isShapedPiece(std::string_view name) {
+    for (std::string_view piece : kShapedPieces)
+        if (name == piece) return true;
+    return false;
+}
+
+void celebrate() {
+    if (AudioManager* registry = AudioManager::instance.get()) registry->PlayTaskParticles();
+}
+
+void hide(SceneObject* o) {
+    if (o) o->setActive(false);
+}
+
+}  // namespace
+
+void CustumAnimationCompleted::onTriggerEnter(engine::Collider& other) {
+    Log::info("Yes Trigger");
+    SceneObject& knife = other.object();
+    if (knife.name() != "Knife") return;
+    const std::string& own = object().name();
+    const bool dough = own == "Dow";
+    if (!dough && !isShapedPiece(own)) return;
+
+    const size_t cutChild = dough ? 5 : 2;
+    SceneObject* cutSpot = object().child(cutChild);
+    if (!cutSpot) {
+        Log::errorf("CustumAnimationCompleted on '{}': no child {} for the knife to cut at", own, cutChild);
+        return;
+    }
+    knife.removeComponent<drag::Drag_Bed>();
+    other.setEnabled(false);
+
+    engine::ComponentRef<CustumAnimationCompleted> self(this);
+    engine::ObjectRef knifeRef(&knife);
+    engine::Tween toCut = engine().tweens().moveTo(knife, cutSpot->position(), kKnifeToCutSeconds);
+    if (dough) {
+        if (auto* c = object().getComponent<engine::Collider>()) c->setEnabled(false);
+        toCut.onComplete([self, knifeRef] {
+            if (SceneObject* k = knifeRef.get()) k->setActive(false);
+            CustumAnimationCompleted* piece = self.get();
+            if (!piece) return;
+            if (auto* cutting = piece->object().getComponent<engine::Animator>()) {
+                cutting->setEnabled(true);
+                cutting->setBool("KnifeCutting", true);
+            } else {
+                Log::errorf("CustumAnimationCompleted on '{}': no Animator to run the cut", piece->object().name());
+            }
+            AudioManager::play("KnifeCutting");
+        });
+        return;
+    }
+    AudioManager::play("KnifeCutting");
+    toCut.onComplete([self, knifeRef] {
+        if (SceneObject* k = knifeRef.get()) k->setActive(false);
+        CustumAnimationCompleted* piece = self.get();
+        if (!piece) return;
+        if (SceneObject* cutKnife = piece->object().child(2)) cutKnife->setActive(true);
+        if (auto* clip = piece->object().getComponent<engine::Animation>())
+            clip->play();
+        else
+            Log::errorf("CustumAnimationCompleted on '{}': no Animation with the cut clip", piece->object().name());
+    });
+}
+
+void CustumAnimationCompleted::DoughAnimationCompleted() {
+    if (BedShapeHandler* handler = BedShapeHandler::instance.get())
+        handler->doughCompleted = true;
+    else
+        Log::errorf("CustumAnimationCompleted on '{}': no BedShapeHandler to tell the dough is rolled",
+                    object().name());
+    celebrate();
+}
+
+void CustumAnimationCompleted::DoughCuttingCompleted() {
+    if (auto* cutting = object().getComponent<engine::Animator>()) cutting->setEnabled(false);
+    hide(object().child(5));
+    hide(object().child(4));
+    if (BedShapeHandler* handler = BedShapeHandler::instance.get())
+        handler->NextTask();
+    else
+        Log::errorf("CustumAnimationCompleted on '{}': no BedShapeHandler to go on after the cut", object().name());
+    AudioManager::stop("KnifeCutting");
+    celebrate();
+}
+
+void CustumAnimationCompleted::DoughShapeCompleted() {
+    hide(object().child(2));
+    if (auto* clip = object().getComponent<engine::Animation>()) clip->setEnabled(false);
+    hide(object().child(1));
+    if (auto* sheet = object().getComponent<engine::Image>()) engine().tweens().fade(*sheet, 0, kSheetFadeSeconds);
+    if (BedShapeHandler* handler = BedShapeHandler::instance.get())
+        handler->NextTask();
+    else
+        Log::errorf("CustumAnimationCompleted on '{}': no BedShapeHandler to go on after the cut", object().name());
+    AudioManager::stop("KnifeCutting");
+    celebrate();
+}
+
+}  // namespace bowl

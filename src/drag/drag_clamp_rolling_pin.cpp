@@ -1,0 +1,87 @@
+#include "drag/drag_clamp_rolling_pin.h"
+
+#include <algorithm>
+
+#include "audio/audio_manager.h"
+#include "drag/drag_behaviours.h"
+#include "finish/bed_shape_handler.h"
+#include "platform/anim/animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/tween/tween_engine.h"
+
+namespace drag {
+
+using finish::BedShapeHandler;
+
+namespace {
+engine::Animator* doughAnimator(const engine::Component& pin) {
+    BedShapeHandler* handler = BedShapeHandler::instance.get();
+    engine::Animator* dough = handler ? handler->dowAnimator.get() : nullptr;
+    if (!dough)
+        engine::Log::errorf("Drag_Clamp_RollingPin on '{}': no BedShapeHandler with a dowAnimator to roll",
+                            pin.object().name());
+    return dough;
+}
+}  // namespace
+
+void Drag_Clamp_RollingPin::bind(engine::Binder<Drag_Clamp_RollingPin>& b) {
+    b.name("Drag_Clamp_RollingPin");
+    b.field("min_x", &Drag_Clamp_RollingPin::min_x);
+    b.field("max_x", &Drag_Clamp_RollingPin::max_x);
+    b.field("min_y", &Drag_Clamp_RollingPin::min_y);
+    b.field("max_y", &Drag_Clamp_RollingPin::max_y);
+    b.field("canFlip", &Drag_Clamp_RollingPin::canFlip);
+    b.field("flippingSpeed", &Drag_Clamp_RollingPin::flippingSpeed);
+    b.field("tempSpeed", &Drag_Clamp_RollingPin::tempSpeed);
+    b.field("screenPoint", &Drag_Clamp_RollingPin::screenPoint);
+    b.field("offset", &Drag_Clamp_RollingPin::offset);
+}
+
+void Drag_Clamp_RollingPin::start() { tempSpeed = flippingSpeed; }
+
+void Drag_Clamp_RollingPin::onPointerDown() {
+    offset = object().position() - pointerWorld(engine(), screenPoint.z);
+    engine().tweens().kill(object());
+    if (engine::Animator* dough = doughAnimator(*this)) dough->setEnabled(true);
+    if (auto* hint = object().getComponent<engine::Animation>()) {
+        hint->stop();
+        if (engine::SceneObject* hand = object().child(0)) hand->setActive(false);
+    }
+    audio::AudioManager::play("Creaming");
+}
+
+void Drag_Clamp_RollingPin::onPointerDrag() {
+    const engine::Vec3 p = pointerWorld(engine(), screenPoint.z) + offset;
+    // Not std::clamp: that needs an ordered range; a reversed one settles on the minimum.
+    object().setPosition({std::max(min_x, std::min(p.x, max_x)), std::max(min_y, std::min(p.y, max_y)), p.z});
+    if (!canFlip) return;
+    if (tempSpeed <= 0) {
+        flip();
+        tempSpeed = flippingSpeed;
+    }
+    tempSpeed -= engine().time().deltaTime;
+}
+
+void Drag_Clamp_RollingPin::onPointerUp() {
+    if (engine::Animator* dough = doughAnimator(*this)) dough->setEnabled(false);
+    BedShapeHandler* handler = BedShapeHandler::instance.get();
+    if (handler && handler->doughCompleted) {
+        if (auto* collider = object().getComponent<engine::Collider>()) collider->setEnabled(false);
+        handler->NextTask();
+    }
+    audio::AudioManager::stop("Creaming");
+}
+
+void Drag_Clamp_RollingPin::flip() {
+    if (auto* sprite = object().getComponent<engine::SpriteRenderer>()) {
+        sprite->flipY = !sprite->flipY;
+        return;
+    }
+    engine::Vec3 s = object().localScale();
+    object().setLocalScale({s.x, -s.y, s.z});
+}
+
+}  // namespace drag
