@@ -53,7 +53,7 @@ void CustumAnimationCompleted::onTriggerEnter(engine::Collider& other) {
     const size_t cutChild = dough ? 5 : 2;
     SceneObject* cutSpot = object().child(cutChild);
     if (!cutSpot) {
-        Log::errorf("CustumAnimationCompleted on '{}': no child {} for the knife to cut at", own, cutChild);
+        logErrorf("no child {} for the knife to cut at", cutChild);
         return;
     }
     knife.removeComponent<drag::Drag_Bed>();
@@ -72,7 +72,7 @@ void CustumAnimationCompleted::onTriggerEnter(engine::Collider& other) {
                 cutting->setEnabled(true);
                 cutting->setBool("KnifeCutting", true);
             } else {
-                Log::errorf("CustumAnimationCompleted on '{}': no Animator to run the cut", piece->object().name());
+                piece->logError("no Animator to run the cut");
             }
             AudioManager::play("KnifeCutting");
         });
@@ -87,7 +87,7 @@ void CustumAnimationCompleted::onTriggerEnter(engine::Collider& other) {
         if (auto* clip = piece->object().getComponent<engine::Animation>())
             clip->play();
         else
-            Log::errorf("CustumAnimationCompleted on '{}': no Animation with the cut clip", piece->object().name());
+            piece->logError("no Animation with the cut clip");
     });
 }
 
@@ -95,8 +95,7 @@ void CustumAnimationCompleted::DoughAnimationCompleted() {
     if (BedShapeHandler* handler = BedShapeHandler::instance.get())
         handler->doughCompleted = true;
     else
-        Log::errorf("CustumAnimationCompleted on '{}': no BedShapeHandler to tell the dough is rolled",
-                    object().name());
+        logError("no BedShapeHandler to tell the dough is rolled");
     celebrate();
 }
 
@@ -107,7 +106,7 @@ void CustumAnimationCompleted::DoughCuttingCompleted() {
     if (BedShapeHandler* handler = BedShapeHandler::instance.get())
         handler->NextTask();
     else
-        Log::errorf("CustumAnimationCompleted on '{}': no BedShapeHandler to go on after the cut", object().name());
+        logError("no BedShapeHandler to go on after the cut");
     AudioManager::stop("KnifeCutting");
     celebrate();
 }
@@ -120,7 +119,7 @@ void CustumAnimationCompleted::DoughShapeCompleted() {
     if (BedShapeHandler* handler = BedShapeHandler::instance.get())
         handler->NextTask();
     else
-        Log::errorf("CustumAnimationCompleted on '{}': no BedShapeHandler to go on after the cut", object().name());
+        logError("no BedShapeHandler to go on after the cut");
     AudioManager::stop("KnifeCutting");
     celebrate();
 }

@@ -21,8 +21,7 @@ engine::Animator* doughAnimator(const engine::Component& pin) {
     BedShapeHandler* handler = BedShapeHandler::instance.get();
     engine::Animator* dough = handler ? handler->dowAnimator.get() : nullptr;
     if (!dough)
-        engine::Log::errorf("Drag_Clamp_RollingPin on '{}': no BedShapeHandler with a dowAnimator to roll",
-                            pin.object().name());
+        pin.logError("no BedShapeHandler with a dowAnimator to roll");
     return dough;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "drag/drag_behaviours.h"
+#include "finish/tap_to_eat.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -121,10 +122,6 @@ void BedShapeHandler::bind(engine::Binder<BedShapeHandler>& b) {
     b.op("RateGame", &BedShapeHandler::RateGame);
 }
 
-void BedShapeHandler::fail(const std::string& what) const {
-    Log::errorf("BedShapeHandler on '{}': {}", object().name(), what);
-}
-
 void BedShapeHandler::start() {
     instance = this;
     NextTask();
@@ -135,7 +132,7 @@ void BedShapeHandler::start() {
 
 void BedShapeHandler::MoveItem(SceneObject* tempObj, float xPos, float tempTime, float deleyTime, bool isNextTask) {
     if (!tempObj) {
-        fail(fmt::format("nothing to slide at step {}", currentTask - 1));
+        logErrorf("nothing to slide at step {}", currentTask - 1);
         return;
     }
     engine::ComponentRef<BedShapeHandler> self(this);
@@ -172,10 +169,10 @@ void BedShapeHandler::NextTask() {
                 if (SceneObject* line = dough->object().child(4))
                     line->setActive(true);
                 else
-                    fail("the dough has no child 4 (its cut line)");
+                    logError("the dough has no child 4 (its cut line)");
                 setCollider(&dough->object(), true);
             } else {
-                fail("no dowAnimator, so no dough to cut");
+                logError("no dowAnimator, so no dough to cut");
             }
             setCollider(knife.get(), true);
             break;
@@ -208,7 +205,7 @@ void BedShapeHandler::DoughAnimationWorking(bool status) {
     if (engine::Animator* dough = dowAnimator.get())
         dough->setEnabled(status);
     else
-        fail("no dowAnimator to start or stop");
+        logError("no dowAnimator to start or stop");
 }
 
 void BedShapeHandler::SelectedShapes(int ind) {
@@ -222,7 +219,7 @@ void BedShapeHandler::SelectedShapes(int ind) {
     engine::Image* shape = shapeData.shape.get();
     engine::Image* lineImage = shapeData.line.get();
     if (!cutting || !piece || !line || !dow || !shape || !lineImage) {
-        fail(fmt::format("shapeData lacks the images or the pictures of shape {}", ind));
+        logErrorf("shapeData lacks the images or the pictures of shape {}", ind);
         return;
     }
     dow->sprite = *cutting;
@@ -235,13 +232,13 @@ void BedShapeHandler::SelectedShapes(int ind) {
     RegenerateKnife();
 
     if (ind < 0 || ind >= kShapes) {
-        fail(fmt::format("there are {} shapes; shape {} has no cutting clip", kShapes, ind));
+        logErrorf("there are {} shapes; shape {} has no cutting clip", kShapes, ind);
         return;
     }
     if (SceneObject* shaped = finalDow.get()) {
         auto* clips = shaped->getComponent<engine::Animation>();
         if (!clips || !clips->setClip("Shape_" + std::to_string(ind + 1))) {
-            fail(fmt::format("finalDow has no clip Shape_{}", ind + 1));
+            logErrorf("finalDow has no clip Shape_{}", ind + 1);
             return;
         }
     }
@@ -253,7 +250,7 @@ void BedShapeHandler::SelectedShapes(int ind) {
 void BedShapeHandler::RegenerateKnife() {
     SceneObject* k = knife.get();
     if (!k) {
-        fail("no knife to bring back");
+        logError("no knife to bring back");
         return;
     }
     // One drag at a time: a knife that still has its drag keeps it.
@@ -282,13 +279,13 @@ void BedShapeHandler::BedBackSelected(int ind) {
                     if (BedShapeHandler* h = self.get()) h->RegenerateKnife();
                 });
         } else {
-            fail(fmt::format("no bedShape_{} to bring in", ind + 1));
+            logErrorf("no bedShape_{} to bring in", ind + 1);
         }
     }
     AudioManager::play("SelectionChange");
     const engine::ObjectRef* finished = entry(bedShape_Final, ind);
     if (!finished) {
-        fail(fmt::format("bedShape_Final has no entry {}", ind));
+        logErrorf("bedShape_Final has no entry {}", ind);
         return;
     }
     show(*finished);
@@ -298,7 +295,7 @@ void BedShapeHandler::BedBackSelected(int ind) {
 void BedShapeHandler::ActivateFadder() {
     engine::Image* fader = fedderPanel.get();
     if (!fader) {
-        fail("no fedderPanel to fade to the decoration");
+        logError("no fedderPanel to fade to the decoration");
         return;
     }
     fader->object().setActive(true);
@@ -322,14 +319,14 @@ void BedShapeHandler::ActivateFadder() {
 void BedShapeHandler::SetSelectedData() {
     const engine::AssetRef* plain = entry(pillowWhiteSprites, selectedDow);
     if (!plain) {
-        fail(fmt::format("pillowWhiteSprites has no entry for shape {}", selectedDow));
+        logErrorf("pillowWhiteSprites has no entry for shape {}", selectedDow);
         return;
     }
     for (int i = 0; i < 2; ++i) {
         const TopingData* pillow = entry(toppingItems, i);
         engine::SpriteRenderer* r = pillow ? pillow->itemRenderer.get() : nullptr;
         if (!r) {
-            fail(fmt::format("toppingItems[{}] has no itemRenderer for the plain pillow", i));
+            logErrorf("toppingItems[{}] has no itemRenderer for the plain pillow", i);
             return;
         }
         r->sprite = *plain;
@@ -364,14 +361,14 @@ SceneObject* BedShapeHandler::gridOfSelectedItem() {
             break;
         case 2:
             if (const engine::ObjectRef* grid = entry(bedShape_Grids, selectedBedShape)) return grid->get();
-            fail(fmt::format("bedShape_Grids has no entry {}", selectedBedShape));
+            logErrorf("bedShape_Grids has no entry {}", selectedBedShape);
             return nullptr;
         default:
-            fail(fmt::format("selection button {} opens no grid", selectedItem));
+            logErrorf("selection button {} opens no grid", selectedItem);
             return nullptr;
     }
     if (!shape) {
-        fail(fmt::format("item {} has no shape to take its grid from", selectedItem));
+        logErrorf("item {} has no shape to take its grid from", selectedItem);
         return nullptr;
     }
     return shape->myGrid.get();
@@ -392,8 +389,8 @@ bool BedShapeHandler::applyDecoration(int colour) {
     const TopingTexture* texture = shape ? entry(shape->textures, selectedTexture) : nullptr;
     const engine::AssetRef* sprite = texture ? entry(texture->itemSprites, colour) : nullptr;
     if (!sprite) {
-        fail(fmt::format("toppingItems[{}] has no sprite for shape {}, texture {}, colour {}", itemIndex, shapeIndex,
-                         selectedTexture, colour));
+        logErrorf("toppingItems[{}] has no sprite for shape {}, texture {}, colour {}", itemIndex, shapeIndex,
+                         selectedTexture, colour);
         return false;
     }
 
@@ -412,7 +409,7 @@ bool BedShapeHandler::applyDecoration(int colour) {
     }
     for (engine::SpriteRenderer* r : renderers) {
         if (!r) {
-            fail(fmt::format("item {} lacks a sprite renderer to decorate", selectedItem));
+            logErrorf("item {} lacks a sprite renderer to decorate", selectedItem);
             return false;
         }
         r->sprite = *sprite;
@@ -471,13 +468,13 @@ void BedShapeHandler::ActivateTapToEat() {
     SceneObject* panel = decoPanel.get();
     SceneObject* bed = panel ? panel->child(0) : nullptr;
     if (!bed) {
-        fail("decoPanel has no first child holding the bed");
+        logError("decoPanel has no first child holding the bed");
     } else {
         auto cut = [this](SceneObject& part) {
             if (auto* r = part.getComponent<engine::SpriteRenderer>())
                 r->setMaskInteraction(engine::MaskInteraction::VisibleOutsideMask);
             else
-                fail(fmt::format("bed part '{}' has no SpriteRenderer for the bites to cut", part.name()));
+                logErrorf("bed part '{}' has no SpriteRenderer for the bites to cut", part.name());
         };
         for (SceneObject* part : bed->children()) {
             cut(*part);
@@ -490,18 +487,10 @@ void BedShapeHandler::ActivateTapToEat() {
 }
 
 void BedShapeHandler::EatAgain() {
-    // The scene's active tap-to-eat takes its bites away.
-    engine::Component* eater = nullptr;
-    engine().forEachObject(
-        [&eater](SceneObject& o) {
-            for (const auto& c : o.components())
-                if (!eater && !c->removed() && c->typeName() == "TapToEat" && c->isActiveAndEnabled()) eater = c.get();
-        },
-        false);
-    if (eater)
-        eater->call("ResetData");
+    if (TapToEat* eater = TapToEat::findActive(engine()))
+        eater->ResetData();
     else
-        fail("no active TapToEat in the scene to eat again");
+        logError("no active TapToEat in the scene to eat again");
     AudioManager::playShot("Click");
 }
 

@@ -186,7 +186,6 @@ private:
     bool applyDecoration(int colour);
     /// The grid MainBtnClicked opens for the selected item, or null.
     engine::SceneObject* gridOfSelectedItem();
-    void fail(const std::string& what) const;
 };
 
 }  // namespace finish

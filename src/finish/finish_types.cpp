@@ -1,5 +1,6 @@
 #include "finish/finish_types.h"
 
+#include "finish/bed_shape_handler.h"
 #include "finish/itween_helpers.h"
 #include "finish/tap_to_eat.h"
 #include "platform/core/type_registry.h"
@@ -12,6 +13,7 @@ void registerFinishTypes() {
     r.add<iTweenMoveHelper>();
     r.add<iTweenRotateHelper>();
     r.add<iTweenScaleHelper>();
+    r.add<BedShapeHandler>();
 }
 
 }  // namespace finish
