@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -200,6 +202,9 @@ TEST_F(SettingsStoreTest, CorruptFileIsLoggedKeptAsideAndStoreStartsEmpty) {
         {"ill-formed UTF-8", "{\"Name\": \"\xFF\"}", "not valid JSON"},
         {"empty", "", "empty"},
         {"truncated", R"({"Accepted": 1, "InterstitialLink": "http)", "not valid JSON"},
+        {"number beyond a double", R"({"Accepted": 1e400})", "the number 1e400 is out of range"},
+        {"nesting 100,000 deep",
+         "{\"Accepted\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "deeper than 64 levels"},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -227,6 +232,48 @@ TEST_F(SettingsStoreTest, CorruptFileIsLoggedKeptAsideAndStoreStartsEmpty) {
         EXPECT_EQ(readText(aside), c.content);
         EXPECT_EQ(errorCount(), 0);
     }
+}
+
+TEST_F(SettingsStoreTest, WhatIsNotASmallRegularFileIsKeptAsideWithoutBeingRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a link to a device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "is not a regular file"},
+        {"a huge file", [](const fs::path& f) { writeText(f, "{\"CPF\": \"" + std::string(2 << 20, 'x') + "\"}"); },
+         "is too large"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::clear();
+        const fs::path sub = dir / std::to_string(index++);
+        fs::create_directories(sub);
+        c.plant(sub / "settings.json");
+        FileSettingsStore s(sub);  // returns at once: nothing is opened that could block
+        EXPECT_TRUE(errorLineWith(c.reason, "settings.json.corrupt-1")) << logText();
+        EXPECT_TRUE(fs::exists(fs::symlink_status(sub / "settings.json.corrupt-1")));
+        s.setInt("Accepted", 1);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sub / "settings.json")));
+        EXPECT_EQ(FileSettingsStore(sub).getInt("Accepted"), 1);
+    }
+}
+
+TEST_F(SettingsStoreTest, APlantedLinkInPlaceOfTheTemporaryFileIsNeverFollowed) {
+    const fs::path victim = dir / "victim.txt";
+    writeText(victim, "precious");
+    fs::create_directories(dir / "data");
+    fs::create_symlink(victim, dir / "data" / "settings.json.tmp");
+    FileSettingsStore s(dir / "data");
+    s.setInt("Accepted", 1);
+    EXPECT_EQ(readText(victim), "precious");
+    EXPECT_TRUE(s.persistent());
+    EXPECT_EQ(FileSettingsStore(dir / "data").getInt("Accepted"), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "data" / "settings.json.tmp")));
+    EXPECT_EQ(errorCount(), 0) << logText();
 }
 
 TEST_F(SettingsStoreTest, EarlierKeptAsideFilesAreNeverOverwritten) {

@@ -1,4 +1,5 @@
 #include "platform/anim/json_reader.h"
+#include "platform/core/excerpt.h"
 #include "platform/anim/animator_controller.h"
 
 #include <fmt/format.h>
@@ -61,7 +62,7 @@ AnimatorController parseController(const nlohmann::json& doc, const std::string&
         if (!params.is_object()) r.fail("parameters", "expected an object of bool parameters, e.g. {\"Open\": false}");
         for (const auto& [name, value] : params.items()) {
             if (!value.is_boolean())
-                r.fail("parameters." + name, "a parameter's default is true or false, found " + value.dump());
+                r.fail("parameters." + name, "a parameter's default is true or false, found " + excerpt(value));
             c.parameters.push_back({name, value.get<bool>()});
         }
     }
@@ -115,7 +116,7 @@ AnimatorController parseController(const nlohmann::json& doc, const std::string&
                     const int p = c.findParameter(name);
                     if (p < 0) r.fail(place + ".when", fmt::format("unknown parameter '{}'", name));
                     if (!value.is_boolean())
-                        r.fail(place + ".when." + name, "a condition is true or false, found " + value.dump());
+                        r.fail(place + ".when." + name, "a condition is true or false, found " + excerpt(value));
                     out.conditions.push_back({static_cast<size_t>(p), value.get<bool>()});
                 }
             }

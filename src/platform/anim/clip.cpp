@@ -1,4 +1,5 @@
 #include "platform/anim/json_reader.h"
+#include "platform/core/excerpt.h"
 #include "platform/anim/clip.h"
 
 #include <fmt/format.h>
@@ -119,14 +120,14 @@ public:
         for (size_t k = 0; k < keys.size(); ++k) {
             const std::string at = fmt::format("{}[{}]", place, k);
             const nlohmann::json& key = keys[k];
-            if (!key.is_array() || key.size() != 2) fail(at, "expected a key [time, value], found " + key.dump());
+            if (!key.is_array() || key.size() != 2) fail(at, "expected a key [time, value], found " + excerpt(key));
             const float t = number(key[0], at);
             if (t < 0) fail(at, fmt::format("a key time cannot be negative ({})", t));
             if (!curve.times.empty() && t < curve.times.back())
                 fail(at, fmt::format("key times must not go back ({} after {})", t, curve.times.back()));
             const nlohmann::json& value = key[1];
             if (curve.channel == ClipChannel::Active && !value.is_boolean())
-                fail(at, "'active' keys take true or false, found " + value.dump());
+                fail(at, "'active' keys take true or false, found " + excerpt(value));
             if (curve.numeric()) curve.numbers.push_back(number(value, at));
             curve.times.push_back(t);
             curve.values.push_back(value);
@@ -134,7 +135,7 @@ public:
     }
 
     ClipEvent event(const nlohmann::json& e, const std::string& place, float length) const {
-        if (!e.is_object()) fail(place, "expected an event object, found " + e.dump());
+        if (!e.is_object()) fail(place, "expected an event object, found " + excerpt(e));
         onlyKeys(e, place, {"time", "operation", "int", "float", "string", "bool"});
         ClipEvent out;
         if (!e.contains("time")) fail(place, "an event needs a 'time'");
@@ -148,7 +149,7 @@ public:
         if (e.contains("int")) {
             ++args;
             const auto& v = e["int"];
-            if (!v.is_number_integer()) fail(place + ".int", "expected a whole number, found " + v.dump());
+            if (!v.is_number_integer()) fail(place + ".int", "expected a whole number, found " + excerpt(v));
             out.arg = v.get<int>();
         }
         if (e.contains("float")) {
@@ -161,7 +162,7 @@ public:
         }
         if (e.contains("bool")) {
             ++args;
-            if (!e["bool"].is_boolean()) fail(place + ".bool", "expected true or false, found " + e["bool"].dump());
+            if (!e["bool"].is_boolean()) fail(place + ".bool", "expected true or false, found " + excerpt(e["bool"]));
             out.arg = e["bool"].get<bool>();
         }
         if (args > 1) fail(place, "an event takes at most one of int, float, string, bool");
@@ -207,7 +208,7 @@ AnimationClip parseClip(const nlohmann::json& doc, const std::string& file) {
         for (size_t i = 0; i < curves.size(); ++i) {
             const std::string place = fmt::format("curves[{}]", i);
             const auto& c = curves[i];
-            if (!c.is_object()) r.fail(place, "expected a curve object, found " + c.dump());
+            if (!c.is_object()) r.fail(place, "expected a curve object, found " + excerpt(c));
             r.onlyKeys(c, place, {"path", "property", "keys"});
             ClipCurve curve;
             if (c.contains("path")) curve.path = r.text(c["path"], place + ".path");

@@ -1,4 +1,5 @@
 #include "platform/anim/clip_playback.h"
+#include "platform/core/excerpt.h"
 
 #include <fmt/format.h>
 
@@ -145,7 +146,7 @@ bool ClipPlayback::prepare(Bound& b, size_t index, Component& target) {
         if (!allFloats(original) || static_cast<size_t>(curve.part) >= original.size()) {
             refuse(b, index, fmt::format("{}.{} has no numeric part {} (its value is {})", curve.type->name,
                                          curve.field->name, curve.property.substr(curve.property.rfind('.') + 1),
-                                         original.dump()));
+                                         excerpt(original)));
             return false;
         }
         b.mode = Bound::Mode::Scalar;

@@ -1,4 +1,5 @@
 #include "platform/anim/json_reader.h"
+#include "platform/core/excerpt.h"
 
 #include <fmt/format.h>
 
@@ -14,7 +15,7 @@ void JsonReader::fail(const std::string& place, const std::string& what) const {
 
 void JsonReader::onlyKeys(const nlohmann::json& obj, const std::string& place,
                           std::initializer_list<const char*> known) const {
-    if (!obj.is_object()) fail(place, "expected an object, found " + obj.dump());
+    if (!obj.is_object()) fail(place, "expected an object, found " + excerpt(obj));
     for (const auto& [key, value] : obj.items()) {
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) != known.end()) continue;
         std::string list;
@@ -24,12 +25,12 @@ void JsonReader::onlyKeys(const nlohmann::json& obj, const std::string& place,
 }
 
 std::string JsonReader::text(const nlohmann::json& v, const std::string& place) const {
-    if (!v.is_string()) fail(place, "expected a string, found " + v.dump());
+    if (!v.is_string()) fail(place, "expected a string, found " + excerpt(v));
     return v.get<std::string>();
 }
 
 float JsonReader::number(const nlohmann::json& v, const std::string& place) const {
-    if (!v.is_number()) fail(place, "expected a number, found " + v.dump());
+    if (!v.is_number()) fail(place, "expected a number, found " + excerpt(v));
     return v.get<float>();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/core/binding.h"
+#include "platform/core/excerpt.h"
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
@@ -19,10 +20,10 @@ int Binding::send() const {
 Arg argFromJson(const nlohmann::json& v, LoadContext& ctx) {
     if (v.is_null()) return {};
     if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number_float()) return v.get<float>();
+    if (v.is_number_integer()) return codec::integer(v, ctx);
+    if (v.is_number_float()) return codec::number(v, ctx);
     if (v.is_string()) return v.get<std::string>();
-    ctx.fail("an argument must be a number, a bool or a string, found " + v.dump());
+    ctx.fail("an argument must be a number, a bool or a string, found " + excerpt(v));
 }
 
 nlohmann::json argToJson(const Arg& a) {
@@ -43,7 +44,7 @@ void FieldCodec<Binding>::load(Binding& b, const nlohmann::json& v, LoadContext&
         ctx.fail("a call needs \"target\" (an object id) and \"op\" (an operation name)");
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it.key() != "target" && it.key() != "op" && it.key() != "arg")
-            ctx.fail("unknown key '" + it.key() + "' in a call");
+            ctx.fail("unknown key '" + excerpt(it.key()) + "' in a call");
     b.op = v["op"].get<std::string>();
     b.arg = v.contains("arg") ? argFromJson(v["arg"], ctx) : Arg{};
     const nlohmann::json targetRef = v["target"];
@@ -56,8 +57,9 @@ void FieldCodec<Binding>::load(Binding& b, const nlohmann::json& v, LoadContext&
             named = named || comp->type().hasOperation(b.op);
         }
         if (named)
-            c.fail("operation '" + b.op + "' of object '" + o->name() + "' does not take " + argKindName(kindOf(b.arg)));
-        c.fail("object '" + o->name() + "' has no operation '" + b.op + "'");
+            c.fail("operation '" + excerpt(b.op) + "' of object '" + excerpt(o->name()) + "' does not take " +
+                   argKindName(kindOf(b.arg)));
+        c.fail("object '" + excerpt(o->name()) + "' has no operation '" + excerpt(b.op) + "'");
     });
 }
 

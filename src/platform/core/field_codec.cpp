@@ -1,6 +1,9 @@
 #include "platform/core/field_codec.h"
+#include "platform/core/excerpt.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -8,51 +11,59 @@
 namespace engine {
 
 std::string LoadContext::where() const {
-    std::string w = file_;
+    std::string w = source_.empty() ? file_ : source_;
     if (!object_.empty()) w += ", " + object_;
-    if (!component_.empty()) w += ", component " + component_;
-    if (!field_.empty()) w += ", field '" + field_ + "'";
+    if (!component_.empty()) w += ", component " + excerpt(component_);
+    if (!field_.empty()) w += ", field '" + excerpt(field_) + "'";
     return w;
 }
 
-void LoadContext::fail(const std::string& what) const { throw SceneError(where() + ": " + what); }
+// Messages quote what the file holds; each quote is an excerpt, and the whole
+// complaint is kept to a few lines whatever slipped through.
+void LoadContext::fail(const std::string& what) const { throw SceneError(where() + ": " + excerpt(what, 600)); }
 
 void LoadContext::later(std::function<void(LoadContext&)> resolve) {
-    pending_.push_back({object_, component_, field_, std::move(resolve)});
+    pending_.push_back({source_, object_, component_, field_, std::move(resolve)});
 }
 
 void LoadContext::resolvePending() {
     // A resolution may queue further work (a reference inside a copied record).
     for (size_t i = 0; i < pending_.size(); ++i) {
         Pending p = std::move(pending_[i]);
+        source_ = p.source;
         object_ = p.object;
         component_ = p.component;
         field_ = p.field;
         p.resolve(*this);
     }
     pending_.clear();
+    source_.clear();
     object_.clear();
     component_.clear();
     field_.clear();
 }
 
 void LoadContext::defineId(const std::string& id, SceneObject* object) {
-    if (!ids_.emplace(id, object).second) fail("the id '" + id + "' is used twice");
+    if (!ids_.emplace(id, object).second) fail("the id '" + excerpt(id) + "' is used twice");
 }
 
 SceneObject* LoadContext::lookup(const nlohmann::json& ref) {
     if (ref.is_string()) {
         auto it = ids_.find(ref.get<std::string>());
-        if (it == ids_.end()) fail("no object has the id '" + ref.get<std::string>() + "'");
+        if (it == ids_.end()) fail("no object has the id '" + excerpt(ref.get<std::string>()) + "'");
         return it->second;
     }
-    if (ref.is_object() && ref.contains("handle") && ref["handle"].is_array() && ref["handle"].size() == 2) {
+    auto part = [](const nlohmann::json& v) {
+        return v.is_number_unsigned() && v.get<uint64_t>() <= std::numeric_limits<uint32_t>::max();
+    };
+    if (ref.is_object() && ref.contains("handle") && ref["handle"].is_array() && ref["handle"].size() == 2 &&
+        part(ref["handle"][0]) && part(ref["handle"][1])) {
         Handle h{ref["handle"][0].get<uint32_t>(), ref["handle"][1].get<uint32_t>()};
         SceneObject* o = Engine::current().resolve(h);
         if (!o) fail("the referenced object no longer exists");
         return o;
     }
-    fail("expected an object id (a string) or null, found " + ref.dump());
+    fail("expected an object id (a string) or null, found " + excerpt(ref));
 }
 
 nlohmann::json SaveContext::reference(const SceneObject* object) const {
@@ -65,22 +76,37 @@ nlohmann::json SaveContext::reference(const SceneObject* object) const {
 namespace codec {
 
 float number(const nlohmann::json& v, LoadContext& ctx) {
-    if (!v.is_number()) ctx.fail("expected a number, found " + v.dump());
-    return v.get<float>();
+    if (!v.is_number()) ctx.fail("expected a number, found " + excerpt(v));
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        ctx.fail("the number " + excerpt(v) + " is out of range");
+    return static_cast<float>(d);
+}
+
+std::optional<int> wholeNumber(const nlohmann::json& v) {
+    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<uint64_t>();
+        if (u <= static_cast<uint64_t>(hi)) return static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<int64_t>();
+        if (i >= lo && i <= hi) return static_cast<int>(i);
+    } else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (d >= lo && d <= hi && d == std::trunc(d)) return static_cast<int>(d);
+    }
+    return std::nullopt;
 }
 
 int integer(const nlohmann::json& v, LoadContext& ctx) {
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (d == static_cast<double>(static_cast<int>(d))) return static_cast<int>(d);
-    }
-    ctx.fail("expected a whole number, found " + v.dump());
+    if (auto i = wholeNumber(v)) return *i;
+    if (v.is_number()) ctx.fail("expected a whole number from -2147483648 to 2147483647, found " + excerpt(v));
+    ctx.fail("expected a whole number, found " + excerpt(v));
 }
 
 Vec3 vector(const nlohmann::json& v, LoadContext& ctx, int minComponents, float zDefault) {
     if (!v.is_array() || static_cast<int>(v.size()) < minComponents || v.size() > 3)
-        ctx.fail("expected [x, y] or [x, y, z], found " + v.dump());
+        ctx.fail("expected [x, y] or [x, y, z], found " + excerpt(v));
     Vec3 out{number(v[0], ctx), number(v[1], ctx), zDefault};
     if (v.size() == 3) out.z = number(v[2], ctx);
     return out;
@@ -102,14 +128,14 @@ void FieldCodec<Color>::load(Color& c, const nlohmann::json& v, LoadContext& ctx
                 return;
             }
         }
-        ctx.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + v.dump());
+        ctx.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + excerpt(v));
     }
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         c = {codec::number(v[0], ctx), codec::number(v[1], ctx), codec::number(v[2], ctx),
              v.size() == 4 ? codec::number(v[3], ctx) : 1.0f};
         return;
     }
-    ctx.fail("expected a colour \"#rrggbb\" or [r, g, b, a], found " + v.dump());
+    ctx.fail("expected a colour \"#rrggbb\" or [r, g, b, a], found " + excerpt(v));
 }
 
 }  // namespace engine

@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/core/excerpt.h"
 #include "platform/core/math.h"
 
 namespace engine {
@@ -42,6 +44,10 @@ public:
     void setObject(std::string description) { object_ = std::move(description); component_.clear(); field_.clear(); }
     void setComponent(std::string type) { component_ = std::move(type); field_.clear(); }
     void setField(std::string field) { field_ = std::move(field); }
+    /// The file that holds what is being read, when it is not the scene file itself
+    /// (an included file, with the chain of includes); empty for the scene file.
+    void setSource(std::string source) { source_ = std::move(source); }
+    const std::string& source() const { return source_; }
     const std::string& file() const { return file_; }
 
     /// Object references are resolved once every object of the file exists.
@@ -54,9 +60,9 @@ public:
     SceneObject* lookup(const nlohmann::json& ref);
 
 private:
-    std::string file_, object_, component_, field_;
+    std::string file_, source_, object_, component_, field_;
     struct Pending {
-        std::string object, component, field;
+        std::string source, object, component, field;
         std::function<void(LoadContext&)> resolve;
     };
     std::vector<Pending> pending_;
@@ -93,7 +99,10 @@ template <class M, class Enable = void>
 struct FieldCodec;  // specialised below; a missing one is a compile error at bind()
 
 namespace codec {
+/// A number that fits a float (anything else is refused).
 float number(const nlohmann::json& v, LoadContext& ctx);
+/// The value as an int when it is a whole number in int's range.
+std::optional<int> wholeNumber(const nlohmann::json& v);
 int integer(const nlohmann::json& v, LoadContext& ctx);
 Vec3 vector(const nlohmann::json& v, LoadContext& ctx, int minComponents, float zDefault);
 }  // namespace codec
@@ -111,7 +120,7 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<bool> {
     static void load(bool& b, const nlohmann::json& v, LoadContext& ctx) {
-        if (!v.is_boolean()) ctx.fail("expected true or false, found " + v.dump());
+        if (!v.is_boolean()) ctx.fail("expected true or false, found " + excerpt(v));
         b = v.get<bool>();
     }
     static nlohmann::json save(bool b, SaveContext&) { return b; }
@@ -119,7 +128,7 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<std::string> {
     static void load(std::string& s, const nlohmann::json& v, LoadContext& ctx) {
-        if (!v.is_string()) ctx.fail("expected a string, found " + v.dump());
+        if (!v.is_string()) ctx.fail("expected a string, found " + excerpt(v));
         s = v.get<std::string>();
     }
     static nlohmann::json save(const std::string& s, SaveContext&) { return s; }
@@ -144,7 +153,7 @@ template <>
 struct FieldCodec<AssetRef> {
     static void load(AssetRef& a, const nlohmann::json& v, LoadContext& ctx) {
         if (v.is_null()) { a.path.clear(); return; }
-        if (!v.is_string()) ctx.fail("expected an asset path, found " + v.dump());
+        if (!v.is_string()) ctx.fail("expected an asset path, found " + excerpt(v));
         a.path = v.get<std::string>();
     }
     static nlohmann::json save(const AssetRef& a, SaveContext&) { return a.path; }
@@ -154,16 +163,16 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     /// By name; a bare integer is taken as the stored value.
     static void load(E& e, const nlohmann::json& v, LoadContext& ctx) {
-        if (v.is_number_integer()) { e = static_cast<E>(v.get<int>()); return; }
+        if (v.is_number_integer()) { e = static_cast<E>(codec::integer(v, ctx)); return; }
         if (v.is_string()) {
             const std::string s = v.get<std::string>();
             for (const auto& [name, value] : EnumNames<E>::values)
                 if (s == name) { e = static_cast<E>(value); return; }
             std::string known;
             for (const auto& [name, value] : EnumNames<E>::values) known += std::string(known.empty() ? "" : ", ") + name;
-            ctx.fail("unknown value '" + s + "' (known: " + known + ")");
+            ctx.fail("unknown value '" + excerpt(s) + "' (known: " + known + ")");
         }
-        ctx.fail("expected an enum name, found " + v.dump());
+        ctx.fail("expected an enum name, found " + excerpt(v));
     }
     static nlohmann::json save(E e, SaveContext&) {
         for (const auto& [name, value] : EnumNames<E>::values)
@@ -175,7 +184,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void load(std::vector<T>& out, const nlohmann::json& v, LoadContext& ctx) {
-        if (!v.is_array()) ctx.fail("expected an array, found " + v.dump().substr(0, 60));
+        if (!v.is_array()) ctx.fail("expected an array, found " + excerpt(v));
         out.clear();
         out.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i) FieldCodec<T>::load(out[i], v[i], ctx);

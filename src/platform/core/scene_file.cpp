@@ -3,39 +3,14 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
 
+#include "platform/core/data_file.h"
 #include "platform/core/engine.h"
+#include "platform/core/excerpt.h"
 #include "platform/core/type_registry.h"
 
 namespace engine {
-
-nlohmann::json readJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(path + ": cannot be opened");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Turn the byte offset into a line and column a person can find.
-        size_t line = 1, column = 1;
-        const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
-        throw SceneError(fmt::format("{}:{}:{}: {}", path, line, column, what));
-    }
-}
 
 namespace {
 
@@ -44,36 +19,62 @@ const char* kObjectKeys[] = {"id", "name", "active", "position", "rotation", "sc
 // An included object may include others, but a loop must not recurse for ever.
 constexpr int kDeepestInclude = 8;
 
-/// The object an "include" entry stands for: the named file's object, with the
-/// entry's own keys (a position, a name, an id, ...) laid over it. The path is
-/// relative to the folder of the scene file.
-nlohmann::json expandInclude(const nlohmann::json& data, LoadContext& ctx, int depth) {
-    ctx.setField("include");
-    if (!data["include"].is_string()) ctx.fail("\"include\" must name an object file");
-    if (depth >= kDeepestInclude) ctx.fail("includes nest deeper than 8 files (does a file include itself?)");
-    const std::string file =
-        (std::filesystem::path(ctx.file()).parent_path() / data["include"].get<std::string>()).string();
-    nlohmann::json merged = readJsonFile(file);  // its own errors name that file and the position
-    if (!merged.is_object()) ctx.fail("'" + file + "' must hold one object");
-    for (auto it = data.begin(); it != data.end(); ++it)
-        if (it.key() != "include") merged[it.key()] = it.value();
-    ctx.setField({});
-    return merged;
-}
+/// Where the keys of an object come from, for messages: the file that holds them
+/// ("" for the scene file itself), described with the chain of includes.
+struct Origin {
+    std::string own;                   ///< the object's own file
+    std::string overlay;               ///< the file of the include entry whose keys were laid over it
+    std::set<std::string> overlaid;    ///< the keys that entry gave
+    const std::string& of(const std::string& key) const { return overlaid.count(key) ? overlay : own; }
+};
 
 std::string describe(const nlohmann::json& obj, const std::string& path) {
     std::string d = "object ";
     if (obj.is_object() && obj.contains("name") && obj["name"].is_string())
-        d += "'" + obj["name"].get<std::string>() + "'";
+        d += "'" + excerpt(obj["name"].get<std::string>()) + "'";
     else
         d += path;
-    if (obj.is_object() && obj.contains("id") && obj["id"].is_string()) d += " (id " + obj["id"].get<std::string>() + ")";
+    if (obj.is_object() && obj.contains("id") && obj["id"].is_string())
+        d += " (id " + excerpt(obj["id"].get<std::string>()) + ")";
     return d;
+}
+
+/// The object an "include" entry stands for: the named file's object, with the
+/// entry's own keys (a position, a name, an id, ...) laid over it. The path is
+/// relative to the folder of the scene file and may not leave it.
+nlohmann::json expandInclude(const nlohmann::json& data, LoadContext& ctx, int depth, const std::string& path,
+                             Origin& origin) {
+    ctx.setField("include");
+    if (!data["include"].is_string()) ctx.fail("\"include\" must name an object file");
+    if (depth >= kDeepestInclude) ctx.fail("includes nest deeper than 8 files (does a file include itself?)");
+    const std::string folder = std::filesystem::path(ctx.file()).parent_path().string();
+    std::string error;
+    const auto file = pathInside(folder, data["include"].get<std::string>(), error);
+    if (!file) ctx.fail("cannot include " + error);
+    // The included file's own complaints name it; the chain says who included it.
+    const std::string includer = (ctx.source().empty() ? ctx.file() : ctx.source()) + ", " + describe(data, path);
+    const std::string chain = " (included by " + includer + ")";
+    nlohmann::json merged;
+    try {
+        merged = readJsonFile(*file);
+    } catch (const SceneError& e) {
+        throw SceneError(std::string(e.what()) + chain);
+    }
+    if (!merged.is_object()) ctx.fail("'" + *file + "' must hold one object");
+    origin.overlay = ctx.source();
+    origin.own = *file + chain;
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (it.key() != "include") {
+            merged[it.key()] = it.value();
+            origin.overlaid.insert(it.key());
+        }
+    ctx.setField({});
+    return merged;
 }
 
 Vec3 readVector(const nlohmann::json& v, LoadContext& ctx, float fill, bool scalarIsZ) {
     if (v.is_number()) {
-        const float f = v.get<float>();
+        const float f = codec::number(v, ctx);
         return scalarIsZ ? Vec3{0, 0, f} : Vec3{f, f, 1};
     }
     return codec::vector(v, ctx, 2, fill);
@@ -85,7 +86,7 @@ void loadComponent(SceneObject& o, const nlohmann::json& data, LoadContext& ctx)
     const std::string typeName = data["type"].get<std::string>();
     ctx.setComponent(typeName);
     const TypeInfo* type = TypeRegistry::global().find(typeName);
-    if (!type || !type->create) ctx.fail("unknown component type '" + typeName + "'");
+    if (!type || !type->create) ctx.fail("unknown component type '" + excerpt(typeName) + "'");
     Component* c = o.addComponent(*type);
     void* self = type->self(c);
     for (auto it = data.begin(); it != data.end(); ++it) {
@@ -99,64 +100,95 @@ void loadComponent(SceneObject& o, const nlohmann::json& data, LoadContext& ctx)
             continue;
         }
         const FieldInfo* f = type->findField(key);
-        if (!f) ctx.fail("unknown field '" + key + "'");
+        if (!f) ctx.fail("unknown field '" + excerpt(key) + "'");
         f->load(self, it.value(), ctx);
     }
 }
 
-SceneObject* buildObject(Engine& engine, const nlohmann::json& data, SceneObject* parent, LoadContext& ctx,
-                         const std::string& path, std::vector<SceneObject*>& made, int includeDepth = 0) {
+struct Build {
+    Engine& engine;
+    LoadContext& ctx;
+    std::vector<SceneObject*>& made;
+};
+
+SceneObject* buildObject(Build& b, const nlohmann::json& data, SceneObject* parent, const std::string& path,
+                         const std::string& source, int depth, int includeDepth = 0) {
+    LoadContext& ctx = b.ctx;
+    ctx.setSource(source);
     ctx.setObject(describe(data, path));
     if (!data.is_object()) ctx.fail("an object must be a JSON object");
-    if (data.contains("include"))
-        return buildObject(engine, expandInclude(data, ctx, includeDepth), parent, ctx, path, made, includeDepth + 1);
-    for (auto it = data.begin(); it != data.end(); ++it) {
+    if (depth >= kDeepestObject) ctx.fail(fmt::format("objects nest deeper than {} levels of children", kDeepestObject));
+    Origin origin{source, source, {}};
+    nlohmann::json expanded;
+    const bool included = data.contains("include");
+    if (included) expanded = expandInclude(data, ctx, includeDepth, path, origin);
+    const nlohmann::json& d = included ? expanded : data;
+    // Each key's complaints name the file that gave it.
+    auto from = [&](const std::string& key) {
+        ctx.setSource(origin.of(key));
+        ctx.setObject(describe(d, path));
+    };
+    // The included file's object may itself be an include entry.
+    if (included && d.contains("include")) return buildObject(b, d, parent, path, origin.own, depth, includeDepth + 1);
+    for (auto it = d.begin(); it != d.end(); ++it) {
         bool known = false;
         for (const char* k : kObjectKeys) known = known || it.key() == k;
-        if (!known) ctx.fail("unknown key '" + it.key() + "'");
+        if (!known) {
+            from(it.key());
+            ctx.fail("unknown key '" + excerpt(it.key()) + "'");
+        }
     }
     std::string name = "Object";
-    if (data.contains("name")) {
+    if (d.contains("name")) {
+        from("name");
         ctx.setField("name");
-        FieldCodec<std::string>::load(name, data["name"], ctx);
+        FieldCodec<std::string>::load(name, d["name"], ctx);
     }
-    SceneObject* o = engine.createStaged(name, parent);
-    made.push_back(o);
-    if (data.contains("id")) {
+    SceneObject* o = b.engine.createStaged(name, parent);
+    b.made.push_back(o);
+    if (d.contains("id")) {
+        from("id");
         ctx.setField("id");
         std::string id;
-        FieldCodec<std::string>::load(id, data["id"], ctx);
+        FieldCodec<std::string>::load(id, d["id"], ctx);
         ctx.defineId(id, o);
     }
-    if (data.contains("active")) {
+    if (d.contains("active")) {
+        from("active");
         ctx.setField("active");
         bool active = true;
-        FieldCodec<bool>::load(active, data["active"], ctx);
+        FieldCodec<bool>::load(active, d["active"], ctx);
         o->setActive(active);
     }
-    if (data.contains("position")) {
+    if (d.contains("position")) {
+        from("position");
         ctx.setField("position");
-        o->setLocalPosition(readVector(data["position"], ctx, 0, false));
+        o->setLocalPosition(readVector(d["position"], ctx, 0, false));
     }
-    if (data.contains("rotation")) {
+    if (d.contains("rotation")) {
+        from("rotation");
         ctx.setField("rotation");
-        o->setLocalRotation(readVector(data["rotation"], ctx, 0, true));
+        o->setLocalRotation(readVector(d["rotation"], ctx, 0, true));
     }
-    if (data.contains("scale")) {
+    if (d.contains("scale")) {
+        from("scale");
         ctx.setField("scale");
-        o->setLocalScale(readVector(data["scale"], ctx, 1, false));
+        o->setLocalScale(readVector(d["scale"], ctx, 1, false));
     }
     ctx.setField({});
-    if (data.contains("components")) {
-        if (!data["components"].is_array()) ctx.fail("\"components\" must be an array");
-        for (const auto& c : data["components"]) loadComponent(*o, c, ctx);
+    if (d.contains("components")) {
+        from("components");
+        if (!d["components"].is_array()) ctx.fail("\"components\" must be an array");
+        for (const auto& c : d["components"]) loadComponent(*o, c, ctx);
     }
-    if (data.contains("children")) {
-        ctx.setObject(describe(data, path));
-        if (!data["children"].is_array()) ctx.fail("\"children\" must be an array");
+    if (d.contains("children")) {
+        from("children");
+        if (!d["children"].is_array()) ctx.fail("\"children\" must be an array");
+        const std::string childSource = origin.of("children");
         int i = 0;
-        for (const auto& child : data["children"])
-            buildObject(engine, child, o, ctx, fmt::format("{}.children[{}]", path, i++), made, includeDepth);
+        for (const auto& child : d["children"])
+            buildObject(b, child, o, fmt::format("{}.children[{}]", path, i++), childSource, depth + 1,
+                        includeDepth + (included ? 1 : 0));
     }
     return o;
 }
@@ -169,12 +201,13 @@ std::vector<SceneObject*> buildObjects(Engine& engine, const nlohmann::json& doc
         if (!document.is_object()) ctx.fail("a scene must be a JSON object with \"objects\"");
         for (auto it = document.begin(); it != document.end(); ++it)
             if (it.key() != "objects" && it.key() != "scene")
-                ctx.fail("unknown key '" + it.key() + "' at the top of the scene");
+                ctx.fail("unknown key '" + excerpt(it.key()) + "' at the top of the scene");
         if (!document.contains("objects") || !document["objects"].is_array())
             ctx.fail("a scene needs an \"objects\" array");
+        Build b{engine, ctx, made};
         int i = 0;
         for (const auto& o : document["objects"])
-            roots.push_back(buildObject(engine, o, nullptr, ctx, fmt::format("objects[{}]", i++), made));
+            roots.push_back(buildObject(b, o, nullptr, fmt::format("objects[{}]", i++), "", 0));
         ctx.resolvePending();
     } catch (...) {
         std::vector<SceneObject*> madeRoots;

@@ -12,23 +12,28 @@
 //
 // Every key is checked: an unknown key, component type, field or enum value
 // refuses the file with a message naming the file, the object and the word.
+// An entry { "include": "shared/x.json", ...keys } stands for the object in that
+// file (relative to the scene's folder, never outside it) with the entry's keys
+// laid over it; a complaint about it names the file that holds the bad value and
+// the chain of includes that led there.
 #pragma once
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/json_file.h"
 
 #include <string>
 #include <vector>
 
 namespace engine {
 
+/// Objects may nest this many levels of children, and no deeper.
+constexpr int kDeepestObject = 200;
+
 class Engine;
 class SceneObject;
 class LoadContext;
 class SaveContext;
-
-/// Reads and parses a JSON file; throws SceneError with the file name and the
-/// line and column of a syntax error.
-nlohmann::json readJsonFile(const std::string& path);
 
 /// Builds the objects of a scene document, outside the scene (not yet awake).
 /// Throws SceneError; objects already made are then destroyed again.

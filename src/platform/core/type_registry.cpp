@@ -1,4 +1,5 @@
 #include "platform/core/type_registry.h"
+#include "platform/core/excerpt.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,10 +68,10 @@ std::string componentTypeName(const std::type_info& type) {
 }
 
 void loadRecordFields(const TypeInfo& info, void* self, const nlohmann::json& value, LoadContext& ctx) {
-    if (!value.is_object()) ctx.fail("expected an object of fields, found " + value.dump().substr(0, 60));
+    if (!value.is_object()) ctx.fail("expected an object of fields, found " + excerpt(value));
     for (auto it = value.begin(); it != value.end(); ++it) {
         const FieldInfo* f = info.findField(it.key());
-        if (!f) ctx.fail("unknown field '" + it.key() + "' in a record");
+        if (!f) ctx.fail("unknown field '" + excerpt(it.key()) + "' in a record");
         f->load(self, it.value(), ctx);
     }
 }

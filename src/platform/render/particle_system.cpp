@@ -1,4 +1,5 @@
 #include "platform/render/particle_system.h"
+#include "platform/core/excerpt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +15,14 @@ void FieldCodec<FloatRange>::load(FloatRange& r, const nlohmann::json& v, LoadCo
     if (v.is_number()) {
         r = FloatRange(codec::number(v, ctx));
     } else if (v.is_array()) {
-        if (v.size() != 2) ctx.fail("expected [min, max], found " + v.dump());
+        if (v.size() != 2) ctx.fail("expected [min, max], found " + excerpt(v));
         r = FloatRange(codec::number(v[0], ctx), codec::number(v[1], ctx));
     } else if (v.is_object()) {
         if (!v.contains("min") || !v.contains("max") || v.size() != 2)
-            ctx.fail("expected { \"min\": a, \"max\": b }, found " + v.dump());
+            ctx.fail("expected { \"min\": a, \"max\": b }, found " + excerpt(v));
         r = FloatRange(codec::number(v["min"], ctx), codec::number(v["max"], ctx));
     } else {
-        ctx.fail("expected a number or [min, max], found " + v.dump());
+        ctx.fail("expected a number or [min, max], found " + excerpt(v));
     }
 }
 

@@ -1,5 +1,9 @@
 #include "platform/services/settings_store.h"
 
+#include "platform/core/data_file.h"
+#include "platform/core/excerpt.h"
+#include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 
 #include <nlohmann/json.hpp>
@@ -56,29 +60,9 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult readFile(const fs::path& path, std::string* out, int* err) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *err = errno;
-        return *err == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    }
-    char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *err = errno;
-            ::close(fd);
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        out->append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
+// The settings file is one flat object; nothing real nests at all.
+constexpr int kSettingsDepthLimit = 64;
+constexpr std::size_t kSettingsFileLimit = 1u << 20;
 
 // The JSON writer throws on ill-formed UTF-8, which would wedge every later save.
 bool validUtf8(std::string_view text) {
@@ -93,9 +77,7 @@ bool validUtf8(std::string_view text) {
 // What a value that is neither a 32-bit integer nor a string is, for the log line.
 std::string describe(const json& v) {
     if (v.is_number_integer()) return fmt::format("integer {} out of 32-bit range", v.dump());
-    std::string shown = v.dump();
-    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    return fmt::format("{} {}", v.type_name(), shown);
+    return fmt::format("{} {}", v.type_name(), excerpt(v, 40));
 }
 
 bool toInt32(const json& v, std::int32_t* out) {
@@ -143,24 +125,42 @@ FileSettingsStore::FileSettingsStore(fs::path dataDir)
 }
 
 void FileSettingsStore::load() {
-    std::string text;
-    int err = 0;
-    switch (readFile(path_, &text, &err)) {
-        case ReadResult::Missing: return;
-        case ReadResult::Ok: break;
-        case ReadResult::Failed:
+    std::error_code ec;
+    const auto status = fs::symlink_status(path_, ec);
+    if (ec || status.type() == fs::file_type::not_found) {
+        if (ec && ec != std::errc::no_such_file_or_directory) {
             // Not known to be bad, so never overwrite it.
-            Log::errorf("settings: cannot read {}: {}; keeping settings in memory only", path_.string(),
-                        errnoText(err));
+            Log::errorf("settings: cannot read {}: {}; keeping settings in memory only", path_.string(), ec.message());
             persistent_ = false;
-            return;
+        }
+        return;
+    }
+    std::string error;
+    const std::optional<std::string> text = readRegularFile(path_.string(), kSettingsFileLimit, error);
+    if (!text) {
+        if (error.starts_with("cannot be")) {
+            // Not known to be bad (no permission, a disk fault), so never overwrite it.
+            Log::errorf("settings: {} {}; keeping settings in memory only", path_.string(), error);
+            persistent_ = false;
+        } else {
+            // Not a settings file at all (a FIFO, a device, something huge): out of the way with it.
+            setAside(error);
+        }
+        return;
     }
 
     json doc;
+    if (text->empty()) {
+        setAside("is empty");
+        return;
+    }
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        setAside(text.empty() ? std::string("is empty") : fmt::format("is not valid JSON: {}", e.what()));
+        doc = parseJson(*text, path_.filename().string(), kSettingsDepthLimit);
+    } catch (const SceneError& e) {
+        setAside(fmt::format("is not valid JSON: {}", e.what()));
+        return;
+    } catch (const std::exception& e) {
+        setAside(fmt::format("could not be read: {}", excerpt(e.what(), 200)));
         return;
     }
     if (!doc.is_object()) {
@@ -175,7 +175,7 @@ void FileSettingsStore::load() {
         } else if (toInt32(v, &i)) {
             loaded.emplace(key, i);
         } else {
-            setAside(fmt::format("has key \"{}\" holding {}, expected a 32-bit integer or a string", key,
+            setAside(fmt::format("has key \"{}\" holding {}, expected a 32-bit integer or a string", excerpt(key, 40),
                                  describe(v)));
             return;
         }
@@ -223,7 +223,15 @@ void FileSettingsStore::save() {
     tmp += ".tmp";
     const char* step = "create";
     int err = 0;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh file of our own every time: never through a link planted under that name,
+    // never into a file someone else holds open. A leftover from a crash (or a planted
+    // link) is removed first; unlink() removes a link itself, not what it points to.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        Log::errorf("settings: could not save {} (remove the stale {}: {}); the change is kept in memory only",
+                    path_.string(), tmp.string(), errnoText(errno));
+        return;
+    }
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     if (ok) {
         step = "write";

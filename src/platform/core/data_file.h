@@ -1,0 +1,30 @@
+// Reading files that come from outside the program (scenes, clips, tables,
+// settings, sounds, pictures, play scripts) without letting one of them block
+// the game, fill its memory or reach outside the folder it belongs to.
+//
+//   readRegularFile  opens without blocking (a FIFO or device in place of the file
+//                    is refused, never read), and refuses a file above `maxBytes`.
+//   pathInside       joins an asset path to its folder; an absolute path, or one
+//                    whose ".." climbs out of the folder, is refused.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+/// Data files (JSON, play scripts) are small; this leaves a hundred times what ours need.
+constexpr std::size_t kDataFileLimit = 4u << 20;
+/// Sounds and pictures.
+constexpr std::size_t kMediaFileLimit = 32u << 20;
+
+/// The whole content of the regular file at `path`, at most `maxBytes` long. On failure
+/// returns nothing and sets `error` to what was wrong (without the path).
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes, std::string& error);
+
+/// `root`/`relative` when `relative` is a relative path that stays inside `root`
+/// (lexically: no symlinks are followed to decide). Otherwise nothing, with `error` set.
+std::optional<std::string> pathInside(const std::string& root, const std::string& relative, std::string& error);
+
+}  // namespace engine
