@@ -4,6 +4,7 @@
 #include "drag/drag_clamp.h"
 #include "drag/drag_clamp_rolling_pin.h"
 #include "drag/drag_clamp_sponge.h"
+#include "drag/line_drawing.h"
 #include "platform/core/type_registry.h"
 
 namespace drag {
@@ -15,6 +16,8 @@ void registerDragTypes() {
     r.add<Drag_Sponge>();
     r.add<Drag_Bed>();
     r.add<Drag_Clamp_Sponge>();
+    r.add<DragDrop2D>();
+    r.add<DrawLine>();
     r.add<Drag_Clamp>();
     r.add<Drag_Clamp_RollingPin>();
 }

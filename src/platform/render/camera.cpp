@@ -12,6 +12,7 @@ void Camera::bind(Binder<Camera>& b) {
     b.field("aspect", &Camera::aspect);
     b.field("referenceAspect", &Camera::referenceAspect);
     b.field("background", &Camera::background);
+    b.field("nearClipPlane", &Camera::nearClipPlane);
 }
 
 float Camera::effectiveAspect(const Screen& screen) const { return aspect > 0 ? aspect : screen.aspect(); }

@@ -25,6 +25,9 @@ public:
     /// is always 2 × orthographicSize tall.
     float referenceAspect = Screen::referenceAspect();
     Color background{0.98f, 0.93f, 0.86f, 1};
+    /// Depth of the nearest plane the camera sees; with an orthographic camera a
+    /// pointer converted at this depth differs from depth 0 only in z.
+    float nearClipPlane = 0.3f;
 
     float effectiveAspect(const Screen& screen) const;
     /// The world size of the view on this screen.
