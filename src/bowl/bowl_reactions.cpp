@@ -514,8 +514,13 @@ void BowlReactions::MixerMachineWorkingCompleted() {
 
 void BowlReactions::AddingDelay() {
     if (!tempMixing) {
-        logError("AddingDelay needs a mixer to have handed back first (tempMixing is not set)");
-        return;
+        if (rules().addingNeedsMixer) {
+            logError("AddingDelay needs a mixer to have handed back first (tempMixing is not set)");
+            return;
+        }
+        // The bed cake's skip can leave the mixer out: there is no batter image
+        // to hide, but the layer still comes and the step still ends.
+        Log::info("AddingDelay on '" + object().name() + "': no mixer has handed back here");
     }
     SceneObject* layer = item(currentTask);
     if (!layer) return;

@@ -104,6 +104,9 @@ struct BowlRules {
     bool completeByCounter = false;
     /// AddingDelay's fade also hides the layer before the one it shows.
     bool addingHidesPrevious = true;
+    /// AddingDelay before any mixer handed back is a fault of the scene (else it
+    /// goes on without a batter image to hide).
+    bool addingNeedsMixer = true;
 };
 
 class BowlReactions : public drag::MixerBowl {

@@ -1,6 +1,7 @@
 #include "tasks/tasks_types.h"
 
 #include "platform/core/type_registry.h"
+#include "tasks/bed_scene_manager.h"
 #include "tasks/indication_handler.h"
 #include "tasks/sponge_scene_manager.h"
 #include "tasks/task_model.h"
@@ -12,6 +13,7 @@ void registerTasksTypes() {
     r.add<MyActionType>();
     r.add<IndicationHandler>();
     r.add<SpongeSceneManager>();
+    r.add<BedSceneManager>();
 }
 
 }  // namespace tasks

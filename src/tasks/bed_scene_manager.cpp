@@ -1,0 +1,161 @@
+#include "tasks/bed_scene_manager.h"
+
+#include "audio/audio_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/render/particle_system.h"
+#include "shell/scene_flow.h"
+#include "tasks/indication_handler.h"
+
+namespace tasks {
+
+using engine::SceneObject;
+
+namespace {
+
+void playEntry0() {
+    if (audio::AudioManager* registry = audio::AudioManager::instance.get()) registry->SetPositionPlay(0);
+}
+
+/// Calls `f` on every enabled trigger collider of `o` and its active descendants.
+template <class F>
+void forEachLiveTrigger(SceneObject& o, F&& f) {
+    if (!o.activeInHierarchy()) return;
+    for (engine::Collider* c : o.getComponents<engine::Collider>())
+        if (c->isTrigger && c->enabled()) f(*c);
+    for (size_t i = 0; i < o.childCount(); ++i) forEachLiveTrigger(*o.child(i), f);
+}
+
+}  // namespace
+
+void BedSceneManager::bind(engine::Binder<BedSceneManager>& b) {
+    b.name("BedSceneManager");
+    b.field("bedSceneTasks", &BedSceneManager::bedSceneTasks);
+    b.field("stoveBurner", &BedSceneManager::stoveBurner);
+    bindCore(b);
+    b.op("StoveBtnClicked", &BedSceneManager::StoveBtnClicked);
+    b.op("Testing", &BedSceneManager::Testing);
+}
+
+void BedSceneManager::onFirstFrame() { playEntry0(); }
+
+void BedSceneManager::beforeFade() { playEntry0(); }
+
+void BedSceneManager::FadeScreen() {
+    engine::Image* image = faderImage();
+    if (!image) return;
+    engine::ObjectRef fader = screenFader;
+    fader->setActive(true);
+    engine::ComponentRef<BedSceneManager> self(this);
+    // From whatever alpha it has: after a first fade it stays covered.
+    engine().tweens().fade(*image, 1, kFadeInSeconds).onComplete([self, fader] {
+        BedSceneManager* s = self.get();
+        if (!s) return;
+        if (!s->recipeFinished()) s->MainTaskCompleted(false);
+        if (SceneObject* f = fader.get()) f->setActive(false);
+        s->NextTask();
+    });
+}
+
+void BedSceneManager::finishRecipe() { shell::LoadScene::LoadingScreenActivate(shell::scenes::kBedCakeFinish); }
+
+void BedSceneManager::afterMoveClickArmed() {
+    if (mainTaskCounter == kHintMainTask && subTaskCounter == kHintSubTask) IndicationHandler::show();
+}
+
+void BedSceneManager::fadeInBakedLook(SceneObject& baking) {
+    const std::pair<size_t, float> looks[] = {{1, kBakeDelay}, {2, kSecondLookDelay}};
+    for (auto [child, delay] : looks) {
+        SceneObject* look = baking.child(child);
+        engine::Image* image = look ? look->getComponent<engine::Image>() : nullptr;
+        if (!image) {
+            missing(fmt::format("the Image on child {} of '{}' (its baked look)", child, baking.name()));
+            continue;
+        }
+        engine().tweens().fade(*image, 1, kLookSeconds).delay(delay).ease(engine::Ease::Linear);
+    }
+}
+
+void BedSceneManager::onBakingDone(SceneObject& baked) { engine::Log::info(baked.name() + "Moving"); }
+
+void BedSceneManager::onRollerPressed(engine::Tween grow) {
+    audio::AudioManager::play("CheeseGrater");
+    IndicationHandler::hide();
+    grow.onComplete([] { IndicationHandler::show(); });
+}
+
+// ------------------------------------------------------------------ stove
+
+void BedSceneManager::StoveBtnClicked() {
+    SceneObject* control = currentSubTaskObject();
+    if (!control) return;  // the recipe is over
+    control->setActive(false);
+    engine::Image* flame = stoveBurner.get();
+    if (!flame) missing("stoveBurner");
+    audio::AudioManager::play("SelectionActive");
+    engine::ComponentRef<BedSceneManager> self(this);
+    auto lit = [self] {
+        BedSceneManager* s = self.get();
+        if (!s) return;
+        // Always the second object of the first main task, whichever main task is running.
+        if (MyActionType* warmed = s->subTask(0, 1))
+            if (engine::ParticleSystem* ps = engine::findParticleSystem(warmed->object())) ps->Play();
+        ++s->subTaskCounter;
+        s->NextTask();
+    };
+    if (flame)
+        engine().tweens().fade(*flame, 1, kBurnerSeconds).onComplete(lit);
+    else
+        lit();
+}
+
+// ------------------------------------------------------------------ skip
+
+bool BedSceneManager::skippable(const MyActionType& d) const {
+    if (skipping_) return false;  // one skip at a time: a second tap would skip the next step unseen
+    switch (d.actionTypes) {
+        case ActionTypes::move: return false;  // completes itself as its slide ends
+        case ActionTypes::collision:
+        case ActionTypes::spoone: {
+            // Taken over by a target (no live trigger left): its reaction completes it.
+            bool live = false;
+            forEachLiveTrigger(d.object(), [&](engine::Collider&) { live = true; });
+            return live;
+        }
+        default: return true;
+    }
+}
+
+void BedSceneManager::Testing() {
+    MyActionType* d = currentSubTask();
+    if (!d) return;  // the recipe is over, or the main task has run out
+    if (!skippable(*d)) {
+        engine::Log::info("Testing: '" + d->object().name() + "' is under way, nothing to skip");
+        return;
+    }
+    skipping_ = true;
+    SceneObject& skipped = d->object();
+    // It leaves for good: it must not reach a target on its way out.
+    forEachLiveTrigger(skipped, [](engine::Collider& c) { c.setEnabled(false); });
+    engine().tweens().kill(skipped);  // a slide in or back would fight the skip
+    engine::ComponentRef<BedSceneManager> self(this);
+    engine().tweens().moveX(skipped, kSkipWorldX, kSkipSeconds).delay(kSkipDelay).onComplete([self] {
+        if (BedSceneManager* s = self.get()) s->afterSkip();
+    });
+}
+
+void BedSceneManager::afterSkip() {
+    skipping_ = false;
+    ++subTaskCounter;
+    if (recipeFinished()) return;
+    const SubTaskDetails& m = recipe()[mainTaskCounter];
+    if (subTaskCounter < static_cast<int>(m.subTaskObjects.size()))
+        PerformAction();
+    else if (m.fadeScreen)
+        FadeScreen();  // no entry 0 here, unlike NextTask
+    else
+        MainTaskCompleted(true);  // also ends main task 0
+}
+
+}  // namespace tasks
