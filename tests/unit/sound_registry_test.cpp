@@ -129,6 +129,19 @@ TEST_F(SoundRegistryTest, FirstRegistryStaysAndLaterCopiesRemoveThemselves) {
     EXPECT_EQ(rec->playsOf("Click").size(), 0u) << "the copy set nothing up";
 }
 
+TEST_F(SoundRegistryTest, AMixingEffectLentToTheBowlComesHomeAcrossASceneChange) {
+    engine::SceneObject* home = registry->object().child(0);
+    const int homeCount = static_cast<int>(home->childCount());
+    registry->PlayMixingParticleParticles(true, engine.find("Bowl"));  // the scene changes while it mixes
+    engine.loadSceneNow(testsupport::fixture("shell/second_registry.json"));
+    step();
+    ASSERT_TRUE(fx(9) && fx(10)) << "both mixing effects outlive the bowl";
+    EXPECT_EQ(fx(9)->object().parent(), home);
+    EXPECT_EQ(fx(10)->object().parent(), home);
+    EXPECT_EQ(static_cast<int>(home->childCount()), homeCount);
+    EXPECT_EQ(fx(9)->object().siblingIndex(), 9) << "in its old place among the effects";
+}
+
 TEST_F(SoundRegistryTest, MenuBackKeyClosesTheOpenPanelOrAsksToLeave) {
     auto* menu = engine.find("Menu")->getComponent<shell::MainMenu>();
     engine::SceneObject* selection = menu->selectionPanel.get();

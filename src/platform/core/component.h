@@ -47,6 +47,13 @@ public:
     virtual void onPointerUp() {}               ///< the press that began on this object ended
     virtual void onTriggerEnter(Collider&) {}   ///< another trigger began to overlap ours
     virtual void onDestroy() {}                 ///< the object or the component is going away
+    /// The application went to the background or something (an ad) covers the
+    /// game (true), and back (false). Active, enabled components hear it; while
+    /// paused no frame steps, timers or tweens run (see Engine::setApplicationPaused).
+    virtual void onApplicationPause(bool /*paused*/) {}
+    /// The component's scene is about to unload: every component of the scene
+    /// that has woken hears this before any of them is disabled or destroyed.
+    virtual void onSceneUnload() {}
 
     // --- operations by name
     /// Calls a bound operation of this component. Logs and returns false when the

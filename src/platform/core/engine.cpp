@@ -201,15 +201,101 @@ void Engine::loadSceneNow(const std::string& path, int buildIndex, std::string n
 }
 
 void Engine::unloadScene() {
+    // The moment before the scene goes, while everything in it still stands.
+    std::vector<Component*> leaving;
+    for (SceneObject* r : roots_) {
+        if (r->persistent_) continue;
+        std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
+            for (auto& c : o->components_)
+                if (c->awoken_ && !c->removed_) leaving.push_back(c.get());
+            for (SceneObject* child : o->children_) collect(child);
+        };
+        collect(r);
+    }
+    for (Component* c : leaving)
+        if (!c->removed_) c->onSceneUnload();
+    returnLoans([](const SceneObject& lent) { return !inPersistentTree(&lent); });
     for (SceneObject* r : std::vector<SceneObject*>(roots_))
         if (!r->persistent_) destroyNow(r);
     pendingDestroy_.clear();
     compactComponents();
 }
 
+// ------------------------------------------------------------------ borrowed children
+
+bool Engine::inPersistentTree(const SceneObject* o) {
+    if (!o) return false;
+    while (o->parent_) o = o->parent_;
+    return o->persistent_;
+}
+
+void Engine::noteParentChange(SceneObject* o, SceneObject* newParent) {
+    if (newParent && inPersistentTree(newParent)) {
+        forgetLoan(o);  // home again, or into another persistent object
+        return;
+    }
+    const bool leavesPersistentParent = o->parent_ && inPersistentTree(o->parent_);
+    if (!leavesPersistentParent || !o->inScene_) return;
+    // Moved on from one borrower to another, it still belongs to its first home.
+    for (const Loan& l : loans_)
+        if (l.object.handle() == o->handle_) return;
+    loans_.push_back({ObjectRef(o), ObjectRef(o->parent_), o->siblingIndex(), o->localPosition_, o->localRotation_,
+                      o->localScale_});
+}
+
+void Engine::forgetLoan(const SceneObject* o) {
+    std::erase_if(loans_, [o](const Loan& l) { return l.object.handle() == o->handle_; });
+}
+
+void Engine::returnLoans(const std::function<bool(const SceneObject& lent)>& isDue) {
+    if (loans_.empty()) return;
+    std::vector<Loan> due;
+    std::erase_if(loans_, [&](const Loan& l) {
+        SceneObject* lent = resolve(l.object.handle());
+        SceneObject* home = resolve(l.home.handle());
+        if (!lent || !home || lent->released_ || home->released_) return true;  // nothing left to return
+        if (!isDue(*lent)) return false;
+        // Destroyed on purpose (or its home is going too): it goes with the scene.
+        if (!lent->destroyPending_ && !home->destroyPending_) due.push_back(l);
+        return true;
+    });
+    // Latest loan first, so that each goes back to the sibling index it left.
+    for (auto it = due.rbegin(); it != due.rend(); ++it) {
+        const Loan& l = *it;
+        SceneObject* lent = resolve(l.object.handle());
+        SceneObject* home = resolve(l.home.handle());
+        lent->setParent(home, false);
+        auto& sib = home->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), lent), sib.end());
+        sib.insert(sib.begin() + std::min<std::ptrdiff_t>(std::max(l.siblingIndex, 0), std::ssize(sib)), lent);
+        lent->localPosition_ = l.localPosition;
+        lent->localRotation_ = l.localRotation;
+        lent->localScale_ = l.localScale;
+    }
+}
+
 // ------------------------------------------------------------------ the frame
 
+void Engine::setApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    Log::info(paused ? "application paused" : "application resumed");
+    std::vector<Component*> hearing;
+    for (Component* c : components_)
+        if (c->awoken_ && c->isActiveAndEnabled()) hearing.push_back(c);
+    for (Component* c : hearing)
+        if (!c->removed_ && c->isActiveAndEnabled()) c->onApplicationPause(paused);
+    for (auto& listener : std::vector<std::function<void(bool)>>(pauseListeners_)) listener(paused);
+}
+
 void Engine::step(float dt) {
+    if (applicationPaused_) {
+        // Game time stands still; only outside work (an ad's close) and the picture go on.
+        input_->dropWhilePaused();
+        outsideWork_->runPending();
+        runSystems(Phase::Draw, 0);
+        return;
+    }
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;
@@ -226,8 +312,9 @@ void Engine::step(float dt) {
     runSystems(Phase::Animation, gameDt);  // 7. animation
     physics_->step();                    // 8. trigger contacts
     runSystems(Phase::Particles, gameDt);  // 9. particles
-    runDestruction();                    // 10. destruction, scene change
-    runSystems(Phase::Draw, gameDt);     // 11. drawing
+    if (runDestruction())                // 10. destruction, scene change
+        runFirstFrames();                //  11. first frames of the scene just opened
+    runSystems(Phase::Draw, gameDt);     // 12. drawing
 }
 
 void Engine::runFirstFrames() {
@@ -277,6 +364,7 @@ void Engine::requestRemove(Component* c) {
 }
 
 void Engine::destroyNow(SceneObject* o) {
+    returnLoans([o](const SceneObject& lent) { return lent.isDescendantOf(o); });
     // Moments first, for the whole tree, then the memory.
     std::function<void(SceneObject*)> farewell = [&](SceneObject* x) {
         x->destroyPending_ = true;
@@ -332,7 +420,7 @@ void Engine::compactComponents() {
 
 bool Engine::isBeingReleased(const SceneObject* o) { return o->released_; }
 
-void Engine::runDestruction() {
+bool Engine::runDestruction() {
     // Destroying may destroy more (a moment may destroy other objects).
     while (!pendingDestroy_.empty()) {
         std::vector<SceneObject*> batch;
@@ -342,14 +430,15 @@ void Engine::runDestruction() {
     }
     compactComponents();
 
-    if (pendingLoad_) {
-        PendingLoad load = std::move(*pendingLoad_);
-        pendingLoad_.reset();
-        try {
-            loadSceneNow(load.path, load.index, load.name);
-        } catch (const SceneError& e) {
-            Log::errorf("Scene could not be loaded: {}", e.what());
-        }
+    if (!pendingLoad_) return false;
+    PendingLoad load = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    try {
+        loadSceneNow(load.path, load.index, load.name);
+        return true;
+    } catch (const SceneError& e) {
+        Log::errorf("Scene could not be loaded: {}", e.what());
+        return false;
     }
 }
 

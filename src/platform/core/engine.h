@@ -12,8 +12,16 @@
 //   8. triggers     trigger-enter moments, once per new overlap
 //   9. particles    (a system installed by the presentation layer)
 //  10. destruction  objects and components destroyed during the frame go; a
-//                   requested scene change happens here
-//  11. drawing      (a system installed by the presentation layer)
+//                   requested scene change happens here: the old scene's
+//                   components hear onSceneUnload(), borrowed children go home,
+//                   the old scene goes, the new one loads and wakes
+//  11. first frames of a scene opened in step 10, so that it is never drawn
+//                   before its components have had their start()
+//  12. drawing      (a system installed by the presentation layer)
+//
+// While the application is paused (setApplicationPaused) a frame runs only the
+// outside completions (5) and drawing (12); game time stands still and input
+// that arrives meanwhile is dropped.
 //
 // The engine never reads the wall clock: the caller passes each frame's step.
 #pragma once
@@ -94,6 +102,18 @@ public:
     /// Called after each scene has been loaded and woken.
     void onSceneLoaded(std::function<void(Engine&)> listener) { sceneListeners_.push_back(std::move(listener)); }
 
+    // --- application moments
+    /// Pauses or resumes the game: the app went to the background, or an ad
+    /// covers the game, and back. Every active, enabled component that has woken
+    /// hears onApplicationPause(paused) at once, then the pause listeners. While
+    /// paused, a frame runs only the outside completions and drawing (so that an
+    /// ad's close callback, posted as outside work, can resume the game). A frame
+    /// already under way when the pause begins runs to its end.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
+    /// Called after the components on each pause and resume (the sound device).
+    void addPauseListener(std::function<void(bool paused)> listener) { pauseListeners_.push_back(std::move(listener)); }
+
     // --- the frame
     void step(float dt);
     TimeState& time() { return time_; }
@@ -133,6 +153,15 @@ public:
     /// Puts staged roots into the scene and wakes them (under `parent` if given).
     void joinScene(const std::vector<SceneObject*>& roots, SceneObject* parent = nullptr);
 
+    // --- borrowed children
+    // A child of a persistent object that is moved under an object of the scene
+    // (or to the scene's root) is on loan: before its borrower is destroyed, and
+    // so before the scene unloads, it goes back to the parent it came from, at
+    // its old place among the siblings and with the local transform it had
+    // there. Its own active flag stays as the scene left it. Moving it back into
+    // a persistent object ends the loan; destroying it explicitly destroys it.
+    size_t loanCount() const { return loans_.size(); }
+
     // --- services for SceneObject and Component
     void registerComponent(Component* c);
     void requestDestroy(SceneObject* o);
@@ -148,7 +177,13 @@ private:
     void runFirstFrames();
     void runUpdates();
     void runSystems(Phase phase, float dt);
-    void runDestruction();
+    /// Step 10; true when a scene change opened a new scene.
+    bool runDestruction();
+    void noteParentChange(SceneObject* o, SceneObject* newParent);
+    void forgetLoan(const SceneObject* o);
+    /// Sends home the borrowed objects for which `isDue` holds.
+    void returnLoans(const std::function<bool(const SceneObject& lent)>& isDue);
+    static bool inPersistentTree(const SceneObject* o);
     void destroyNow(SceneObject* o);
     void compactComponents();
     static bool isBeingReleased(const SceneObject* o);
@@ -176,6 +211,14 @@ private:
     int sceneIndex_ = -1;
     std::string sceneName_, scenePath_;
     std::vector<std::function<void(Engine&)>> sceneListeners_;
+    std::vector<std::function<void(bool)>> pauseListeners_;
+    bool applicationPaused_ = false;
+    struct Loan {
+        ObjectRef object, home;
+        int siblingIndex;
+        Vec3 localPosition, localRotation, localScale;
+    };
+    std::vector<Loan> loans_;
 
     TimeState time_;
     Random random_;

@@ -57,6 +57,7 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive) {
 void SceneObject::markPersistent() {
     if (parent_) setParent(nullptr, true);
     persistent_ = true;
+    engine_.forgetLoan(this);  // its own home now
 }
 
 void SceneObject::destroy() {
@@ -73,6 +74,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         Log::errorf("cannot make '{}' a child of its own descendant '{}'", name_, newParent->name_);
         return;
     }
+    engine_.noteParentChange(this, newParent);
     const Affine2D world = worldMatrix();
     const float wz = worldZ();
 

@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include <algorithm>
+
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -71,6 +73,14 @@ void Input::dispatch() {
     }
     // A press held from an earlier frame drags; the frame of the press itself does not.
     if (held_ && !pressedNow_) deliverDrag();
+}
+
+void Input::dropWhilePaused() {
+    const auto up = std::find_if(queue_.begin(), queue_.end(), [](const Event& e) { return e.kind == Kind::Up; });
+    const bool endsHeldPress = held_ && up != queue_.end();
+    const Event release = endsHeldPress ? *up : Event{};
+    queue_.clear();
+    if (endsHeldPress) queue_.push_back(release);
 }
 
 }  // namespace engine

@@ -42,6 +42,10 @@ public:
 
     /// Delivers the queued events (the engine's input phase).
     void dispatch();
+    /// While the game is paused: drops the queued events, so that nothing done
+    /// over an ad reaches the game; only the release of a press held since
+    /// before the pause is kept, to end that press when the game resumes.
+    void dropWhilePaused();
 
 private:
     enum class Kind { Down, Move, Up, Back };
