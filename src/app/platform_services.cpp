@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "app/command_line.h"
-#include "app/window.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer_audio_device.h"
 #include "platform/core/engine.h"
@@ -25,12 +24,10 @@ void installPlatformServices(engine::Engine& e, const Options& o, const std::str
 
     s.audio = engine::openMixerAudioDevice();  // null (and logged) when no device opens
     std::weak_ptr<engine::AudioDevice> audio = s.audio;
-    appHooks().onPause = [audio] {
-        if (auto device = audio.lock()) device->pauseAll();
-    };
-    appHooks().onResume = [audio] {
-        if (auto device = audio.lock()) device->resumeAll();
-    };
+    // The sound pauses with the game: in the background, or under an ad.
+    e.addPauseListener([audio](bool paused) {
+        if (auto device = audio.lock()) paused ? device->pauseAll() : device->resumeAll();
+    });
 }
 
 }  // namespace app

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -19,14 +22,27 @@ namespace app {
 using engine::Log;
 using engine::Vec2;
 
-AppHooks& appHooks() {
-    static AppHooks hooks;
-    return hooks;
-}
-
 namespace {
 enum PointerKind { kDown, kMove, kUp };
+
+/// Without a display SDL falls back to its offscreen driver and the game would
+/// run unseen. The reason to refuse the window then, unless that driver was asked for.
+std::optional<std::string> noDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return std::nullopt;  // video did not start: Video::open says why
+    const std::string current = driver;
+    if (current != "offscreen" && current != "dummy") return std::nullopt;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && current == asked) return std::nullopt;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string why = (x && *x) || (wayland && *wayland)
+                                ? fmt::format("DISPLAY '{}' and WAYLAND_DISPLAY '{}' could not be opened", x ? x : "",
+                                              wayland ? wayland : "")
+                                : std::string("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return fmt::format("no display to show the window on ({}); run with --headless to play without a window", why);
 }
+}  // namespace
 
 std::unique_ptr<Window> Window::open(engine::Engine& e, bool hidden, std::string& error) {
     const engine::Screen& screen = e.screen();
@@ -37,6 +53,11 @@ std::unique_ptr<Window> Window::open(engine::Engine& e, bool hidden, std::string
     if (!hidden) {
         // The size asked for, scaled down in its shape where the desktop is smaller.
         SDL_InitSubSystem(SDL_INIT_VIDEO);
+        if (auto why = noDisplay()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            error = *why;
+            return nullptr;
+        }
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
             const float k = std::min(1.0f, std::min(usable.w * 0.95f / static_cast<float>(screen.width),
@@ -89,10 +110,14 @@ void Window::pointer(int kind, float x, float y) {
 void Window::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    Log::info(paused ? "paused" : "resumed");
-    const AppHooks& h = appHooks();
-    if (paused && h.onPause) h.onPause();
-    if (!paused && h.onResume) h.onResume();
+    Log::info(paused ? "window paused" : "window resumed");
+    if (paused) {
+        pausedTheGame_ = !engine_->applicationPaused();
+        engine_->setApplicationPaused(true);
+    } else if (pausedTheGame_) {
+        pausedTheGame_ = false;
+        engine_->setApplicationPaused(false);
+    }
     frameStart_ = 0;  // the time spent paused is not game time
     lastElapsed_ = 0;
 }

@@ -21,20 +21,14 @@ class Video;
 
 namespace app {
 
-/// Called when the game pauses (focus lost, app sent to the background) and
-/// when it resumes; the place to pause and resume sound.
-struct AppHooks {
-    std::function<void()> onPause;
-    std::function<void()> onResume;
-};
-AppHooks& appHooks();
-
 class Window {
 public:
     /// Opens the window at the engine's Screen size (hidden: offscreen, exactly
     /// that size; else scaled down, in its shape, to fit the desktop), makes the
     /// Screen the window's drawable size and installs the drawing system on
-    /// `engine`. nullptr with `error` set on failure.
+    /// `engine`. nullptr with `error` set on failure; a visible window fails too
+    /// when there is no display to show it on (SDL would quietly draw offscreen),
+    /// unless SDL_VIDEODRIVER asks for that.
     static std::unique_ptr<Window> open(engine::Engine& engine, bool hidden, std::string& error);
     ~Window();
 
@@ -43,8 +37,10 @@ public:
     engine::sdl::Video& video() { return *video_; }
 
     /// Handles the pending events: pointer (mouse and touch), back key, focus and
-    /// background, resizing, closing. While paused it waits for events without
-    /// stepping (the CPU idles) until the game resumes. False once the window is closed.
+    /// background, resizing, closing. Losing focus or going to the background
+    /// pauses the game (Engine::setApplicationPaused); coming back resumes it,
+    /// unless something else (an ad) had paused it first. While paused it waits
+    /// for events without stepping (the CPU idles). False once the window is closed.
     bool pumpEvents();
     bool paused() const { return paused_; }
     /// Shows the frame drawn in the last step and applies the screen's sleep policy.
@@ -68,6 +64,7 @@ private:
     std::shared_ptr<engine::sdl::SdlRenderDevice> device_;
     engine::RenderSystem* renderer_ = nullptr;
     bool paused_ = false;
+    bool pausedTheGame_ = false;  // the game was running when the window paused it
     bool closed_ = false;
     int64_t finger_ = -1;  // the touch that drives the pointer, if any
     uint64_t frameStart_ = 0, lastElapsed_ = 0;

@@ -14,10 +14,12 @@ struct AppRun {
     bool says(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
 
-inline AppRun runApp(const std::string& args) {
+/// `env` goes before the executable, e.g. "env -u SDL_VIDEODRIVER" to undo the
+/// offscreen default.
+inline AppRun runApp(const std::string& args, const std::string& env = {}) {
     AppRun r;
-    const std::string cmd = "cd '" SPRINKLE_SOURCE_DIR "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" SPRINKLE_APP_PATH
-                            "' " + args + " 2>&1";
+    const std::string cmd = "cd '" SPRINKLE_SOURCE_DIR "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env +
+                            " '" SPRINKLE_APP_PATH "' " + args + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];

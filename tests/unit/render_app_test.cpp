@@ -72,6 +72,30 @@ TEST(AppPictures, RunEndingBeforeTheScreenshotTimeFails) {
     EXPECT_FALSE(fs::exists(file));
 }
 
+TEST(AppPictures, AWindowWithoutADisplayIsRefusedUnlessAskedToRunUnseen) {
+    struct Case {
+        const char* what;
+        const char* env;
+        const char* flags;
+        int exitCode;
+    };
+    const char* noDisplay = "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY";
+    const Case cases[] = {
+        {"no display, a window", noDisplay, "--frames 5", 2},
+        {"no display, headless", noDisplay, "--headless --frames 5", 0},
+        {"offscreen asked for", "", "--frames 5", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = runApp(std::string("--scene 0 ") + c.flags, c.env);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        EXPECT_EQ(r.says("no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); run with "
+                         "--headless"),
+                  c.exitCode == 2)
+            << r.output;
+    }
+}
+
 TEST(AppPictures, SoftwareRendererIsRefused) {
     ::setenv("SDL_RENDER_DRIVER", "software", 1);
     const auto r = runApp("--headless --screenshot " + tempPng("soft.png") + " --at 0.1");
@@ -94,27 +118,32 @@ protected:
     std::unique_ptr<app::Window> window;
 };
 
-TEST_F(AppWindow, LosingFocusPausesAndRegainingItResumesThroughTheHooks) {
+TEST_F(AppWindow, LosingFocusPausesTheGameAndRegainingItResumesItUnlessAnAdPausedItFirst) {
     std::vector<std::string> calls;
-    app::appHooks() = {[&] { calls.push_back("pause"); }, [&] { calls.push_back("resume"); }};
-
-    auto windowEvent = [](Uint8 what) {
-        SDL_Event ev{};
-        ev.type = SDL_WINDOWEVENT;
-        ev.window.event = what;
-        SDL_PushEvent(&ev);
+    e.addPauseListener([&](bool paused) { calls.push_back(paused ? "pause" : "resume"); });
+    auto awayAndBack = [&] {
+        for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {  // the second waited for
+            SDL_Event ev{};
+            ev.type = SDL_WINDOWEVENT;
+            ev.window.event = what;
+            SDL_PushEvent(&ev);
+        }
+        EXPECT_TRUE(window->pumpEvents());
+        EXPECT_FALSE(window->paused());
     };
-    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // waited for while paused
-    EXPECT_TRUE(window->pumpEvents());
-    EXPECT_FALSE(window->paused());
+    awayAndBack();
     EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_FALSE(e.applicationPaused());
+
+    e.setApplicationPaused(true);  // an ad covers the game
+    awayAndBack();
+    EXPECT_TRUE(e.applicationPaused()) << "coming back to the window must not resume the game under the ad";
+    EXPECT_EQ(calls.size(), 3u);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->pumpEvents()) << "closing ends the run";
-    app::appHooks() = {};
 }
 
 TEST_F(AppWindow, ThePictureIsTheWholeWindowAndFollowsItsSize) {
