@@ -3,9 +3,9 @@
 (assets/clips/sponge_*.json) and its pictures (assets/sprites/sponge/*.svg).
 
 The kitchen lives under one canvas whose root sits at the world origin scaled by
-1/128 and whose scaler matches the height: one local unit is one reference pixel
-(720 x 1280), and the colliders, which follow world transforms, line up with the
-pictures. Positions below are reference pixels, y up, from the screen centre.
+1/128 and whose scaler fits the reference on the screen as the camera fits the
+world: one local unit is one reference pixel (720 x 1280), and the colliders,
+which follow world transforms, line up with the pictures on every screen shape. Positions below are reference pixels, y up, from the screen centre.
 
 Run from the repository root:  python3 tools/scenes/sponge_cake.py
 (scripts/generate-scenes.sh runs every scene script.)
@@ -213,9 +213,7 @@ def scene():
     objects = [
         obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 5, "background": "#ffd6e6"}]),
         registry(),
-        obj("KitchenWall", (0, 0), [{"type": "SpriteRenderer", "sprite": SP + "wall.svg", "size": [720 * PX, 1280 * PX]}]),
-        obj("KitchenCounter", (0, -380 * PX), [{"type": "SpriteRenderer", "sprite": SP + "counter.svg",
-                                                "size": [720 * PX, 560 * PX], "sortingOrder": 1}]),
+        *kit.room(),
         obj("Sequencer", (0, 6), [{
             "type": "SpongeSceneManager",
             "SpongeSceneTasks": [
