@@ -61,9 +61,12 @@ TEST(SpongeCake, MistakesAreForgivenAndTheCakeIsStillBaked) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     expectInOrder(r, kRecipe);
     // Dropped beside the bowl, the ingredients came back to be dropped again, each
-    // arriving once; the empty and the loaded spoon both touched the bowl.
-    for (const char* once : {"Yes : Flour", "Yes : Egg_1", "Yes : Spoone", "Yes : MainBowlBack", "Yes : CakeMold", "Yes : Cake\n"})
+    // arriving once; the empty and the loaded spoon both touched the bowl. The
+    // batter and the baked cake also touched the oven, which left them alone.
+    for (const char* once : {"Yes : Flour", "Yes : Egg_1", "Yes : Spoone", "Yes : CakeMold"})
         EXPECT_EQ(count(r.output, once), 1) << once << "\n" << r.output;
+    for (const char* twice : {"Yes : MainBowlBack", "Yes : Cake\n"})
+        EXPECT_EQ(count(r.output, twice), 2) << twice << "\n" << r.output;
     EXPECT_EQ(count(r.output, "Yes : Sugar_Spon"), 4) << r.output;
     EXPECT_EQ(count(r.output, "All Task Completed"), 1) << r.output;
     EXPECT_FALSE(r.says("Collision_Sponge on")) << r.output;
