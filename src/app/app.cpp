@@ -9,6 +9,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/ad_network_setup.h"
 #include "app/platform_services.h"
 #include "app/play_script.h"
 #include "app/window.h"
@@ -107,6 +108,8 @@ int run(const Options& o) {
             return kBadInput;
         }
     }
+
+    installAdNetwork(e, o);
 
     bool reachedScene = false;
     if (o.untilScene) {

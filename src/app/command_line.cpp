@@ -7,7 +7,8 @@ namespace app {
 const char* usage() {
     return "usage: sprinkle [--scene N|NAME|FILE] [--headless] [--seconds S] [--frames N]\n"
            "                [--play FILE] [--until-scene N] [--screenshot FILE [--at S]]\n"
-           "                [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N] [--dump]\n";
+           "                [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N] [--dump]\n"
+           "                [--ads test|none] [--ads-init-fails] [--ads-fill 0..1] [--ads-load-seconds S]\n";
 }
 
 namespace {
@@ -70,6 +71,19 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, o.width, o.height))
                 return a + " needs a picture size WxH in pixels, each side 16 to 16384 (e.g. 1080x2400)";
+        } else if (a == "--ads") {
+            if (!value(v) || (v != "test" && v != "none")) return a + " needs 'test' or 'none'";
+            o.ads = v;
+        } else if (a == "--ads-init-fails") {
+            o.adsInitFails = true;
+        } else if (a == "--ads-fill") {
+            double d = 0;
+            if (!value(v) || !parseNumber(v, d) || !(d >= 0 && d <= 1)) return a + " needs a share between 0 and 1";
+            o.adsFillRate = d;
+        } else if (a == "--ads-load-seconds") {
+            double d = 0;
+            if (!value(v) || !parseNumber(v, d) || !(d >= 0 && d <= 600)) return a + " needs a number of seconds (0 to 600)";
+            o.adsLoadSeconds = d;
         } else if (a == "--seed") {
             unsigned n = 0;
             if (!value(v) || !parseNumber(v, n)) return a + " needs a whole number";

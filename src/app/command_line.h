@@ -22,6 +22,12 @@ struct Options {
     int width = 720;  // --size WxH: the window, or the offscreen picture of a headless run
     int height = 1280;
     bool dump = false;
+    // The ad network behind the ad layer: "test" or "none" (default: app.json's
+    // choice in a window, none headless), and the test network's knobs.
+    std::optional<std::string> ads;
+    bool adsInitFails = false;
+    std::optional<double> adsFillRate;
+    std::optional<double> adsLoadSeconds;
     bool help = false;
 };
 

@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "ads/ad_network_types.h"
 #include "audio/audio_types.h"
 #include "bowl/bowl_types.h"
 #include "demo/demo_components.h"
@@ -20,6 +21,7 @@ void registerAllTypes() {
     drag::registerDragTypes();
     bowl::registerBowlTypes();
     finish::registerFinishTypes();
+    ads::registerAdNetworkTypes();
 }
 
 }  // namespace game

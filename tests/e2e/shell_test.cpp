@@ -48,7 +48,7 @@ TEST(Shell, FirstStartGoesThroughConsentSplashMenuAndLoadingToEachRecipe) {
         EXPECT_EQ(r.exitCode, 0) << c.script << "\n" << r.output;
         EXPECT_TRUE(saysInOrder(r, {"Scene opened: 6.Splash (build index 6)", "Scene opened: 0.Home (build index 0)",
                                     "Scene opened: 1.LoadingScene (build index 1)",
-                                    "loading midpoint: no ad request is attached", c.opened}))
+                                    "AdNetwork(none): no interstitial is cached", c.opened}))
             << c.script << "\n" << r.output;
         // Everything up to the recipe's opening is ours to keep clean.
         EXPECT_EQ(countOf(r.output.substr(0, r.output.find(c.opened)), "[error]"), 0) << c.script << "\n" << r.output;

@@ -290,7 +290,10 @@ void Engine::setApplicationPaused(bool paused) {
 
 void Engine::step(float dt) {
     if (applicationPaused_) {
-        // Game time stands still; only outside work (an ad's close) and the picture go on.
+        // Game time stands still; only outside work (an ad's close) and the picture go
+        // on. Real time passes: what draws over a paused game (an ad) runs on it.
+        time_.unscaledDeltaTime = dt;
+        time_.unscaledTime += dt;
         input_->dropWhilePaused();
         outsideWork_->runPending();
         runSystems(Phase::Draw, 0);

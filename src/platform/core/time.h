@@ -8,7 +8,7 @@ namespace engine {
 
 struct TimeState {
     float deltaTime = 0;          ///< this frame's scaled step, in seconds
-    float unscaledDeltaTime = 0;  ///< this frame's step before scaling
+    float unscaledDeltaTime = 0;  ///< this frame's step before scaling (real time: it passes in a pause too)
     float timeScale = 1;          ///< 0 pauses game time
     double time = 0;              ///< scaled seconds stepped so far, this frame's step included
     double unscaledTime = 0;      ///< the same, unscaled

@@ -16,10 +16,28 @@ Input::Input(Engine& engine) : engine_(engine) {
     engine.physics().setDrawOrder([&engine] { return objectsInDrawOrder(engine); });
 }
 
-void Input::pointerDown(Vec2 screen) { queue_.push_back({Kind::Down, screen}); }
-void Input::pointerMove(Vec2 screen) { queue_.push_back({Kind::Move, screen}); }
-void Input::pointerUp(Vec2 screen) { queue_.push_back({Kind::Up, screen}); }
-void Input::backKey() { queue_.push_back({Kind::Back, {}}); }
+void Input::pointerDown(Vec2 screen) {
+    if (auto o = overlay_.lock(); o && o->pointerDown(screen)) {
+        overlayPress_ = true;
+        return;
+    }
+    overlayPress_ = false;
+    queue_.push_back({Kind::Down, screen});
+}
+void Input::pointerMove(Vec2 screen) {
+    if (!overlayPress_) queue_.push_back({Kind::Move, screen});
+}
+void Input::pointerUp(Vec2 screen) {
+    if (overlayPress_) {
+        overlayPress_ = false;
+        return;
+    }
+    queue_.push_back({Kind::Up, screen});
+}
+void Input::backKey() {
+    if (auto o = overlay_.lock(); o && o->backKey()) return;
+    queue_.push_back({Kind::Back, {}});
+}
 
 SceneObject* Input::pressedObject() const { return engine_.resolve(pressed_); }
 

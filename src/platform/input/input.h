@@ -6,6 +6,9 @@
 // ends. A component removed during the press gets nothing further.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -15,6 +18,22 @@ namespace engine {
 
 class Engine;
 class SceneObject;
+
+/// Something over the whole game that takes presses before it (a full-screen
+/// ad, which on a phone is a window of its own). It is asked as each event
+/// arrives, before the game queues it, so it works while the game is paused.
+class InputOverlay {
+public:
+    virtual ~InputOverlay() = default;
+    /// True when it takes this press (screen pixels); the press's moves and its
+    /// release then go with it, and the game hears nothing of them.
+    virtual bool pointerDown(Vec2 screen) = 0;
+    /// True when it takes the back key.
+    virtual bool backKey() = 0;
+    /// Where a press on one of its named parts lands (screen pixels), for
+    /// scripted players; nothing when no such part shows.
+    virtual std::optional<Vec2> pointOf(std::string_view name) const = 0;
+};
 
 class Input {
 public:
@@ -26,6 +45,10 @@ public:
     void pointerMove(Vec2 screen);
     void pointerUp(Vec2 screen);
     void backKey();
+
+    /// The overlay asked before the game (held weakly; one at a time).
+    void setOverlay(std::weak_ptr<InputOverlay> overlay) { overlay_ = std::move(overlay); }
+    std::shared_ptr<InputOverlay> overlay() const { return overlay_.lock(); }
 
     // --- state, for components during a frame
     /// Where the pointer is, in screen pixels.
@@ -58,6 +81,8 @@ private:
     void deliverDrag();
 
     Engine& engine_;
+    std::weak_ptr<InputOverlay> overlay_;
+    bool overlayPress_ = false;  // the press under way went to the overlay
     std::vector<Event> queue_;
     Vec2 position_{};
     bool held_ = false;

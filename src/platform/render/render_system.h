@@ -4,11 +4,11 @@
 // which is the device's whole output (no bars): should the two differ for a
 // moment (a window being resized), the picture is stretched over the output.
 //
-// Masked sprites and lines (render/sprite_renderer.h): consecutive ones in draw
-// order with the same mask interaction and the same masks acting on them are drawn
+// Masked sprites (render/sprite_renderer.h): consecutive sprites in draw order
+// with the same mask interaction and the same masks acting on them are drawn
 // together into an offscreen layer; the union of those masks is drawn into a
 // second layer, which erases (visible outside) or keeps (visible inside) the
-// first; the result goes over the picture. Visible-inside ones with no mask
+// first; the result goes over the picture. Visible-inside sprites with no mask
 // acting on them show nothing.
 #pragma once
 
@@ -26,6 +26,14 @@ class LineRenderer;
 class ParticleSystem;
 class Canvas;
 
+/// Drawn over everything else in the picture, last (the desktop's test ads).
+class RenderOverlay {
+public:
+    virtual ~RenderOverlay() = default;
+    /// `pictureToOutput` maps picture (screen) pixels to the device's output.
+    virtual void drawOverlay(RenderDevice& device, const Affine2D& pictureToOutput, Vec2 pictureSize) = 0;
+};
+
 class RenderSystem : public System {
 public:
     explicit RenderSystem(Engine& engine) : engine_(engine) {}
@@ -35,6 +43,9 @@ public:
     RenderDevice* device() const { return device_.get(); }
     /// Draw in every frame's drawing step (windowed runs); off, only draw() draws.
     void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
+
+    /// Drawn last in every picture, in the order added; held weakly.
+    void addOverlay(std::weak_ptr<RenderOverlay> overlay) { overlays_.push_back(std::move(overlay)); }
 
     void step(float dt) override;
     /// Draws the current frame now.
@@ -54,6 +65,7 @@ private:
     Engine& engine_;
     std::shared_ptr<RenderDevice> device_;
     bool drawEachFrame_ = false;
+    std::vector<std::weak_ptr<RenderOverlay>> overlays_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
 };

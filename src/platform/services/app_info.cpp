@@ -25,6 +25,11 @@ AppInfo AppInfo::load(const std::string& path) {
         read("identifier", info.identifier);
         read("storeWebPage", info.storeWebPage);
         read("privacyPolicyUrl", info.privacyPolicyUrl);
+        read("adNetwork", info.adNetwork);
+        if (info.adNetwork != "test" && info.adNetwork != "none") {
+            Log::errorf("{}: 'adNetwork' must be \"test\" or \"none\", not '{}'; using \"none\"", path, info.adNetwork);
+            info.adNetwork = "none";
+        }
     } catch (const std::exception& e) {
         Log::errorf("{}; using the built-in app settings", e.what());
     }

@@ -11,6 +11,7 @@ struct AppInfo {
     std::string identifier = "com.sprinkle.cakebaking";                          ///< the store's package id
     std::string storeWebPage = "https://play.google.com/store/apps/details?id=";  ///< followed by a package id
     std::string privacyPolicyUrl = "https://sprinkle-games.example/privacy";
+    std::string adNetwork = "test";  ///< on the desktop: "test" (clearly marked test ads) or "none"
 
     /// The store's web page of this app.
     std::string storePage() const { return storeWebPage + identifier; }

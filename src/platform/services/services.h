@@ -13,6 +13,7 @@ namespace engine {
 class SettingsStore;
 class AudioDevice;
 class UrlOpener;
+class AdNetwork;
 
 struct Services {
     /// Folder that asset paths (AssetRef) are relative to: sprites/, sounds/, clips/, fonts/.
@@ -21,6 +22,7 @@ struct Services {
     std::shared_ptr<UrlOpener> urls;     ///< null: opening a page is logged and refused
     AppInfo app;
     std::shared_ptr<AudioDevice> audio;  ///< null: sources keep their state but nothing sounds
+    std::shared_ptr<AdNetwork> ads;      ///< null: no network ads, house ads only
 };
 
 }  // namespace engine

@@ -60,7 +60,11 @@ std::optional<Vec2> uiCentreOf(Engine& engine, const SceneObject& o) {
 
 std::optional<Vec2> Harness::pointOf(std::string_view name) const {
     const SceneObject* o = engine_.find(name);
-    if (!o) return std::nullopt;
+    if (!o) {
+        if (auto overlay = engine_.input().overlay())
+            if (const std::optional<Vec2> s = overlay->pointOf(name)) return screenToWorld(engine_, *s).xy();
+        return std::nullopt;
+    }
     if (!hasEnabledCollider(*o))
         if (const std::optional<Vec2> s = uiCentreOf(engine_, *o)) return screenToWorld(engine_, *s).xy();
     return pressPointOf(*o);
@@ -69,6 +73,12 @@ std::optional<Vec2> Harness::pointOf(std::string_view name) const {
 bool Harness::pressOn(std::string_view name) {
     SceneObject* o = engine_.find(name);
     if (!o) {
+        // A part of an overlay over the game (a full-screen ad's close button).
+        if (auto overlay = engine_.input().overlay())
+            if (const std::optional<Vec2> s = overlay->pointOf(name)) {
+                engine_.input().pointerDown(*s);
+                return true;
+            }
         lastError_ = fmt::format("no active object named '{}'", name);
         return false;
     }

@@ -6,7 +6,8 @@
 // interface element under a canvas, an Image or a Text (the press lands on the
 // centre of its box). Either way the press fails when something else would take
 // it there: another collider, or an interface element, which takes presses
-// before the world.
+// before the world. A name may also be a part of the input overlay over the
+// game (input/input.h), such as a full-screen ad's close button.
 #pragma once
 
 #include <functional>

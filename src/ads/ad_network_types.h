@@ -1,0 +1,6 @@
+#pragma once
+
+namespace ads {
+/// Registers the network-ad layer's component types.
+void registerAdNetworkTypes();
+}

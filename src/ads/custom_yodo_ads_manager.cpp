@@ -1,0 +1,160 @@
+#include "ads/custom_yodo_ads_manager.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/settings_store.h"
+#include "shell/scene_flow.h"
+
+namespace ads {
+
+using engine::AdError;
+using engine::AdEventKind;
+using engine::Log;
+
+void CustomYodoAdsManager::bind(engine::Binder<CustomYodoAdsManager>& b) {
+    b.name("CustomYodoAdsManager");
+    b.op("ShowInterstitialAd", &CustomYodoAdsManager::ShowInterstitialAd);
+    b.op("HideBannerAd", &CustomYodoAdsManager::HideBannerAd);
+    b.op("ShowRewardedAd", &CustomYodoAdsManager::ShowRewardedAd);
+}
+
+engine::AdNetwork* CustomYodoAdsManager::network() const { return engine().services().ads.get(); }
+
+std::string CustomYodoAdsManager::tag() const {
+    const engine::AdNetwork* n = network();
+    return "AdNetwork(" + (n ? n->name() : std::string("none")) + "):";
+}
+
+void CustomYodoAdsManager::awake() {
+    if (INSTANCE_YAM && INSTANCE_YAM.get() != this) {
+        object().destroy();
+        return;
+    }
+    INSTANCE_YAM = this;
+    object().markPersistent();
+    shell::LoadingScreen::midpointRequest = &CustomYodoAdsManager::RequestFromLoadingScene;
+
+    engine::AdNetwork* n = network();
+    if (!n) {
+        Log::infof("{} no ad network is installed; only house ads show", tag());
+        return;
+    }
+    // The callbacks hold the wrapper by reference: a report that arrives after
+    // it has gone (the end of the run) does nothing.
+    engine::ComponentRef<CustomYodoAdsManager> self(this);
+    n->setInitialisationCallback([self](bool success, const AdError& e) {
+        if (CustomYodoAdsManager* m = self.get()) m->onInitialised(success, e);
+    });
+    n->setBannerCallback([self](AdEventKind k, const AdError& e) {
+        if (CustomYodoAdsManager* m = self.get()) m->onBannerEvent(k, e);
+    });
+    n->setInterstitialCallback([self](AdEventKind k, const AdError& e) {
+        if (CustomYodoAdsManager* m = self.get()) m->onInterstitialEvent(k, e);
+    });
+    engine::AdNetworkConfig config;
+    if (const auto& settings = engine().services().settings) config.consentAccepted = settings->getInt("Accepted") == 1;
+    config.directedAtChildren = true;
+    n->initialise(config);
+    Log::infof("{} initialising (consent on record: {}, directed at children)", tag(),
+               config.consentAccepted ? "yes" : "no");
+}
+
+void CustomYodoAdsManager::onInitialised(bool success, const AdError& error) {
+    Log::infof("{} initialisation: success {}, error '{}'", tag(), success, error.text);
+    if (success) startRoutine(BannerCoroutine());
+}
+
+engine::Routine CustomYodoAdsManager::BannerCoroutine() {
+    co_await engine::WaitSeconds{kBannerPollSeconds};
+    engine::AdNetwork* n = network();
+    if (!n) co_return;
+    if (n->isBannerLoaded()) {
+        n->showBanner(engine::BannerAlignment::TopCentre);
+        co_return;
+    }
+    startRoutine(BannerCoroutine());
+}
+
+void CustomYodoAdsManager::onBannerEvent(AdEventKind kind, const AdError& error) {
+    Log::infof("{} banner event {}, error '{}'", tag(), engine::adEventName(kind), error.text);
+    switch (kind) {
+        case AdEventKind::Error: Log::infof("{} banner ad error: {}", tag(), error.text); break;
+        case AdEventKind::Opened: Log::infof("{} banner ad shown", tag()); break;
+        case AdEventKind::Closed: Log::infof("{} banner ad closed", tag()); break;
+        default: break;
+    }
+}
+
+void CustomYodoAdsManager::onInterstitialEvent(AdEventKind kind, const AdError& error) {
+    Log::infof("{} interstitial event {}, error '{}'", tag(), engine::adEventName(kind), error.text);
+    auto& timeScale = engine().time().timeScale;
+    switch (kind) {
+        case AdEventKind::Error:
+            timeScale = 1;
+            Log::infof("{} interstitial ad error: {}", tag(), error.text);
+            break;
+        case AdEventKind::Opened:
+            timeScale = 1;
+            Log::infof("{} interstitial ad shown", tag());
+            break;
+        case AdEventKind::Closed:
+            timeScale = 1;
+            Log::infof("{} interstitial ad closed", tag());
+            break;
+        default: break;
+    }
+}
+
+bool CustomYodoAdsManager::IsInterstitialAdLoaded() {
+    engine::AdNetwork* n = network();
+    const bool loaded = n && n->isInterstitialLoaded();
+    if (!loaded) Log::infof("{} no interstitial is cached", tag());
+    return loaded;
+}
+
+void CustomYodoAdsManager::ShowInterstitialAd() {
+    engine::AdNetwork* n = network();
+    if (n && n->isInterstitialLoaded()) {
+        n->showInterstitial();
+        return;
+    }
+    showHouseInterstitial();
+    Log::infof("{} no interstitial is cached; the house interstitial was offered", tag());
+}
+
+void CustomYodoAdsManager::HideBannerAd() {
+    if (engine::AdNetwork* n = network()) n->dismissBanner();
+}
+
+bool CustomYodoAdsManager::IsRewardedAdLoaded() {
+    engine::AdNetwork* n = network();
+    const bool loaded = n && n->isRewardedLoaded();
+    if (!loaded) Log::infof("{} no reward video is cached", tag());
+    return loaded;
+}
+
+void CustomYodoAdsManager::ShowRewardedAd() {
+    if (engine::AdNetwork* n = network()) n->showRewarded();
+}
+
+void CustomYodoAdsManager::ChangeBannerPos(BannerPositionX pos) {
+    if (pos != BannerPositionX::TopSmart && pos != BannerPositionX::BottomSmart) return;
+    if (!engine::Engine::hasCurrent()) return;
+    engine::AdNetwork* n = engine::Engine::current().services().ads.get();
+    // Both smart positions show at the top: the game keeps the bottom for play.
+    if (n && n->isBannerLoaded()) n->showBanner(engine::BannerAlignment::TopCentre);
+}
+
+void CustomYodoAdsManager::showHouseInterstitial() {
+    Log::infof("{} no house-ad manager in this run", tag());
+}
+
+void CustomYodoAdsManager::RequestFromLoadingScene() {
+    if (CustomYodoAdsManager* m = INSTANCE_YAM.get()) {
+        m->ShowInterstitialAd();
+        return;
+    }
+    Log::info("loading midpoint: no ad layer in this run (CustomYodoAdsManager was never placed)");
+}
+
+}  // namespace ads

@@ -1,0 +1,67 @@
+// The game's one access point to network ads, over the platform's ad-network
+// seam (platform/services/ad_network.h). Placed in the first scene; the first
+// instance registers itself in INSTANCE_YAM and survives scene changes, a later
+// copy destroys its own object. On waking it registers the network's callbacks
+// and initialises the network once for the run, telling it the consent on
+// record and that the app is for children. After a successful initialisation
+// it polls once a second until a banner has loaded and shows it at the top.
+//
+// Interstitials: ShowInterstitialAd shows the network's when one is loaded,
+// else the house interstitial (CP_AdsManager). The loading scene asks for one
+// at its midpoint (every visit) and goes on without waiting.
+//
+// Every log line starts with "AdNetwork(<network>):".
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/type_registry.h"
+#include "platform/services/ad_network.h"
+
+namespace ads {
+
+enum class BannerPositionX { TopSmart = 0, BottomSmart = 1, AdaptiveTop = 2, AdaptiveBottom = 3 };
+
+/// A rewarded video's completion; nothing in the game sets or calls it yet.
+using RewarededAdComplet = std::function<void()>;
+
+class CustomYodoAdsManager : public engine::Component {
+public:
+    static inline engine::ComponentRef<CustomYodoAdsManager> INSTANCE_YAM;
+    static inline RewarededAdComplet rewarededAdComplet;
+
+    static constexpr float kBannerPollSeconds = 1.0f;
+
+    void awake() override;
+
+    /// The network's answer; logs that none is cached when there is none.
+    bool IsInterstitialAdLoaded();
+    /// The network's interstitial if one is loaded, else the house interstitial.
+    void ShowInterstitialAd();
+    void HideBannerAd();
+    bool IsRewardedAdLoaded();
+    /// Asks the network for a rewarded video without asking whether one is loaded.
+    void ShowRewardedAd();
+    /// TopSmart and BottomSmart both show a loaded banner at the top; the
+    /// adaptive positions do nothing.
+    static void ChangeBannerPos(BannerPositionX pos);
+    /// Waits a second; shows the banner if it has loaded, else starts itself again.
+    engine::Routine BannerCoroutine();
+
+    /// The loading scene's midpoint request: ShowInterstitialAd on INSTANCE_YAM.
+    static void RequestFromLoadingScene();
+
+    static void bind(engine::Binder<CustomYodoAdsManager>& b);
+
+private:
+    engine::AdNetwork* network() const;
+    std::string tag() const;
+    void onInitialised(bool success, const engine::AdError& error);
+    void onBannerEvent(engine::AdEventKind kind, const engine::AdError& error);
+    void onInterstitialEvent(engine::AdEventKind kind, const engine::AdError& error);
+    void showHouseInterstitial();
+};
+
+}  // namespace ads
