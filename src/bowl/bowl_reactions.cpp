@@ -402,6 +402,7 @@ void BowlReactions::animationReaction(SceneObject& other) {
             eggCounter = egg;  // a third egg replays the current clip
             anim->setEnabled(true);
             anim->play();
+            ++eggClipsStarted_;
             invoke("AnimationCompleted", kEggSeconds);
             return;
         }
@@ -435,6 +436,11 @@ void BowlReactions::cutCake(SceneObject& other) {
 }
 
 void BowlReactions::AnimationCompleted() {
+    // A second egg dropped while the first one's clip still plays replaces that
+    // clip; only the end of the last egg's clip ends the eggs, or the pair would
+    // be reported twice and the next ingredient skipped. Egg clips are the
+    // shortest, so the oldest pending ends are always theirs.
+    if (eggClipsEnded_ < eggClipsStarted_ && ++eggClipsEnded_ < eggClipsStarted_) return;
     if (auto* anim = object().getComponent<engine::Animation>()) {
         anim->stop();
         anim->setEnabled(false);

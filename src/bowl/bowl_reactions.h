@@ -225,6 +225,9 @@ private:
     /// The target's own clip player, or null with an error line.
     engine::Animation* player() const;
     bool nameHas(std::string_view word) const;
+
+    int eggClipsStarted_ = 0;  ///< egg clips played, and their ends heard, so that
+    int eggClipsEnded_ = 0;    ///< overlapping eggs end once, with the last clip
 };
 
 }  // namespace bowl

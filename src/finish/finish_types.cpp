@@ -3,6 +3,7 @@
 #include "finish/bed_shape_handler.h"
 #include "finish/itween_helpers.h"
 #include "finish/tap_to_eat.h"
+#include "finish/topping_manager.h"
 #include "platform/core/type_registry.h"
 
 namespace finish {
@@ -10,6 +11,7 @@ namespace finish {
 void registerFinishTypes() {
     auto& r = engine::TypeRegistry::global();
     r.add<TapToEat>();
+    r.add<ToppingManager>();
     r.add<iTweenMoveHelper>();
     r.add<iTweenRotateHelper>();
     r.add<iTweenScaleHelper>();

@@ -39,17 +39,21 @@ const std::vector<std::string> kRecipe = {
     "Yes : Cake", "Yes : Knife", "[error] All Task Completed",
     "Scene opened: 1.LoadingScene", "Scene opened: 5.SpongeCakeFinish"};
 
-TEST(SpongeCake, ScriptedBakeReachesTheFinishingScene) {
-    const auto r = runApp("--headless --scene 4 --play tests/play/sponge_bake.play --until-scene 5 --seed 3");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    expectInOrder(r, kRecipe);
-    EXPECT_EQ(count(r.output, "Yes : Sugar_Spon"), 3) << "three loaded spoonfuls, no more";
-    EXPECT_EQ(count(r.output, "Task Not Define"), 1) << r.output;
-    EXPECT_EQ(count(r.output, "Feeder Calling"), 1) << r.output;
-    // Nothing of the scene data is missing or out of reach.
-    EXPECT_FALSE(r.says("Collision_Sponge on")) << r.output;
-    EXPECT_FALSE(r.says("SpongeSceneManager on")) << r.output;
-    EXPECT_FALSE(r.says("not found")) << r.output;
+TEST(SpongeCake, ScriptedBakeReachesTheFinishingSceneOnEveryScreen) {
+    for (const char* size : {"720x1280", "1080x2400", "1536x2048"}) {
+        SCOPED_TRACE(size);
+        const auto r = runApp(std::string("--headless --size ") + size +
+                              " --scene 4 --play tests/play/sponge_bake.play --until-scene 5 --seed 3");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        expectInOrder(r, kRecipe);
+        EXPECT_EQ(count(r.output, "Yes : Sugar_Spon"), 3) << "three loaded spoonfuls, no more";
+        EXPECT_EQ(count(r.output, "Task Not Define"), 1) << r.output;
+        EXPECT_EQ(count(r.output, "Feeder Calling"), 1) << r.output;
+        // Nothing of the scene data is missing or out of reach.
+        EXPECT_FALSE(r.says("Collision_Sponge on")) << r.output;
+        EXPECT_FALSE(r.says("SpongeSceneManager on")) << r.output;
+        EXPECT_FALSE(r.says("not found")) << r.output;
+    }
 }
 
 TEST(SpongeCake, MistakesAreForgivenAndTheCakeIsStillBaked) {
@@ -57,9 +61,12 @@ TEST(SpongeCake, MistakesAreForgivenAndTheCakeIsStillBaked) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     expectInOrder(r, kRecipe);
     // Dropped beside the bowl, the ingredients came back to be dropped again, each
-    // arriving once; the empty and the loaded spoon both touched the bowl.
-    for (const char* once : {"Yes : Flour", "Yes : Egg_1", "Yes : Spoone", "Yes : MainBowlBack", "Yes : CakeMold", "Yes : Cake\n"})
+    // arriving once; the empty and the loaded spoon both touched the bowl. The
+    // batter and the baked cake also touched the oven, which left them alone.
+    for (const char* once : {"Yes : Flour", "Yes : Egg_1", "Yes : Spoone", "Yes : CakeMold"})
         EXPECT_EQ(count(r.output, once), 1) << once << "\n" << r.output;
+    for (const char* twice : {"Yes : MainBowlBack", "Yes : Cake\n"})
+        EXPECT_EQ(count(r.output, twice), 2) << twice << "\n" << r.output;
     EXPECT_EQ(count(r.output, "Yes : Sugar_Spon"), 4) << r.output;
     EXPECT_EQ(count(r.output, "All Task Completed"), 1) << r.output;
     EXPECT_FALSE(r.says("Collision_Sponge on")) << r.output;

@@ -228,6 +228,18 @@ TEST_F(SpongeBowlTest, TwoEggsBreakInTurnAndOnlyTheSecondCompletes) {
     EXPECT_EQ(rec->playsOf("EggHit").size(), 2u);
 }
 
+TEST_F(SpongeBowlTest, TwoEggsDroppedTogetherCompleteOnceWhenTheSecondHasBroken) {
+    deliver("Egg_1", "MainBowl");
+    stepSeconds(1.0f);  // its shell has cracked
+    deliver("Egg_2", "MainBowl");
+    stepSeconds(1.8f);  // the first egg's end: the second egg's clip plays on
+    EXPECT_TRUE(bowlPlayer()->isPlaying("EggBreaking 2"));
+    EXPECT_EQ(completed(), 0);
+    stepSeconds(6.0f);
+    EXPECT_EQ(completed(), 1) << "the pair is one step; the next ingredient is not skipped";
+    EXPECT_EQ(rec->playsOf("EggBreak").size(), 2u);
+}
+
 TEST_F(SpongeBowlTest, SaltPoursForItsClipThenCompletes) {
     deliver("Salt", "MainBowl");
     stepSeconds(0.55f);

@@ -182,6 +182,12 @@ TEST_F(RenderPixels, ATapLeavesABiteThroughTheCakeAndItsToppingAndEatingAgainMak
     topping->getComponent<engine::SpriteRenderer>()->sortingOrder = 1;
     for (SceneObject* o : {cake, topping})
         o->getComponent<engine::SpriteRenderer>()->maskInteraction = MaskInteraction::VisibleOutsideMask;
+    // Piped cream across the cake, also shown only outside masks.
+    auto* cream = engine.createObject("Cream")->addComponent<engine::LineRenderer>();
+    cream->setPositions({{-1, -0.6f, 0}, {1, -0.6f, 0}});
+    cream->startWidth = cream->endWidth = 0.4f;
+    cream->sortingOrder = 2;
+    cream->maskInteraction = MaskInteraction::VisibleOutsideMask;
     SceneObject* bite = mask("BiteTemplate", {0, 0}, {0.6f, 0.6f});
     bite->setActive(false);
     SceneObject* surface = engine.createObject("BiteSurface");
@@ -192,7 +198,10 @@ TEST_F(RenderPixels, ATapLeavesABiteThroughTheCakeAndItsToppingAndEatingAgainMak
     ASSERT_TRUE(looksLike(at({0, 0}), kGreen, "whole topping before the bite"));
 
     ASSERT_TRUE(harness.tap(Vec2{0, 0})) << harness.lastError();
+    ASSERT_TRUE(harness.tap(Vec2{0.7f, -0.6f})) << harness.lastError();
     draw();
+    EXPECT_TRUE(looksLike(at({0.7f, -0.6f}), kBlack, "the bite goes through the cream line"));
+    EXPECT_TRUE(looksLike(at({-0.7f, -0.6f}), kWhite, "the cream line away from the bite"));
     EXPECT_TRUE(looksLike(at({0, 0}), kBlack, "the bite goes through the topping and the cake"));
     EXPECT_TRUE(looksLike(at({0.36f, 0}), kGreen, "topping beside the bite"));
     EXPECT_TRUE(looksLike(at({0.8f, 0.8f}), kRed, "cake away from the bite"));

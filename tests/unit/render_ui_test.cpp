@@ -127,20 +127,32 @@ TEST_F(UiInput, TheTopmostElementTakesThePress) {
     EXPECT_EQ(engine::pickUi(engine, kOnPlay), play);
 }
 
-TEST(CanvasScaler, MatchesWidthHeightOrBetween) {
+TEST(CanvasScaler, MatchesWidthHeightOrBetweenOrFitsTheReference) {
+    using Mode = engine::ScreenMatchMode;
     struct Case {
         int w, h;
+        Mode mode;
         float match, expect;
     };
-    const Case cases[] = {{720, 1280, 0, 1}, {1080, 1920, 0, 1.5f}, {1200, 1920, 0, 1200.0f / 720},
-                          {1200, 1920, 1, 1.5f}, {1440, 1280, 0.5f, 1.41421356f}};
+    const Case cases[] = {{720, 1280, Mode::MatchWidthOrHeight, 0, 1},
+                          {1080, 1920, Mode::MatchWidthOrHeight, 0, 1.5f},
+                          {1200, 1920, Mode::MatchWidthOrHeight, 0, 1200.0f / 720},
+                          {1200, 1920, Mode::MatchWidthOrHeight, 1, 1.5f},
+                          {1440, 1280, Mode::MatchWidthOrHeight, 0.5f, 1.41421356f},
+                          // Expand keeps the whole reference in sight, whatever the match factor says.
+                          {1080, 2400, Mode::Expand, 1, 1.5f},
+                          {1536, 2048, Mode::Expand, 0, 1.6f},
+                          {1080, 2400, Mode::Shrink, 0, 2400.0f / 1280},
+                          {1536, 2048, Mode::Shrink, 1, 1536.0f / 720}};
     engine::CanvasScaler scaler;
     for (const Case& c : cases) {
         engine::Screen s;
         s.width = c.w;
         s.height = c.h;
+        scaler.screenMatchMode = c.mode;
         scaler.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(engine::canvasScaleFactor(&scaler, s), c.expect, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
+        EXPECT_NEAR(engine::canvasScaleFactor(&scaler, s), c.expect, 1e-4f)
+            << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode) << " match " << c.match;
     }
 }
 

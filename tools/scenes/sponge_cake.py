@@ -3,9 +3,9 @@
 (assets/clips/sponge_*.json) and its pictures (assets/sprites/sponge/*.svg).
 
 The kitchen lives under one canvas whose root sits at the world origin scaled by
-1/128 and whose scaler matches the height: one local unit is one reference pixel
-(720 x 1280), and the colliders, which follow world transforms, line up with the
-pictures. Positions below are reference pixels, y up, from the screen centre.
+1/128 and whose scaler fits the reference on the screen as the camera fits the
+world: one local unit is one reference pixel (720 x 1280), and the colliders,
+which follow world transforms, line up with the pictures on every screen shape. Positions below are reference pixels, y up, from the screen centre.
 
 Run from the repository root:  python3 tools/scenes/sponge_cake.py
 (scripts/generate-scenes.sh runs every scene script.)
@@ -31,6 +31,8 @@ def tap_once(name, id, y, picture, w, h, finish):
 
 BOWL_Y = -330
 WAIT = (-150, 160)  # where the ingredients of the batter wait
+# Each object names the targets that may take it; dropped on any other it slides back.
+BOWL = ["bowl"]
 
 
 def registry():
@@ -85,47 +87,47 @@ def batter_panel():
 
     wy = WAIT[1]
     flour = ingredient("Flour", "flour", wy, WAIT[0], "flour_bag.svg", 160, 220,
-                       action("collision", "particles", WAIT[0], (-150, 300), -125),
+                       action("collision", "particles", WAIT[0], (-150, 300), -125, targets=BOWL),
                        [obj("FlourDust", (0, 100), [particles("#ffffff", "#f3e2c4")])])
     # Both eggs come in together: the first waits in the bowl for the second, which completes the pair.
     def one_egg(name, x):
-        e = ingredient(name, None, 0, 0, "egg.svg", 100, 128, action("collision", "animation", 0, (0, 220), 0))
+        e = ingredient(name, None, 0, 0, "egg.svg", 100, 128, action("collision", "animation", 0, (0, 220), 0, targets=BOWL))
         e["position"] = [x, 0]
         return e
     eggs = obj("Eggs", (OFF, wy), [action("collision", scene_pos=WAIT[0])], [one_egg("Egg_1", -70), one_egg("Egg_2", 70)],
                id="eggs")
     card = tap_once("RecipeCard", "card", 120, "recipe_card.svg", 400, 300, call("seq", "TaskCompleted"))
-    salt = ingredient("Salt", "salt", wy, WAIT[0], "salt_shaker.svg", 120, 166, action("collision", "animation", WAIT[0], (70, 240), -30))
+    salt = ingredient("Salt", "salt", wy, WAIT[0], "salt_shaker.svg", 120, 166, action("collision", "animation", WAIT[0], (70, 240), -30, targets=BOWL))
     sugar = obj("SugarSet", (OFF, 90), [action("move", scene_pos=190)], [
         obj("SugarBox", (50, 0), [box(200, 200), {"type": "TempCollision_Bed1"}],
             [shadow(200, -110), obj("SugarBoxArt", (0, 0), [img("sugar_box.svg", 200, 208)])]),
-        obj("Sugar_Spon", (-40, -150), [box(220, 70), {"type": "Drag_Bed"}, action("spoone")],
+        obj("Sugar_Spon", (-40, -150), [box(220, 70), {"type": "Drag_Bed"}, action("spoone", targets=BOWL)],
             [obj("SugarLoad", (-70, 16), [img("spoon_load.svg", 90, 42, enabled=False)]),
              obj("SpoonArt", (0, 0), [img("sugar_spoon.svg", 230, 70)])], id="spoon"),
     ], id="sugarSet")
     stir = ingredient("Spoone", "stir", wy, WAIT[0], "wooden_spoon.svg", 260, 78,
-                      action("collision", "animation", WAIT[0], (0, 180), -55), collider=(240, 90))
+                      action("collision", "animation", WAIT[0], (0, 180), -55, targets=BOWL), collider=(240, 90))
     vanilla = ingredient("VanillaBottle", "vanilla", wy, WAIT[0], "vanilla_bottle.svg", 120, 188,
-                         action("collision", "particles", WAIT[0], (-120, 220), -130),
+                         action("collision", "particles", WAIT[0], (-120, 220), -130, targets=BOWL),
                          [obj("VanillaDrops", (0, 90), [particles("#a8672f", "#6b3e1a", size=(0.06, 0.1), rate=22)])])
     soda = ingredient("SodaBowl", "soda", wy, WAIT[0], "soda_bowl.svg", 180, 150,
-                      action("collision", "particles", WAIT[0], (-130, 200), -115),
+                      action("collision", "particles", WAIT[0], (-130, 200), -115, targets=BOWL),
                       [obj("SodaDust", (0, 60), [particles("#ffffff", "#e7fff0")])])
     yolk_kids = [obj("YolkA", (-40, 46), [img("yolk.svg", 56, 44)]), obj("YolkB", (0, 54), [img("yolk.svg", 56, 44)]),
                  obj("YolkC", (40, 46), [img("yolk.svg", 56, 44)])]
     # EggYork: its yolks (children 1 to 3) go when it starts to pour; it grows to 1.4 on arrival
     yolks = obj("EggYork", (OFF, wy), [box(150, 116), {"type": "Drag_Sponge"},
-                                        action("collision", "particles", WAIT[0], (-110, 190), -110)],
+                                        action("collision", "particles", WAIT[0], (-110, 190), -110, targets=BOWL)],
                 [shadow(120, -58)] + yolk_kids + [obj("EggYorkArt", (0, 0), [img("yolk_cup.svg", 150, 116)]),
                                                   obj("YolkStream", (0, 50), [particles("#ffd84a", "#ffa51f", size=(0.07, 0.13), rate=40)])],
                 id="yolks")
     whites = ingredient("EggWhite", "whites", wy, WAIT[0], "white_cup.svg", 170, 132,
-                        action("collision", "particles", WAIT[0], (-130, 200), -115),
+                        action("collision", "particles", WAIT[0], (-130, 200), -115, targets=BOWL),
                         [obj("WhiteFoam", (0, 60), [img("white_cup_foam.svg", 140, 50)]),
                          obj("WhiteStream", (0, 60), [particles("#ffffff", "#eef8ff", size=(0.08, 0.14), rate=50)])],
                         art_pos=(0, 0))
     beater = ingredient("Beater", "beater", wy, WAIT[0], "hand_mixer.svg", 220, 132,
-                        action("collision", "animation", WAIT[0], (30, 250), 0),
+                        action("collision", "animation", WAIT[0], (30, 250), 0, targets=BOWL),
                         [obj("BeaterWhisks", (-30, -100), [img("whisks.svg", 80, 124)])])
     star = tap_once("DoneStar", "star", 170, "done_star.svg", 200, 190, call("bowl", "AddingDelay"))
     objects = [bowl, flour, eggs, salt, sugar, stir, vanilla, soda, yolks, whites, beater, star]
@@ -184,18 +186,18 @@ def bake_panel():
         obj("MoldArt", (0, 0), [img("mold_empty.svg", 260, 173)]),
         obj("MoldBatter", (0, 40), [img("mold_batter.svg", 210, 44)], id="moldBatter", scale=[0, 0])], id="mold")
     bowl_back = ingredient("MainBowlBack", "bowlBack", 10, -120, "bowl_of_batter.svg", 250, 176,
-                           action("collision", "particles", -120, (110, 170), 70),
+                           action("collision", "particles", -120, (110, 170), 70, targets=["mold"]),
                            [obj("BatterStream", (-90, 60), [particles("#ffe9a8", "#ffd77a", size=(0.1, 0.18), rate=50)])])
     cake_mold = ingredient("CakeMold", "cakeMold", -190, -170, "mold_full.svg", 240, 160,
-                           action("collision", "place", -170, (0, -40), 1))
+                           action("collision", "place", -170, (0, -40), 1, targets=["oven"]))
     cake = obj("Cake", (OFF, -190), [box(240, 190), {"type": "Drag_Sponge"},
-                                     action("collision", "place", -190, (0, 95), 0)], [
+                                     action("collision", "place", -190, (0, 95), 0, targets=["plate"])], [
         shadow(220, -90),
         obj("CakeArt", (0, 0), [img("cake.svg", 240, 195)]),
         obj("CakeSlice", (55, 5), [img("cake_slice.svg", 90, 104)], id="slice", active=False),
         obj("CutKnife", (0, 160), [img("knife.svg", 220, 52)], active=False, rot=90)], id="cake")
     knife = ingredient("Knife", "knife", -170, 210, "knife.svg", 220, 52,
-                       action("collision", "animation", 210, (90, 160), -35), collider=(220, 80))
+                       action("collision", "animation", 210, (90, 160), -35, targets=["plate"]), collider=(220, 80))
     objects = [oven_art, oven, mold, plate, bowl_back, cake_mold, cake, knife]
     order = ["plate", "mold", "bowlBack", "cakeMold", "ovenCake", "cake", "knife"]
     return obj("Panel1", (0, 0), children=objects, id="panel1", active=False), order
@@ -213,9 +215,7 @@ def scene():
     objects = [
         obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 5, "background": "#ffd6e6"}]),
         registry(),
-        obj("KitchenWall", (0, 0), [{"type": "SpriteRenderer", "sprite": SP + "wall.svg", "size": [720 * PX, 1280 * PX]}]),
-        obj("KitchenCounter", (0, -380 * PX), [{"type": "SpriteRenderer", "sprite": SP + "counter.svg",
-                                                "size": [720 * PX, 560 * PX], "sortingOrder": 1}]),
+        *kit.room(),
         obj("Sequencer", (0, 6), [{
             "type": "SpongeSceneManager",
             "SpongeSceneTasks": [

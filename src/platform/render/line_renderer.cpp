@@ -14,6 +14,7 @@ void LineRenderer::bind(Binder<LineRenderer>& b) {
     b.field("color", &LineRenderer::color);
     b.field("sortingOrder", &LineRenderer::sortingOrder);
     b.field("roundJoins", &LineRenderer::roundJoins);
+    b.field("maskInteraction", &LineRenderer::maskInteraction);
     b.field("positions", &LineRenderer::positions_);
     b.op("SetPositionCount", &LineRenderer::setPositionCount);
 }

@@ -4,12 +4,13 @@
 //
 // Scene data (a line template; the code adds the points):
 //   { "type": "LineRenderer", "startWidth": 0.3, "endWidth": 0.3, "color": "#fff4e0",
-//     "sortingOrder": 3, "positions": [[0, 0], [1, 0.5]] }
+//     "sortingOrder": 3, "maskInteraction": "VisibleOutsideMask", "positions": [[0, 0], [1, 0.5]] }
 #pragma once
 
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace engine {
 
@@ -23,6 +24,9 @@ public:
     Color color = Color::white();
     int sortingOrder = 0;
     bool roundJoins = true;  ///< round joins and ends; off: plain butt segments
+    /// Sprite masks act on a line as on a sprite (render/sprite_renderer.h): piped
+    /// cream that shows outside masks is bitten with the cake under it.
+    MaskInteraction maskInteraction = MaskInteraction::None;
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
     /// Grows (new points at the origin) or cuts the line to `count` points.

@@ -186,37 +186,42 @@ void RenderSystem::drawWorld(const View& v) {
         },
         false);
 
-    auto maskedSprite = [](const WorldDrawItem& item) -> SpriteRenderer* {
-        if (item.kind != DrawKind::Sprite) return nullptr;
-        auto* s = static_cast<SpriteRenderer*>(item.component);
-        return s->maskInteraction == MaskInteraction::None ? nullptr : s;
+    // Sprites and lines may ask for masks; particles never do.
+    auto maskOf = [](const WorldDrawItem& item) {
+        switch (item.kind) {
+            case DrawKind::Sprite: return static_cast<SpriteRenderer*>(item.component)->maskInteraction;
+            case DrawKind::Line: return static_cast<LineRenderer*>(item.component)->maskInteraction;
+            case DrawKind::Particles: break;
+        }
+        return MaskInteraction::None;
+    };
+    auto drawItem = [&](const WorldDrawItem& item) {
+        switch (item.kind) {
+            case DrawKind::Sprite: drawSprite(v, *static_cast<SpriteRenderer*>(item.component), Blend::Normal); break;
+            case DrawKind::Line: drawLine(v, *static_cast<LineRenderer*>(item.component)); break;
+            case DrawKind::Particles: drawParticles(v, *static_cast<ParticleSystem*>(item.component)); break;
+        }
     };
 
     std::optional<std::vector<SpriteMask*>> maskLayerHolds;  // the masks now drawn in the mask layer
     for (size_t i = 0; i < items.size();) {
         const WorldDrawItem& item = items[i];
-        SpriteRenderer* masked = maskedSprite(item);
-        if (!masked) {
-            switch (item.kind) {
-                case DrawKind::Sprite: drawSprite(v, *static_cast<SpriteRenderer*>(item.component), Blend::Normal); break;
-                case DrawKind::Line: drawLine(v, *static_cast<LineRenderer*>(item.component)); break;
-                case DrawKind::Particles: drawParticles(v, *static_cast<ParticleSystem*>(item.component)); break;
-            }
+        const MaskInteraction mode = maskOf(item);
+        if (mode == MaskInteraction::None) {
+            drawItem(item);
             ++i;
             continue;
         }
-        const MaskInteraction mode = masked->maskInteraction;
-        const std::vector<SpriteMask*> acting = masksActingOn(masks, masked->sortingOrder);
+        const std::vector<SpriteMask*> acting = masksActingOn(masks, item.sortingOrder);
         size_t end = i + 1;
         while (end < items.size()) {
-            SpriteRenderer* next = maskedSprite(items[end]);
-            if (!next || next->maskInteraction != mode || masksActingOn(masks, next->sortingOrder) != acting) break;
+            if (maskOf(items[end]) != mode || masksActingOn(masks, items[end].sortingOrder) != acting) break;
             ++end;
         }
         if (acting.empty()) {
-            // Nothing cuts them: outside-the-mask sprites show whole, inside ones not at all.
+            // Nothing cuts them: outside-the-mask items show whole, inside ones not at all.
             if (mode == MaskInteraction::VisibleOutsideMask)
-                for (size_t k = i; k < end; ++k) drawSprite(v, *static_cast<SpriteRenderer*>(items[k].component), Blend::Normal);
+                for (size_t k = i; k < end; ++k) drawItem(items[k]);
             i = end;
             continue;
         }
@@ -226,7 +231,7 @@ void RenderSystem::drawWorld(const View& v) {
             maskLayerHolds = acting;
         }
         device_->target(Layer::Content);
-        for (size_t k = i; k < end; ++k) drawSprite(v, *static_cast<SpriteRenderer*>(items[k].component), Blend::Normal);
+        for (size_t k = i; k < end; ++k) drawItem(items[k]);
         device_->drawLayer(Layer::Mask, mode == MaskInteraction::VisibleOutsideMask ? Blend::Erase : Blend::Keep);
         device_->target(Layer::Screen);
         device_->drawLayer(Layer::Content, Blend::Premultiplied);

@@ -4,11 +4,11 @@
 // which is the device's whole output (no bars): should the two differ for a
 // moment (a window being resized), the picture is stretched over the output.
 //
-// Masked sprites (render/sprite_renderer.h): consecutive sprites in draw order
-// with the same mask interaction and the same masks acting on them are drawn
+// Masked sprites and lines (render/sprite_renderer.h): consecutive ones in draw
+// order with the same mask interaction and the same masks acting on them are drawn
 // together into an offscreen layer; the union of those masks is drawn into a
 // second layer, which erases (visible outside) or keeps (visible inside) the
-// first; the result goes over the picture. Visible-inside sprites with no mask
+// first; the result goes over the picture. Visible-inside ones with no mask
 // acting on them show nothing.
 #pragma once
 

@@ -21,15 +21,22 @@ void Canvas::bind(Binder<Canvas>& b) {
 void CanvasScaler::bind(Binder<CanvasScaler>& b) {
     b.name("CanvasScaler");
     b.field("referenceResolution", &CanvasScaler::referenceResolution);
+    b.field("screenMatchMode", &CanvasScaler::screenMatchMode);
     b.field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
     b.op("SetMatchWidthOrHeight", &CanvasScaler::setMatch);
 }
 
 float canvasScaleFactor(const CanvasScaler* scaler, const Screen& screen) {
     if (!scaler || scaler->referenceResolution.x <= 0 || scaler->referenceResolution.y <= 0) return 1.0f;
+    const float byWidth = static_cast<float>(screen.width) / scaler->referenceResolution.x;
+    const float byHeight = static_cast<float>(screen.height) / scaler->referenceResolution.y;
+    switch (scaler->screenMatchMode) {
+        case ScreenMatchMode::Expand: return std::min(byWidth, byHeight);
+        case ScreenMatchMode::Shrink: return std::max(byWidth, byHeight);
+        case ScreenMatchMode::MatchWidthOrHeight: break;
+    }
     const float m = std::clamp(scaler->matchWidthOrHeight, 0.0f, 1.0f);
-    const float lw = std::log2(static_cast<float>(screen.width) / scaler->referenceResolution.x);
-    const float lh = std::log2(static_cast<float>(screen.height) / scaler->referenceResolution.y);
+    const float lw = std::log2(byWidth), lh = std::log2(byHeight);
     return std::exp2(lw + (lh - lw) * m);
 }
 

@@ -4,8 +4,12 @@
 // themselves by local position, rotation and scale in reference pixels from the
 // canvas centre, y up (a local x of 1200 lies beyond the right edge of a
 // 720-wide reference screen). A CanvasScaler on the canvas object sets how
-// reference pixels become screen pixels: the reference resolution is matched
-// by width (matchWidthOrHeight 0), by height (1) or in between.
+// reference pixels become screen pixels: in the MatchWidthOrHeight mode (the
+// default) the reference resolution is matched by width (matchWidthOrHeight 0),
+// by height (1) or in between; Expand scales so that the whole reference fits
+// on the screen (the smaller of the two ratios: the main camera fits the world
+// the same way, so an Expand canvas lines up with the world on every screen);
+// Shrink so that the reference covers the screen (the larger).
 //
 // Under a canvas: Image (render/image.h), Text and Button. The topmost UI
 // element under the pointer whose raycastTarget is set takes a press before any
@@ -44,10 +48,18 @@ public:
     static void bind(Binder<Canvas>& b);
 };
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+template <>
+struct EnumNames<ScreenMatchMode> {
+    static constexpr std::pair<const char*, int> values[] = {
+        {"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}};
+};
+
 class CanvasScaler : public Component {
 public:
     Vec2 referenceResolution{720, 1280};
-    float matchWidthOrHeight = 0;  ///< 0 matches the width, 1 the height
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0;  ///< 0 matches the width, 1 the height (MatchWidthOrHeight mode only)
     void setMatch(float m) { matchWidthOrHeight = m; }
     static void bind(Binder<CanvasScaler>& b);
 };

@@ -7,10 +7,26 @@ from .svg import OUT, lin, rad, shine, stroke, svg
 
 # ------------------------------------------------------------------ the room
 
+# The room reaches well past the 720 x 1280 reference screen (x -5.25..5.25 and
+# y -7.25..7.25 world units), so that a tall phone sees more wall and counter and
+# a tablet more at the sides. Its pictures are drawn in reference coordinates
+# (x 0..720, y 0..1280 from the reference screen's top left) shifted into place.
+ROOM_W, ROOM_H = 1344, 1856
+ROOM_X, ROOM_Y = (ROOM_W - 720) // 2, (ROOM_H - 1280) // 2
+COUNTER_TOP = 740  # reference y of the worktop's edge (-100 px from the centre)
+COUNTER_H = ROOM_H - ROOM_Y - COUNTER_TOP
+
+
+def _columns(start, step):
+    """x positions start + k * step across the whole room."""
+    k0 = -((ROOM_X + start) // step) - 1
+    return [start + k * step for k in range(k0, k0 + ROOM_W // step + 3)]
+
+
 def wall():
     tiles = "".join(
-        f'<rect x="{x * 90 + (45 if y % 2 else 0) - 45}" y="{y * 60}" width="86" height="56" rx="12" fill="#fff7fb" opacity="0.55"/>'
-        for y in range(0, 12) for x in range(0, 10))
+        f'<rect x="{x + (45 if y % 2 else 0) - 45}" y="{y * 60}" width="86" height="56" rx="12" fill="#fff7fb" opacity="0.55"/>'
+        for y in range(-ROOM_Y // 60 - 1, COUNTER_TOP // 60 + 1) for x in _columns(0, 90))
     window = (
         '<g transform="translate(360 250)">'
         '<rect x="-170" y="-150" width="340" height="280" rx="40" fill="#ffffff" stroke="#e6a6c3" stroke-width="14"/>'
@@ -34,21 +50,29 @@ def wall():
         '<g transform="translate(190 -40)"><circle cx="0" cy="14" r="28" fill="#ffb3cf"/>'
         '<path d="M-6 -14 q6 -14 14 -4" stroke="#6bbf7a" stroke-width="6" fill="none" stroke-linecap="round"/></g>'
         '</g>')
-    bunting = "".join(
-        f'<path d="M{x} 40 l30 0 l-15 36 z" fill="{c}"/>'
-        for x, c in zip(range(0, 720, 48), ["#ff8fb8", "#ffd36e", "#8fd3ff", "#9be3b0"] * 4))
-    body = ('<rect width="720" height="1280" fill="url(#wall)"/>' + tiles + bunting +
-            '<path d="M0 40 Q360 70 720 40" stroke="#e6a6c3" stroke-width="4" fill="none"/>' + window + shelf)
-    return svg(720, 1280, body, lin("wall", "#ffe3ef", "#ffd0e2") + lin("sky", "#9fdcff", "#dff4ff"))
+    colours = ["#ff8fb8", "#ffd36e", "#8fd3ff", "#9be3b0"]
+    bunting = "".join(f'<path d="M{x} 40 l30 0 l-15 36 z" fill="{colours[(x // 48) % 4]}"/>' for x in _columns(0, 48))
+    # Above the bunting, seen on tall phones: a pink cornice under the ceiling.
+    cornice = (f'<rect x="{-ROOM_X}" y="{-ROOM_Y}" width="{ROOM_W}" height="{ROOM_Y - 110}" fill="#f7a8c8"/>'
+               f'<rect x="{-ROOM_X}" y="-118" width="{ROOM_W}" height="14" rx="7" fill="#e6a6c3"/>')
+    body = (f'<rect x="{-ROOM_X}" y="{-ROOM_Y}" width="{ROOM_W}" height="{ROOM_H}" fill="url(#wall)"/>' + tiles + cornice + bunting +
+            f'<path d="M{-ROOM_X} 40 Q360 70 {720 + ROOM_X} 40" stroke="#e6a6c3" stroke-width="4" fill="none"/>' + window + shelf)
+    return svg(ROOM_W, ROOM_H, f'<g transform="translate({ROOM_X} {ROOM_Y})">{body}</g>',
+               lin("wall", "#ffe3ef", "#ffd0e2") + lin("sky", "#9fdcff", "#dff4ff"))
 
 
 def counter():
-    body = ('<rect x="0" y="0" width="720" height="560" fill="url(#wood)"/>'
-            '<rect x="0" y="0" width="720" height="46" rx="0" fill="#fff1e4"/>'
-            '<rect x="0" y="40" width="720" height="14" fill="#e8b38a"/>'
-            + "".join(f'<rect x="{x}" y="90" width="160" height="420" rx="30" fill="#f6b98e" stroke="#d98f62" stroke-width="6"/>'
-                      f'<circle cx="{x + 80}" cy="140" r="12" fill="#fff1e4"/>' for x in (20, 200, 380, 560)))
-    return svg(720, 560, body, lin("wood", "#ffc99e", "#f2a877"))
+    """The worktop and cupboards, from the worktop's edge to the bottom of the room."""
+    left, w = -ROOM_X, ROOM_W
+    doors = "".join(f'<rect x="{x}" y="90" width="160" height="420" rx="30" fill="#f6b98e" stroke="#d98f62" stroke-width="6"/>'
+                    f'<circle cx="{x + 80}" cy="140" r="12" fill="#fff1e4"/>' for x in _columns(20, 180))
+    drawers = "".join(f'<rect x="{x}" y="540" width="160" height="150" rx="26" fill="#f6b98e" stroke="#d98f62" stroke-width="6"/>'
+                      f'<rect x="{x + 56}" y="596" width="48" height="16" rx="8" fill="#fff1e4"/>' for x in _columns(20, 180))
+    body = (f'<rect x="{left}" y="0" width="{w}" height="{COUNTER_H}" fill="url(#wood)"/>'
+            f'<rect x="{left}" y="0" width="{w}" height="46" fill="#fff1e4"/>'
+            f'<rect x="{left}" y="40" width="{w}" height="14" fill="#e8b38a"/>' + doors + drawers
+            + f'<rect x="{left}" y="720" width="{w}" height="{COUNTER_H - 720}" fill="#d98f62"/>')
+    return svg(ROOM_W, COUNTER_H, f'<g transform="translate({ROOM_X} 0)">{body}</g>', lin("wood", "#ffc99e", "#f2a877"))
 
 
 def shadow():

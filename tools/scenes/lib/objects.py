@@ -58,10 +58,12 @@ def anim(clips, current=None, auto=False):
 
 
 def canvas(name, order, kids, id=None):
-    """A screen canvas scaled so that one local unit is one reference pixel."""
+    """A screen canvas scaled so that one local unit is one reference pixel. It
+    fits the whole reference on the screen (Expand), as the main camera fits the
+    world, so its pictures stay on the world's colliders on every screen shape."""
     return obj(name, (0, 0), [
         {"type": "Canvas", "sortingOrder": order},
-        {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 1}],
+        {"type": "CanvasScaler", "referenceResolution": [720, 1280], "screenMatchMode": "Expand"}],
         kids, id=id, scale=[PX, PX, 1])
 
 
@@ -84,6 +86,15 @@ class Kit:
         if not enabled:
             c["enabled"] = False
         return c
+
+    def room(self):
+        """The kitchen's wall and counter, reaching well past the reference screen."""
+        from . import kitchen_art as art
+        counter_y = (640 - art.COUNTER_TOP - art.COUNTER_H / 2) * PX
+        return [obj("KitchenWall", (0, 0), [{"type": "SpriteRenderer", "sprite": self.sp + "wall.svg",
+                                             "size": [art.ROOM_W * PX, art.ROOM_H * PX]}]),
+                obj("KitchenCounter", (0, counter_y), [{"type": "SpriteRenderer", "sprite": self.sp + "counter.svg",
+                                                        "size": [art.ROOM_W * PX, art.COUNTER_H * PX], "sortingOrder": 1}])]
 
     def shadow(self, w, y):
         return obj("Shadow", (0, y), [self.img("shadow.svg", w, w * 0.3)])
