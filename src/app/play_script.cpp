@@ -58,6 +58,24 @@ Target parseTarget(const std::string& token) {
     return t;
 }
 
+/// Steps that act on the game; the log checks look at what came after the last one.
+bool isAction(Kind k) {
+    switch (k) {
+        case Kind::Tap:
+        case Kind::Drag:
+        case Kind::Hold:
+        case Kind::Press:
+        case Kind::Move:
+        case Kind::Release:
+        case Kind::Back: return true;
+        case Kind::Wait:
+        case Kind::WaitFor:
+        case Kind::WaitLog:
+        case Kind::Expect: return false;
+    }
+    return false;
+}
+
 std::string describe(const Target& t) {
     return t.name ? "'" + *t.name + "'" : fmt::format("({:.2f}, {:.2f})", t.point.x, t.point.y);
 }
@@ -157,8 +175,12 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
         if (!t.name) return t.point;
         return h.pointOf(*t.name);
     };
+    // The log lines `expect` and `wait-log` may see begin where the last action
+    // began (before the first action: at the start of the run).
+    uint64_t sinceAction = 0;
     for (const PlayStep& s : script.steps) {
         if (h.stopped()) return std::nullopt;
+        if (isAction(s.kind)) sinceAction = engine::Log::written();
         const std::string where = fmt::format("{}:{}", script.file, s.line);
         auto failed = [&](const std::string& what) { return std::optional<std::string>(where + ": " + what); };
         std::vector<engine::Vec2> path;
@@ -173,10 +195,19 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
                 if (!h.stepUntil([&] { return engine.find(s.text) != nullptr || h.stopped(); }, s.seconds))
                     return failed(fmt::format("no active object named '{}' within {} s", s.text, s.seconds));
                 break;
-            case Kind::WaitLog:
-                if (!h.stepUntil([&] { return engine::Log::contains(s.text) || h.stopped(); }, s.seconds))
-                    return failed(fmt::format("no log line with \"{}\" within {} s", s.text, s.seconds));
+            case Kind::WaitLog: {
+                // Each frame looks only at the lines written since the last look.
+                uint64_t unread = sinceAction;
+                auto arrived = [&] {
+                    if (engine::Log::containsSince(unread, s.text)) return true;
+                    unread = engine::Log::written();
+                    return h.stopped();
+                };
+                if (!h.stepUntil(arrived, s.seconds))
+                    return failed(fmt::format("no log line with \"{}\" since the last action, within {} s", s.text,
+                                              s.seconds));
                 break;
+            }
             case Kind::Tap:
                 if (s.target.name ? !h.tap(*s.target.name) : !h.tap(s.target.point)) return failed(h.lastError());
                 break;
@@ -223,7 +254,8 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
                 break;
             case Kind::Back: h.backKey(); break;
             case Kind::Expect:
-                if (!engine::Log::contains(s.text)) return failed("no log line contains \"" + s.text + "\"");
+                if (!engine::Log::containsSince(sinceAction, s.text))
+                    return failed("no log line since the last action contains \"" + s.text + "\"");
                 break;
         }
     }

@@ -4,7 +4,7 @@
 //
 //   wait 1.5                       let time pass
 //   wait-for Egg [30]              until an active object named Egg exists
-//   wait-log "Scene opened" [30]   until a log line contains the text
+//   wait-log "Scene opened" [30]   until a log line since the last action contains the text
 //   tap Egg | tap 0.5,-2           press and release
 //   drag Egg to Bowl [over 0.8]    press on Egg, move to Bowl, release
 //   drag Egg to 1,2 to Bowl over 1 ... through several points
@@ -12,7 +12,12 @@
 //   hold Mixer 3 to 1,0            press, move there over 3 s while held, release
 //   press Egg / move 1,2 [over S] / release    the same in pieces
 //   back                           the back key
-//   expect "All done"              fail unless a log line contains the text
+//   expect "All done"              fail unless a log line since the last action contains the text
+//
+// `expect` and `wait-log` look only at the log lines written since the last
+// action (tap, drag, hold, press, move, release, back) began; before the first
+// action, at every line of the run. Waits and checks do not move that point, so
+// several checks after one action all see what it caused.
 //
 // A step that cannot act (no such object, something else lying over it, a
 // wait that times out) fails the run.

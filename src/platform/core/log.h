@@ -1,12 +1,23 @@
 // The engine's log: info and error lines, echoed to stderr and kept in memory so
 // that tests and the headless runner can read what happened.
+//
+// Memory stays bounded over a run of any length: the history keeps the latest
+// kHistoryLines lines, and of each line its first kKeptLineBytes bytes (the
+// echo shows the whole line). Every line written gets the next number, so a
+// reader can note written() and later look only at the lines written since
+// (containsSince), without scanning the history again each frame.
+//
+// The log belongs to the main thread: work on other threads reports through its
+// completions (outside_work.h).
 #pragma once
 
 #include <fmt/format.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -19,6 +30,9 @@ struct LogEntry {
 
 class Log {
 public:
+    static constexpr size_t kHistoryLines = 4096;
+    static constexpr size_t kKeptLineBytes = 2048;
+
     static void info(std::string_view text);
     static void error(std::string_view text);
 
@@ -31,12 +45,18 @@ public:
         error(fmt::format(f, std::forward<Args>(args)...));
     }
 
-    /// Every line since the last clear(), oldest first.
-    static const std::vector<LogEntry>& entries();
+    /// The kept lines since the last clear(), oldest first.
+    static const std::deque<LogEntry>& entries();
+    /// Forgets the kept lines (the numbering goes on).
     static void clear();
-    /// True when some line of the given level contains `needle`.
+    /// How many lines have been written in this run: the number the next line
+    /// gets. A mark for containsSince.
+    static uint64_t written();
+    /// True when a kept line written at or after `mark` contains `needle`.
+    static bool containsSince(uint64_t mark, std::string_view needle);
+    /// True when some kept line of the given level contains `needle`.
     static bool contains(std::string_view needle, LogLevel level);
-    /// True when any line, of either level, contains `needle`.
+    /// True when any kept line, of either level, contains `needle`.
     static bool contains(std::string_view needle);
     static int count(std::string_view needle);
 

@@ -1,0 +1,88 @@
+// The log's bounded history, and what a play script's log checks may see.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/play_script.h"
+#include "platform/physics/collider.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::Log;
+
+// Logs "ding N" when pressed, and "echo N" 0.2 s later.
+struct Bell : engine::Component {
+    int rung = 0;
+    void onPointerDown() override {
+        Log::infof("ding {}", ++rung);
+        invoke("Echo", 0.2f);
+    }
+    void Echo() { Log::infof("echo {}", rung); }
+    static void bind(engine::Binder<Bell>& b) {
+        b.name("Bell");
+        b.op("Echo", &Bell::Echo);
+    }
+};
+
+class PlayLogTest : public testsupport::EngineTest {
+protected:
+    PlayLogTest() {
+        engine::TypeRegistry::global().add<Bell>();
+        engine::SceneObject* bell = engine.createObject("Bell");
+        bell->addComponent<engine::BoxCollider>();
+        bell->addComponent<Bell>();
+        step();
+    }
+    std::optional<std::string> run(const std::string& text) {
+        return app::runPlayScript(app::parsePlayScript(text, "t.play"), engine, harness);
+    }
+};
+
+TEST_F(PlayLogTest, ChecksSeeOnlyWhatCameAfterTheLastAction) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* failure;  // empty: the script runs through
+    };
+    const Case cases[] = {
+        {"before any action, the whole run", "expect \"ready\"\n", ""},
+        {"checks after one action share what it caused, across waits",
+         "tap Bell\nwait 0.5\nexpect \"ding 1\"\nwait-log \"echo 1\" 0.1\nexpect \"ding 1\"\n", ""},
+        {"a line that arrives while waiting", "tap Bell\nwait-log \"echo 1\" 1\n", ""},
+        {"expect: a line from before the last action", "tap Bell\ntap Bell\nexpect \"ding 1\"\n",
+         "t.play:3: no log line since the last action contains \"ding 1\""},
+        {"wait-log: a line from before the last action",
+         "tap Bell\nwait 0.5\ntap Bell\nwait-log \"echo 1\" 0.5\n",
+         "t.play:4: no log line with \"echo 1\" since the last action, within 0.5 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::clear();
+        Log::info("ready");
+        engine.find("Bell")->getComponent<Bell>()->rung = 0;
+        const auto failure = run(c.script);
+        EXPECT_EQ(failure.value_or(""), c.failure);
+        harness.stepSeconds(0.5f);  // let the last echo ring out
+    }
+}
+
+TEST_F(PlayLogTest, TheHistoryKeepsTheLatestLinesAndTheNumberingGoesOn) {
+    const uint64_t start = Log::written();
+    Log::info("the first line");
+    for (size_t i = 0; i < Log::kHistoryLines; ++i) Log::infof("filler {}", i);
+    Log::info(std::string(Log::kKeptLineBytes - 1, 'x') + "\xC3\xA9 the end of a long line");
+
+    EXPECT_EQ(Log::entries().size(), Log::kHistoryLines);
+    EXPECT_EQ(Log::written(), start + Log::kHistoryLines + 2);
+    EXPECT_FALSE(Log::contains("the first line")) << "the oldest line made room";
+    EXPECT_TRUE(Log::containsSince(start, "filler 1")) << "a mark older than the history reads what is kept";
+    EXPECT_FALSE(Log::containsSince(Log::written() - 1, "filler"));
+    const std::string& last = Log::entries().back().text;
+    EXPECT_LT(last.size(), Log::kKeptLineBytes + 16) << "a long line is kept in part";
+    EXPECT_EQ(last.substr(Log::kKeptLineBytes - 1, 1), " ") << "cut before the two-byte letter, not through it";
+    EXPECT_FALSE(Log::contains("the end of a long line"));
+}
+
+}  // namespace
