@@ -90,6 +90,10 @@ TEST_F(HostileDataTest, BrokenDocumentsAreRefusedWithAShortMessageNamingFileAndP
          "objects nest deeper than 200 levels"},
         {"a huge type name", R"({"objects": [{"components": [{"type": ")" + longName + R"("}]}]})",
          "unknown component type 'TTTT"},
+        {"an absolute asset path", R"({"objects": [{"components": [{"type": "AudioSource", "clip": "/etc/passwd"}]}]})",
+         "field 'clip': '/etc/passwd' is an absolute path"},
+        {"an asset path that climbs out", R"({"objects": [{"components": [{"type": "AudioSource", "clip": "sounds/../../../x.wav"}]}]})",
+         "field 'clip': 'sounds/../../../x.wav' leaves its folder"},
         {"a huge value where a number goes", R"({"objects": [{"position": [")" + longName + R"(", 0]}]})",
          "expected a number, found \"TTT"},
     };

@@ -5,6 +5,8 @@
 
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/clip.h"
+#include "platform/core/data_file.h"
+#include "platform/core/excerpt.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 
@@ -49,8 +51,10 @@ void AnimationSystem::step(float dt) {
 // ------------------------------------------------------------------ library
 
 std::string AnimationLibrary::resolve(const std::string& path) const {
-    if (std::filesystem::path(path).is_absolute()) return path;
-    return (std::filesystem::path(engine_.services().assetsDir) / path).string();
+    std::string error;
+    auto file = assetFile(engine_.services().assetsDir, path, error);
+    if (!file) throw SceneError(excerpt(path) + ": " + error);
+    return *file;
 }
 
 std::shared_ptr<const AnimationClip> AnimationLibrary::requireClip(const std::string& path) {
@@ -59,7 +63,7 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::requireClip(const std::st
         throw SceneError(clipErrors_[path]);
     }
     try {
-        auto clip = std::make_shared<const AnimationClip>(loadClipFile(resolve(path), path));
+        auto clip = std::make_shared<const AnimationClip>(loadClipFile(resolve(path), excerpt(path)));
         clips_[path] = clip;
         return clip;
     } catch (const SceneError& e) {

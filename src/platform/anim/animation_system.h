@@ -39,9 +39,9 @@ private:
     bool joined_ = false;
 };
 
-/// Clips and controllers by asset path (relative to Services::assetsDir, or
-/// absolute). A file that cannot be loaded is logged once, with its reason, and
-/// reads as nullptr from then on.
+/// Clips and controllers by asset path (relative to Services::assetsDir, never
+/// climbing out of it; or absolute, when the program itself names a file). A file that cannot be loaded is logged
+/// once, with its reason, and reads as nullptr from then on.
 class AnimationLibrary {
 public:
     explicit AnimationLibrary(Engine& engine) : engine_(engine) {}
@@ -51,7 +51,7 @@ public:
     /// Loads a clip or throws SceneError (cached like clip()); for files that name clips.
     std::shared_ptr<const AnimationClip> requireClip(const std::string& path);
 
-    /// The file an asset path names.
+    /// The file an asset path names; throws SceneError for a relative path that climbs out.
     std::string resolve(const std::string& path) const;
 
 private:

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "platform/anim/animation_system.h"
+#include "platform/core/data_file.h"
 #include "platform/core/field_codec.h"
 
 namespace engine {
@@ -80,6 +81,7 @@ AnimatorController parseController(const nlohmann::json& doc, const std::string&
         if (c.findState(s.name) >= 0) r.fail(place + ".name", fmt::format("the state '{}' is named twice", s.name));
         if (states[i].contains("clip")) {
             const std::string path = r.text(states[i]["clip"], place + ".clip");
+            if (auto problem = assetPathProblem(path)) r.fail(place + ".clip", *problem);
             try {
                 s.clip = library.requireClip(path);
             } catch (const SceneError& e) {

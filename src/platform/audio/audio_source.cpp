@@ -2,16 +2,25 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <set>
 
+#include "platform/core/data_file.h"
+#include "platform/core/excerpt.h"
 #include "platform/core/log.h"
 
 namespace engine {
 
 namespace {
 
-std::string fileOf(Engine& engine, const AssetRef& asset) {
-    if (std::filesystem::path(asset.path).is_absolute()) return asset.path;
-    return (std::filesystem::path(engine.services().assetsDir) / asset.path).string();
+/// The sound's file under the assets folder; nothing (logged once) for a path that leaves it.
+std::optional<std::string> fileOf(Engine& engine, const AssetRef& asset) {
+    static std::set<std::string> reported;
+    std::string error;
+    auto file = assetFile(engine.services().assetsDir, asset.path, error);
+    if (!file && reported.insert(asset.path).second)
+        Log::errorf("Sound file {} cannot be loaded: {}", excerpt(asset.path), error);
+    return file;
 }
 
 }  // namespace
@@ -61,7 +70,9 @@ VoiceId AudioSource::start(const AssetRef& clip, float volume, bool loop) {
     }
     AudioDevice* d = device();
     if (!d || clip.empty()) return kNoVoice;
-    const ClipId id = d->loadClip(fileOf(engine(), clip));
+    const std::optional<std::string> file = fileOf(engine(), clip);
+    if (!file) return kNoVoice;
+    const ClipId id = d->loadClip(*file);
     return id == kNoClip ? kNoVoice : d->play(id, volume, loop);
 }
 

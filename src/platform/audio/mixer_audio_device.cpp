@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/wav_file.h"
+#include "platform/core/data_file.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -37,7 +39,11 @@ MixerAudioDevice::~MixerAudioDevice() {
 
 ClipId MixerAudioDevice::loadClip(const std::string& file) {
     return clips_.load(file, [&](std::string& error) -> std::optional<Clip> {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        // The mixer trusts a file's header (a sample rate of 1 crashes its resampler), and
+        // would read a FIFO for ever: it only ever sees bytes that passed our own check.
+        const std::optional<std::string> bytes = readRegularFile(file, kMediaFileLimit, error);
+        if (!bytes || !parseWav(*bytes, error)) return std::nullopt;
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
         if (!chunk) {
             error = Mix_GetError();
             return std::nullopt;

@@ -66,6 +66,17 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     return out;
 }
 
+std::optional<std::string> assetPathProblem(const std::string& path) {
+    std::string error;
+    if (path.empty() || pathInside(".", path, error)) return std::nullopt;
+    return error;
+}
+
+std::optional<std::string> assetFile(const std::string& root, const std::string& path, std::string& error) {
+    if (std::filesystem::path(path).is_absolute()) return path;
+    return pathInside(root, path, error);
+}
+
 std::optional<std::string> pathInside(const std::string& root, const std::string& relative, std::string& error) {
     namespace fs = std::filesystem;
     const fs::path rel(relative);
@@ -74,7 +85,7 @@ std::optional<std::string> pathInside(const std::string& root, const std::string
         return std::nullopt;
     }
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) {
-        error = "'" + excerpt(relative) + "' is an absolute path; asset paths are relative to their folder";
+        error = "'" + excerpt(relative) + "' is an absolute path; paths are relative to their folder";
         return std::nullopt;
     }
     const fs::path normal = rel.lexically_normal();

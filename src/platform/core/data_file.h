@@ -4,8 +4,12 @@
 //
 //   readRegularFile  opens without blocking (a FIFO or device in place of the file
 //                    is refused, never read), and refuses a file above `maxBytes`.
-//   pathInside       joins an asset path to its folder; an absolute path, or one
+//   pathInside       joins a relative path to its folder; an absolute path, or one
 //                    whose ".." climbs out of the folder, is refused.
+//   assetFile        the file an asset path names. Data files can only hold relative
+//                    paths that stay inside the assets folder (the scene loader and the
+//                    clip readers refuse others); an absolute path can only come from
+//                    the program itself (tests name their fixtures so).
 #pragma once
 
 #include <cstddef>
@@ -26,5 +30,12 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
 /// `root`/`relative` when `relative` is a relative path that stays inside `root`
 /// (lexically: no symlinks are followed to decide). Otherwise nothing, with `error` set.
 std::optional<std::string> pathInside(const std::string& root, const std::string& relative, std::string& error);
+
+/// Why `path`, read from a data file, cannot name an asset; nothing when it can.
+std::optional<std::string> assetPathProblem(const std::string& path);
+
+/// The file of an asset path: an absolute path as it is, a relative one inside `root`
+/// (a ".." that climbs out is refused).
+std::optional<std::string> assetFile(const std::string& root, const std::string& path, std::string& error);
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/data_file.h"
 #include "platform/core/excerpt.h"
 #include "platform/core/math.h"
 
@@ -80,7 +81,8 @@ private:
     std::map<const SceneObject*, std::string> ids_;
 };
 
-/// A path to an asset (a sprite, a sound, a clip, a font) under assets/.
+/// A path to an asset (a sprite, a sound, a clip, a font) under assets/. Scene data
+/// may only name one inside that folder.
 struct AssetRef {
     std::string path;
     bool empty() const { return path.empty(); }
@@ -154,6 +156,7 @@ struct FieldCodec<AssetRef> {
     static void load(AssetRef& a, const nlohmann::json& v, LoadContext& ctx) {
         if (v.is_null()) { a.path.clear(); return; }
         if (!v.is_string()) ctx.fail("expected an asset path, found " + excerpt(v));
+        if (auto problem = assetPathProblem(v.get_ref<const std::string&>())) ctx.fail(*problem);
         a.path = v.get<std::string>();
     }
     static nlohmann::json save(const AssetRef& a, SaveContext&) { return a.path; }

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
+#include "platform/core/data_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/picture_check.h"
 #include "platform/render/picture_info.h"
 
 namespace engine::sdl {
@@ -23,45 +26,50 @@ bool isSvg(const std::string& path) {
 }
 
 namespace {
-SDL_Surface* loadNatural(const std::string& file, std::string& error) {
-    if (!std::filesystem::is_regular_file(file)) {
-        error = "no such file '" + file + "'";
-        return nullptr;
+
+struct CheckedPicture {
+    std::string bytes;
+    PictureHeader header;
+};
+
+/// The file's bytes, once they have passed the picture checks (type, size, cost).
+std::optional<CheckedPicture> readPicture(const std::string& file, std::string& error) {
+    std::optional<std::string> bytes = readRegularFile(file, kPictureFileLimit, error);
+    if (!bytes) return std::nullopt;
+    const std::optional<PictureHeader> header = checkPicture(*bytes, error);
+    if (!header) return std::nullopt;
+    return CheckedPicture{std::move(*bytes), *header};
+}
+
+SDL_RWops* memoryOf(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
+
+}  // namespace
+
+Vec2 pictureSize(const std::string& file, std::string& error) {
+    const std::optional<CheckedPicture> p = readPicture(file, error);
+    return p ? p->header.natural : Vec2{0, 0};
+}
+
+SDL_Surface* loadPicture(const std::string& file, Vec2 pixels, std::string& error) {
+    const std::optional<CheckedPicture> p = readPicture(file, error);
+    if (!p) return nullptr;
+    SDL_Surface* s = nullptr;
+    if (!p->header.svg) {
+        s = IMG_LoadTyped_RW(memoryOf(p->bytes), 1, "PNG");
+    } else {
+        const Vec2 natural = p->header.natural;
+        const float scale = std::min(pixels.x / natural.x, pixels.y / natural.y);
+        const int w = std::clamp(static_cast<int>(std::ceil(natural.x * scale)), 1, kPictureSideLimit);
+        const int h = std::clamp(static_cast<int>(std::ceil(natural.y * scale)), 1, kPictureSideLimit);
+        s = IMG_LoadSizedSVG_RW(memoryOf(p->bytes), w, h);
     }
-    SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s) error = IMG_GetError();
-    else if (s->w <= 0 || s->h <= 0) {
+    if (!s) {
+        error = IMG_GetError();
+    } else if (s->w <= 0 || s->h <= 0) {
         SDL_FreeSurface(s);
         error = "the picture is empty";
         return nullptr;
     }
-    return s;
-}
-}  // namespace
-
-Vec2 pictureSize(const std::string& file, std::string& error) {
-    SDL_Surface* s = loadNatural(file, error);
-    if (!s) return {0, 0};
-    const Vec2 size{static_cast<float>(s->w), static_cast<float>(s->h)};
-    SDL_FreeSurface(s);
-    return size;
-}
-
-SDL_Surface* loadPicture(const std::string& file, Vec2 pixels, std::string& error) {
-    if (!isSvg(file)) return loadNatural(file, error);
-    const Vec2 natural = pictureSize(file, error);
-    if (natural.x <= 0) return nullptr;
-    const float scale = std::min(pixels.x / natural.x, pixels.y / natural.y);
-    const int w = std::clamp(static_cast<int>(std::ceil(natural.x * scale)), 1, 4096);
-    const int h = std::clamp(static_cast<int>(std::ceil(natural.y * scale)), 1, 4096);
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!s) error = IMG_GetError();
     return s;
 }
 
@@ -73,10 +81,11 @@ Vec2 spriteNaturalSize(Engine& engine, const AssetRef& sprite) {
     static std::map<std::string, Vec2> known;
     static std::set<std::string> reported;
     if (sprite.empty()) return {0, 0};
-    const std::string file = (std::filesystem::path(engine.services().assetsDir) / sprite.path).string();
-    if (auto it = known.find(file); it != known.end()) return it->second;
     std::string error;
-    const Vec2 size = sdl::pictureSize(file, error);
+    const std::optional<std::string> found = assetFile(engine.services().assetsDir, sprite.path, error);
+    const std::string file = found ? *found : sprite.path;
+    if (auto it = known.find(file); it != known.end()) return it->second;
+    const Vec2 size = found ? sdl::pictureSize(file, error) : Vec2{0, 0};
     if (size.x <= 0 && reported.insert(file).second)
         Log::errorf("sprite '{}' could not be loaded: {}", sprite.path, error);
     if (size.x > 0) known[file] = size;

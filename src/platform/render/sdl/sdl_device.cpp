@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/core/data_file.h"
 #include "platform/render/sdl/picture_file.h"
 
 namespace engine::sdl {
@@ -106,9 +107,9 @@ SdlRenderDevice::SpriteEntry& SdlRenderDevice::entry(const std::string& path) {
     auto [it, inserted] = sprites_.try_emplace(path);
     SpriteEntry& e = it->second;
     if (inserted) {
-        const std::string file = (std::filesystem::path(assetsDir_) / path).string();
         std::string error;
-        e.natural = path.empty() ? Vec2{0, 0} : pictureSize(file, error);
+        const std::optional<std::string> file = assetFile(assetsDir_, path, error);
+        e.natural = path.empty() || !file ? Vec2{0, 0} : pictureSize(*file, error);
         if (e.natural.x <= 0) {
             e.failed = true;
             Log::errorf("sprite '{}' could not be loaded: {}", path, path.empty() ? "no path given" : error);
@@ -118,9 +119,9 @@ SdlRenderDevice::SpriteEntry& SdlRenderDevice::entry(const std::string& path) {
 }
 
 bool SdlRenderDevice::rasterise(const std::string& path, SpriteEntry& e, Vec2 pixels) {
-    const std::string file = (std::filesystem::path(assetsDir_) / path).string();
     std::string error;
-    SDL_Surface* s = loadPicture(file, pixels, error);
+    const std::optional<std::string> file = assetFile(assetsDir_, path, error);
+    SDL_Surface* s = file ? loadPicture(*file, pixels, error) : nullptr;
     SDL_Texture* t = s ? textureFrom(renderer_, s, SDL_ScaleModeLinear) : nullptr;
     if (s && !t) error = SDL_GetError();
     if (!t) {

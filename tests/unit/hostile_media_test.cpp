@@ -1,0 +1,167 @@
+// Hostile sounds and pictures: a header out of range, a FIFO in place of a file,
+// a picture that would cost minutes to draw. Each is refused, with what was
+// wrong, before any decoder sees a byte.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/audio/mixer_audio_device.h"
+#include "platform/audio/wav_file.h"
+#include "platform/core/log.h"
+#include "platform/render/picture_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WavFormat {
+    uint16_t tag = 1, channels = 1;
+    uint32_t rate = 44100;
+    uint16_t bits = 16;
+    uint32_t frames = 100;
+};
+
+std::string wav(const WavFormat& f) {
+    std::string out;
+    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t bytes = f.frames * f.channels * (f.bits / 8);
+    out += "RIFF";
+    u32(36 + bytes);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(f.tag);
+    u16(f.channels);
+    u32(f.rate);
+    u32(f.rate * f.channels * (f.bits / 8));
+    u16(static_cast<uint16_t>(f.channels * (f.bits / 8)));
+    u16(f.bits);
+    out += "data";
+    u32(bytes);
+    out.append(bytes, '\0');
+    return out;
+}
+
+TEST(HostileMedia, WavHeadersOutsideWhatIsPlayedAreRefused) {
+    struct Case {
+        const char* name;
+        WavFormat format;
+        const char* error;  // "" when accepted
+    };
+    const Case cases[] = {
+        {"16-bit mono", {}, ""},
+        {"float stereo 48 kHz", {3, 2, 48000, 32}, ""},
+        {"a sample rate of 1", {1, 1, 1, 16}, "sample rate 1 is outside 8000 to 192000"},
+        {"a sample rate of 4 GHz", {1, 1, 4000000000u, 16}, "sample rate"},
+        {"no channels", {1, 0, 44100, 16}, "0 channels"},
+        {"65535 channels", {1, 65535, 44100, 16, 1}, "65535 channels"},
+        {"12-bit samples", {1, 1, 44100, 12}, "whole-byte"},
+        {"64-bit float", {3, 1, 44100, 64}, "whole-byte"},
+        {"a compressed format", {2, 1, 44100, 16}, "sample format 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto info = engine::parseWav(wav(c.format), error);
+        EXPECT_EQ(info.has_value(), *c.error == '\0') << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    std::string error;
+    std::string cut = wav({});
+    cut.resize(cut.size() - 10);
+    EXPECT_FALSE(engine::parseWav(cut, error));
+    EXPECT_NE(error.find("cut short"), std::string::npos);
+}
+
+TEST(HostileMedia, TheMixerOnlyEverSeesCheckedSoundFiles) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Log::setEcho(false);
+    engine::Log::clear();
+    std::shared_ptr<engine::AudioDevice> device = engine::openMixerAudioDevice();
+    if (!device) GTEST_SKIP() << "the dummy audio driver cannot open here";
+    std::string dir = (fs::temp_directory_path() / "sprinkle-media-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(dir.data()));
+    std::ofstream(dir + "/rate1.wav", std::ios::binary) << wav({1, 1, 1, 16, 4000});
+    std::ofstream(dir + "/good.wav", std::ios::binary) << wav({});
+    ASSERT_EQ(::mkfifo((dir + "/fifo.wav").c_str(), 0600), 0);
+    // A sample rate of 1 made the mixer's resampler copy a negative size; a FIFO blocked it.
+    EXPECT_EQ(device->loadClip(dir + "/rate1.wav"), engine::kNoClip);
+    EXPECT_TRUE(engine::Log::contains("rate1.wav cannot be loaded: its sample rate 1"));
+    EXPECT_EQ(device->loadClip(dir + "/fifo.wav"), engine::kNoClip);
+    EXPECT_TRUE(engine::Log::contains("fifo.wav cannot be loaded: is not a regular file"));
+    const engine::ClipId good = device->loadClip(dir + "/good.wav");
+    EXPECT_NE(good, engine::kNoClip);
+    EXPECT_NEAR(device->clipSeconds(good), 100.0 / 44100, 1e-4);
+    device.reset();
+    fs::remove_all(dir);
+}
+
+std::string png(uint32_t w, uint32_t h) {
+    std::string out("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+    return out + std::string(17, '\0');
+}
+
+std::string svg(const std::string& size, const std::string& body = "") {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size + ">" + body + "</svg>";
+}
+
+TEST(HostileMedia, PicturesAreCheckedForTypeSizeAndDrawingCostBeforeDecoding) {
+    std::string path = "M0 0";
+    for (int i = 0; i < 20000; ++i) path += " L" + std::to_string(i % 1000) + " " + std::to_string(i % 2 * 1000);
+    std::string circles;
+    for (int i = 0; i < 1000; ++i) circles += "<circle cx=\"5\" cy=\"5\" r=\"4\"/>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* error;  // "" when accepted
+        engine::Vec2 natural{};
+    };
+    const Case cases[] = {
+        {"a PNG", png(300, 200), "", {300, 200}},
+        {"a PNG of 100,000 pixels a side", png(100000, 100000), "100000 x 100000 is outside 1 to 4096"},
+        {"an empty PNG", png(0, 10), "is outside"},
+        {"an SVG in pixels", svg(R"(width="120" height="80px")"), "", {120, 80}},
+        {"an SVG in inches", svg(R"(width="1in" height="2in")"), "", {96, 192}},
+        {"an SVG sized by its view box", svg(R"(viewBox="0 0 50 60")"), "", {50, 60}},
+        {"an SVG 100,000 pixels wide", svg(R"(width="100000" height="10")"), "natural size 100000 x 10"},
+        {"an SVG without a size", svg(""), "must give its width and height"},
+        {"an SVG in per cent", svg(R"(width="100%" height="100%")"), "must give its width and height"},
+        {"an SVG that gives its width twice", svg(R"(width="10" height="10" width="9000")"), "twice"},
+        {"a path of 20,000 segments", svg(R"(width="100" height="100")", "<path d=\"" + path + "\"/>"),
+         "would cost too much to draw"},
+        {"a thousand circles", svg(R"(width="10" height="10")", circles), "would cost too much to draw"},
+        {"an SVG of a megabyte", svg(R"(width="10" height="10")", std::string(1 << 20, ' ')), "too large"},
+        {"neither", "GIF89a", "neither PNG nor SVG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto header = engine::checkPicture(c.bytes, error);
+        EXPECT_EQ(header.has_value(), *c.error == '\0') << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        if (header) EXPECT_EQ(header->natural, c.natural);
+    }
+}
+
+TEST(HostileMedia, OurOwnArtIsWellInsideThePictureLimits) {
+    int checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(SPRINKLE_SOURCE_DIR) + "/assets/sprites")) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        EXPECT_TRUE(engine::checkPicture(text, error)) << entry.path() << ": " << error;
+        EXPECT_LT(engine::svgCost(text), engine::kSvgCostLimit / 2) << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+}  // namespace
