@@ -40,9 +40,10 @@ def steps(start, step, lo=X0, hi=X1):
     return [(k, start + k * step) for k in range(k0, k1 + 1)]
 
 
-def scallops(y, w, depth, colour, lo=X0, hi=X1):
+def scallops(y, w, depth, colour, opacity=1, lo=X0, hi=X1):
     """A row of half discs hanging from y."""
-    return "".join(f'<path d="M{x} {y} A{w / 2} {depth} 0 0 0 {x + w} {y} Z" fill="{colour}"/>' for _, x in steps(0, w, lo, hi))
+    return "".join(f'<path d="M{x} {y} A{w / 2} {depth} 0 0 0 {x + w} {y} Z" fill="{colour}" opacity="{opacity}"/>'
+                   for _, x in steps(0, w, lo, hi))
 
 
 def wave(y, w, a, b):
@@ -105,7 +106,7 @@ def menu():
     ceiling = (fill("#d93c72", Y0, 24) + fill("#c22f63", Y0, -150)
                + "".join(f'<circle cx="{x + 38}" cy="-60" r="13" fill="#ffd23f"/><circle cx="{x + 34}" cy="-64" r="4" fill="#ffffff" opacity="0.8"/>'
                          for _, x in steps(0, 152)))
-    awning = (scallops(124, 76, 38, "#00000014")
+    awning = (scallops(124, 76, 38, "#000000", 0.08)
               + "".join(f'<rect x="{x}" y="0" width="76" height="120" fill="{"#ff6f9c" if k % 2 == 0 else "#ffffff"}"/>'
                         f'<path d="M{x} 118 A38 38 0 0 0 {x + 76} 118 Z" fill="{"#ff6f9c" if k % 2 == 0 else "#ffffff"}"/>'
                         for k, x in steps(0, 76))
