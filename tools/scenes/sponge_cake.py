@@ -10,10 +10,8 @@ which follow world transforms, line up with the pictures on every screen shape. 
 Run from the repository root:  python3 tools/scenes/sponge_cake.py
 (scripts/generate-scenes.sh runs every scene script.)
 """
-import math
-
 from lib import kitchen_art as art
-from lib.clips import hint_bob, k, pulse
+from lib.clips import egg_clip, hint_bob, k, pulse, salt_clip, stir_clip
 from lib.objects import PX, Kit, action, anim, box, call, canvas, obj
 from lib.output import write_all
 
@@ -239,58 +237,12 @@ def scene():
 # ------------------------------------------------------------------ clips
 
 
-def egg_clip(n, yolk, x):
-    """An egg taps the rim (hit), cracks open (break), its yolk drops in, the shells fade."""
-    return {"name": f"EggBreaking {n}", "length": 2.2, "wrap": "once", "curves": [
-        {"path": "CrackEgg", "property": "active", "keys": k((0, True), (0.7, False))},
-        {"path": "CrackEgg", "property": "localPosition.x", "keys": k((0, x), (0.7, x))},
-        {"path": "CrackEgg", "property": "localPosition.y", "keys": k((0, 260), (0.35, 190), (0.5, 215), (0.7, 190))},
-        {"path": "CrackEgg", "property": "localRotation.z", "keys": k((0, -10), (0.35, 10), (0.7, 0))},
-        {"path": "ShellLeft", "property": "active", "keys": k((0, False), (0.7, True), (2.1, False))},
-        {"path": "ShellRight", "property": "active", "keys": k((0, False), (0.7, True), (2.1, False))},
-        {"path": "ShellLeft", "property": "localPosition.x", "keys": k((0.7, x - 20), (1.1, x - 90))},
-        {"path": "ShellRight", "property": "localPosition.x", "keys": k((0.7, x + 20), (1.1, x + 90))},
-        {"path": "ShellLeft", "property": "localPosition.y", "keys": k((0.7, 200), (1.1, 230))},
-        {"path": "ShellRight", "property": "localPosition.y", "keys": k((0.7, 200), (1.1, 230))},
-        {"path": "ShellLeft", "property": "localRotation.z", "keys": k((0.7, 0), (1.1, 40))},
-        {"path": "ShellRight", "property": "localRotation.z", "keys": k((0.7, 0), (1.1, -40))},
-        {"path": "ShellLeft", "property": "Image.color.a", "keys": k((1.4, 1), (2.0, 0))},
-        {"path": "ShellRight", "property": "Image.color.a", "keys": k((1.4, 1), (2.0, 0))},
-        {"path": yolk, "property": "active", "keys": k((0, False), (0.75, True))},
-        {"path": yolk, "property": "localPosition.y", "keys": k((0.75, 180), (1.1, 88))},
-        {"path": yolk, "property": "localScale.x", "keys": k((0.75, 0.5), (1.1, 1.15), (1.3, 1))},
-        {"path": yolk, "property": "localScale.y", "keys": k((0.75, 0.7), (1.1, 0.85), (1.3, 1))},
-    ], "events": [{"time": 0.35, "operation": "PlayEggSound", "int": 1},
-                  {"time": 0.75, "operation": "PlayEggSound", "int": 0}]}
-
-
 def clips():
-    stir_x, stir_y, stir_r = [], [], []
-    for i in range(0, 33):
-        t = i * 0.25
-        a = t * 2 * math.pi / 1.6
-        stir_x.append([round(t, 3), round(70 * math.cos(a), 1)])
-        stir_y.append([round(t, 3), round(150 + 18 * math.sin(a), 1)])
-        stir_r.append([round(t, 3), round(-55 + 12 * math.sin(a), 1)])
-    shake = [[round(i * 0.2, 2), 160 + (12 if i % 2 else -12)] for i in range(0, 14)]
     return {
         "sponge_egg_breaking_1.json": egg_clip(1, "Yolk1", -60),
         "sponge_egg_breaking_2.json": egg_clip(2, "Yolk2", 60),
-        "sponge_salt_pouring.json": {"name": "SaltPouring", "length": 2.8, "wrap": "once", "curves": [
-            {"path": "SaltShaker", "property": "active", "keys": k((0, True), (2.7, False))},
-            {"path": "SaltShaker", "property": "localRotation.z", "keys": shake},
-            {"path": "SaltShaker", "property": "localPosition.y", "keys": k((0, 290), (0.3, 250), (2.4, 250), (2.7, 300))},
-            {"path": "SaltGrains", "property": "active", "keys": k((0, False), (0.3, True), (2.5, False))},
-            {"path": "SaltGrains", "property": "localPosition.y", "keys": k((0.3, 190), (0.9, 120), (0.91, 190), (1.5, 120),
-                                                                            (1.51, 190), (2.1, 120), (2.11, 190), (2.5, 130))},
-            {"path": "SaltGrains", "property": "Image.color.a", "keys": k((0.3, 1), (2.3, 1), (2.5, 0))}]},
-        "sponge_spoone_mixing.json": {"name": "SpooneMixing 1", "length": 8, "wrap": "once", "curves": [
-            {"path": "Spoone", "property": "active", "keys": k((0, True))},
-            {"path": "Spoone", "property": "localPosition.x", "keys": stir_x},
-            {"path": "Spoone", "property": "localPosition.y", "keys": stir_y},
-            {"path": "Spoone", "property": "localRotation.z", "keys": stir_r},
-            {"path": "Yolk1", "property": "Image.color.a", "keys": k((0, 1), (2.5, 0))},
-            {"path": "Yolk2", "property": "Image.color.a", "keys": k((0, 1), (2.5, 0))}]},
+        "sponge_salt_pouring.json": salt_clip(),
+        "sponge_spoone_mixing.json": stir_clip("SpooneMixing 1"),
         "sponge_cake_cutting.json": {"name": "CakeCutting", "length": 2.6, "wrap": "once", "curves": [
             {"path": "Cake/CutKnife", "property": "active", "keys": k((0, True), (2.2, False))},
             {"path": "Cake/CutKnife", "property": "localPosition.x", "keys": k((0, 10), (1.0, 10), (1.1, 80), (2.2, 80))},

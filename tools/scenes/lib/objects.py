@@ -108,9 +108,13 @@ class Kit:
                 "colorOverLifetime": [1, 1, 1, 0.2], "sprite": self.sp + "sparkle.svg"}
 
     def ingredient(self, name, id, y, scene_pos, art, w, h, act, children=(), collider=None, shadow_y=None,
-                   art_pos=(0, 0)):
-        """A draggable sub-task object: shadow first (the drag dims it while held), then its picture."""
-        kids = [self.shadow(w * 0.8, shadow_y if shadow_y is not None else -h / 2)]
+                   art_pos=(0, 0), held=None):
+        """A draggable sub-task object: shadow first (the drag dims it while held), then its picture.
+
+        With `held` (an object named "DragActive..."), that comes first instead: the
+        bed kitchen's drag shows it while the ingredient is held."""
+        kids = [held] if held else []
+        kids.append(self.shadow(w * 0.8, shadow_y if shadow_y is not None else -h / 2))
         kids.append(obj(name + "Art", art_pos, [self.img(art, w, h)]))
         kids.extend(children)
         cw, ch = collider or (w, h)
