@@ -226,7 +226,7 @@ def bake_panel():
                                            action("move", scene_pos=40)], [
         kit.shadow(460, -120),
         obj("BedCakeArt", (0, 0), [img("bed_cake.svg", 460, 230)]),
-        obj("Glaze", (-20, 38), [img("glaze.svg", 380, 81)], id="glaze", scale=[0, 0])], id="board")
+        obj("Glaze", (-20, 4), [img("glaze.svg", 380, 81)], id="glaze", scale=[0, 0])], id="board")
     chocolate = pour("Pan", "pan", "pan.svg", 220, 95, (-120, 200), -100,
                      ((-60, 0), ("#7a4a32", "#9a6244"), {"size": (0.08, 0.14), "rate": 50}),
                      targets=["board"], y=-20, scene_pos=-150)
@@ -236,7 +236,7 @@ def bake_panel():
          "onClick": [call("seq", "RollerBtnClicked"), call("graterDust", "Play"), call("seq", "TaskCompleted")]},
         anim(["bed_pulse.json"], "bed_pulse.json"),
         action("move_Click", scene_pos=40)], [
-        obj("Shavings", (-20, -130), [img("shavings.svg", 300, 84)], scale=[1, 0]),
+        obj("Shavings", (-20, -165), [img("shavings.svg", 300, 84)], scale=[1, 0]),
         obj("GraterDust", (0, -90), [dict(particles("#fffaf0", "#fff3d6", size=(0.06, 0.12), rate=40),
                                           looping=False, duration=1.2)], id="graterDust")], id="grater")
     star = tap_once("DoneStar", "star", -90, "done_star.svg", 200, 190, call("seq", "TaskCompleted"), scene_pos=170,
