@@ -113,7 +113,6 @@ void BedSceneManager::StoveBtnClicked() {
 // ------------------------------------------------------------------ skip
 
 bool BedSceneManager::skippable(const MyActionType& d) const {
-    if (skipping_) return false;  // one skip at a time: a second tap would skip the next step unseen
     switch (d.actionTypes) {
         case ActionTypes::move: return false;  // completes itself as its slide ends
         case ActionTypes::collision:
@@ -130,6 +129,10 @@ bool BedSceneManager::skippable(const MyActionType& d) const {
 void BedSceneManager::Testing() {
     MyActionType* d = currentSubTask();
     if (!d) return;  // the recipe is over, or the main task has run out
+    if (skipping_) {
+        engine::Log::info("Testing: a skip is already on its way");
+        return;
+    }
     if (!skippable(*d)) {
         engine::Log::info("Testing: '" + d->object().name() + "' is under way, nothing to skip");
         return;

@@ -79,11 +79,11 @@ protected:
     void onRollerPressed(engine::Tween grow) override;
 
 private:
-    /// Whether the current object may be skipped now.
+    /// Whether the current object waits for the child (and so may be skipped).
     bool skippable(const MyActionType& d) const;
     /// After a skip's slide: the next sub-task, the fader, or the next main task.
     void afterSkip();
-    bool skipping_ = false;
+    bool skipping_ = false;  ///< one skip at a time: a second tap would skip the next step unseen
 };
 
 }  // namespace tasks
