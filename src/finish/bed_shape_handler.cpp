@@ -143,6 +143,7 @@ void BedShapeHandler::MoveItem(SceneObject* tempObj, float xPos, float tempTime,
 
 void BedShapeHandler::NextTask() {
     const int step = currentTask++;
+    if (step <= 8) Log::infof("Shaping step {}", step);
     switch (step) {
         case 0:
             MoveItem(dowAnimator ? &dowAnimator->object() : nullptr, 0, kSlideSeconds, 0, true);
@@ -414,6 +415,7 @@ bool BedShapeHandler::applyDecoration(int colour) {
         }
         r->sprite = *sprite;
     }
+    Log::infof("Decorated {} : {}", selectedItem, sprite->path);
     return true;
 }
 
@@ -482,15 +484,18 @@ void BedShapeHandler::ActivateTapToEat() {
         }
     }
     for (const engine::ObjectRef& o : tapToEat) show(o);
+    Log::info("Eating starts");
     AudioManager::play("Click");
     if (AudioManager* registry = AudioManager::instance.get()) registry->PlayCheerSound();
 }
 
 void BedShapeHandler::EatAgain() {
-    if (TapToEat* eater = TapToEat::findActive(engine()))
+    if (TapToEat* eater = TapToEat::findActive(engine())) {
         eater->ResetData();
-    else
+        Log::info("Eat again");
+    } else {
         logError("no active TapToEat in the scene to eat again");
+    }
     AudioManager::playShot("Click");
 }
 

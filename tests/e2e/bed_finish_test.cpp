@@ -1,0 +1,70 @@
+// The bed cake's finishing scene as a child plays it: the scripted run from the
+// scene's start to baking again, and a clumsy run with early grabs, wrong drops
+// and double taps that still finishes, each step once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_app.h"
+
+using testsupport::runApp;
+
+namespace {
+
+void expectInOrder(const testsupport::AppRun& r, const std::vector<std::string>& lines) {
+    size_t from = 0;
+    for (const std::string& line : lines) {
+        const size_t at = r.output.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << r.output;
+        from = at + line.size();
+    }
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+const std::string kSprites = "sprites/bedfinish/";
+
+TEST(BedFinish, ScriptedRunShapesDecoratesEatsAndBakesAgain) {
+    const auto r = runApp("--headless --scene 3 --play tests/play/bed_finish.play --until-scene 2 --seed 3");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectInOrder(r, {
+        "Shaping step 0", "Shaping step 1", "Shaping step 2",
+        "Shaping step 3",  // released after the rolling: the pin leaves
+        "Shaping step 4", "Shaping step 5", "Yes Trigger", "Shaping step 6",
+        "Selected 1 Modify : 0", "Yes Trigger", "Shaping step 7", "Yes Trigger", "Shaping step 8",
+        // a colour before any texture: texture 0; each texture keeps the colour
+        "Decorated 0 : " + kSprites + "pillow_star_stripes_blue.svg",
+        "Decorated 0 : " + kSprites + "pillow_star_dots_blue.svg",
+        "Decorated 0 : " + kSprites + "pillow_star_stars_blue.svg",
+        "Decorated 1 : " + kSprites + "blanket_stars_yellow.svg",
+        "Decorated 1 : " + kSprites + "blanket_stripes_yellow.svg",
+        "Decorated 2 : " + kSprites + "back_scallop_stripes_lilac.svg",
+        "Decorated 2 : " + kSprites + "back_scallop_hearts_lilac.svg",
+        "Eating starts", "Eat again",
+        "Scene opened: 1.LoadingScene", "Scene opened: 2.BedCake"});
+    EXPECT_EQ(count(r.output, "Shaping step 3"), 1) << "the short stroke did not move the pin on";
+    EXPECT_FALSE(r.says("[error]")) << r.output;
+}
+
+TEST(BedFinish, MistakesNeitherStallNorSkipAStep) {
+    const auto r = runApp("--headless --scene 3 --play tests/play/bed_finish_mistakes.play --until-scene 2 --seed 5");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectInOrder(r, {"Shaping step 0", "Shaping step 1", "Shaping step 2", "Shaping step 3", "Shaping step 4",
+                      "Shaping step 5", "Shaping step 6", "Selected 3 Modify : 4", "Shaping step 7", "Shaping step 8",
+                      "Decorated 0 : " + kSprites + "pillow_moon_stripes_pink.svg",
+                      "Decorated 0 : " + kSprites + "pillow_moon_dots_green.svg", "Eating starts", "Eat again",
+                      "Scene opened: 1.LoadingScene", "Scene opened: 2.BedCake"});
+    for (int step = 0; step <= 8; ++step)
+        EXPECT_EQ(count(r.output, "Shaping step " + std::to_string(step)), 1) << step << "\n" << r.output;
+    EXPECT_EQ(count(r.output, "Selected "), 1) << "the second tap found the shapes put away";
+    EXPECT_EQ(count(r.output, "Yes Trigger"), 3) << "a knife dropped beside the dough touches nothing";
+    EXPECT_EQ(count(r.output, "Eating starts"), 1);
+    EXPECT_FALSE(r.says("[error]")) << r.output;
+}
+
+}  // namespace
