@@ -4,9 +4,14 @@
 // for on the command line, the portrait reference 720 × 1280 by default.
 #pragma once
 
+#include <optional>
+
 namespace engine {
 
 enum class SleepPolicy { SystemSetting, NeverSleep };
+
+/// How the device is held. Upside-down portrait is told apart from upright.
+enum class Orientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
 class Screen {
 public:
@@ -22,8 +27,19 @@ public:
     int targetFrameRate = 60;
     SleepPolicy sleep = SleepPolicy::SystemSetting;
 
-    /// Whether the device is held upright (its screen taller than wide).
-    bool portraitUpright() const { return height >= width; }
+    /// What a device with an orientation sensor reports (a phone backend sets
+    /// it from SDL_GetDisplayOrientation, SDL_ORIENTATION_PORTRAIT_FLIPPED being
+    /// PortraitUpsideDown). Unset on the desktop, which has no sensor.
+    std::optional<Orientation> reportedOrientation;
+
+    /// The reported orientation; without one, Portrait for a screen taller
+    /// than wide and LandscapeLeft otherwise.
+    Orientation orientation() const {
+        if (reportedOrientation) return *reportedOrientation;
+        return height >= width ? Orientation::Portrait : Orientation::LandscapeLeft;
+    }
+    /// Whether the device is held upright in portrait (not upside down).
+    bool portraitUpright() const { return orientation() == Orientation::Portrait; }
     float aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
     static constexpr float referenceAspect() { return static_cast<float>(kReferenceWidth) / kReferenceHeight; }
 };
