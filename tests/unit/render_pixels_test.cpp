@@ -396,4 +396,34 @@ TEST_F(RenderPixels, SvgIsRasterisedAgainOnlyWhenDrawnMuchLarger) {
     EXPECT_TRUE(looksLike(at({1.4f, 1.4f}), kRed, "drawn at the new size"));
 }
 
+TEST_F(RenderPixels, APictureFromBytesShowsInPlaceOfTheSpriteAndItsTextureGoesWithItsLastHandle) {
+    // A green picture of 200 x 100 pixels on a red sprite: the picture wins, at its own 2 x 1 units.
+    SceneObject* o = sprite("Banner", "sprites/red.svg", {0, 0}, {0, 0});
+    auto* s = o->getComponent<engine::SpriteRenderer>();
+    s->picture = engine::solidPicture(200, 100, 0x00ff00ff);
+    // And on an interface image, keeping its shape inside a 100 x 100 box.
+    SceneObject* canvas = engine.createObject("Canvas");
+    canvas->addComponent<engine::Canvas>();
+    canvas->addComponent<engine::CanvasScaler>()->referenceResolution = {180, 320};
+    SceneObject* ui = engine.createObject("Picture", canvas);
+    ui->setLocalPosition({0, 100, 0});
+    auto* img = ui->addComponent<engine::Image>();
+    img->size = {100, 100};
+    img->preserveAspect = true;
+    img->picture = engine::solidPicture(100, 50, 0x0000ffff);
+    draw();
+    EXPECT_TRUE(looksLike(at({0.9f, 0.4f}), kGreen, "inside the picture's 2 x 1 units"));
+    EXPECT_TRUE(looksLike(at({0, 0.7f}), kBlack, "above it"));
+    EXPECT_TRUE(looksLike(atPixel({90, 160 - 100}), {0, 0, 255}, "the image's centre"));
+    EXPECT_TRUE(looksLike(atPixel({90, 160 - 100 - 40}), kBlack, "outside its kept shape"));
+    EXPECT_EQ(device->pixelTextures(), 2u);
+
+    s->picture = nullptr;
+    img->picture = nullptr;
+    draw();
+    device->endFrame();
+    EXPECT_EQ(device->pixelTextures(), 0u) << "a picture nothing holds is freed";
+    EXPECT_TRUE(looksLike(at({0.2f, 0.2f}), kRed, "the sprite shows again"));
+}
+
 }  // namespace

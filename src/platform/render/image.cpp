@@ -23,6 +23,10 @@ void Image::bind(Binder<Image>& b) {
 }
 
 void Image::SetNativeSize() {
+    if (picture) {
+        size = {static_cast<float>(picture->width), static_cast<float>(picture->height)};
+        return;
+    }
     if (sprite.empty()) {
         logError("SetNativeSize needs a sprite");
         return;

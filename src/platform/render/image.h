@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/field_codec.h"
+#include "platform/render/pixel_picture.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ struct EnumNames<FillOrigin> {
 class Image : public Component {
 public:
     AssetRef sprite;
+    /// A picture from bytes shown in place of `sprite` while set (code only, not scene data).
+    PictureRef picture;
     Color color = Color::white();
     bool filled = false;  ///< draw only fillAmount of the sprite
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -41,7 +44,7 @@ public:
     float alpha() const { return color.a; }
     void setAlpha(float a) { color.a = a; }
     void setFillAmount(float f) { fillAmount = f; }
-    /// Sets size to the sprite's own pixels (one reference pixel each).
+    /// Sets size to the sprite's (or the picture's) own pixels (one reference pixel each).
     void SetNativeSize();
 
     static void bind(Binder<Image>& b);

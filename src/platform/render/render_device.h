@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/render/pixel_picture.h"
 
 namespace engine {
 
@@ -56,6 +57,9 @@ public:
     virtual Picture sprite(const std::string& path, Vec2 neededPixels) = 0;
     /// The picture's own size, for sizing before it is drawn (or {0,0} if unreadable).
     virtual Vec2 spriteSize(const std::string& path) = 0;
+    /// A picture made from bytes, drawn at its own pixels; its texture is freed
+    /// after the last handle to it has gone.
+    virtual Picture pixels(const PictureRef& picture) = 0;
     /// A soft round dot, white, for particles without a sprite.
     virtual Picture softDot() = 0;
     /// A line of text in white (tint it with the vertex colour), `pixelHeight`

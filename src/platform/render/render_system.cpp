@@ -148,6 +148,11 @@ Vec2 worldSize(RenderDevice& device, const AssetRef& sprite, Vec2 size) {
     return px.x > 0 ? px * (1.0f / kPixelsPerUnit) : Vec2{1, 1};
 }
 
+Vec2 worldSize(const PixelPicture& picture, Vec2 size) {
+    if (size.x != 0 || size.y != 0) return size;
+    return Vec2{static_cast<float>(picture.width), static_cast<float>(picture.height)} * (1.0f / kPixelsPerUnit);
+}
+
 Vec2 neededPixels(const Affine2D& m, Vec2 size) {
     return {lengthOf(m.applyVector({size.x, 0})), lengthOf(m.applyVector({0, size.y}))};
 }
@@ -162,9 +167,14 @@ std::vector<SpriteMask*> masksActingOn(const std::vector<SpriteMask*>& masks, in
 }  // namespace
 
 void RenderSystem::drawSprite(const View& v, const SpriteRenderer& s, Blend blend) {
+    const Affine2D m = v.worldToOutput * s.object().worldMatrix();
+    if (s.picture) {
+        const Vec2 size = worldSize(*s.picture, s.size);
+        drawQuad(device_->pixels(s.picture), m, size, s.color, s.flipX, s.flipY, blend);
+        return;
+    }
     if (s.sprite.empty()) return;
     const Vec2 size = worldSize(*device_, s.sprite, s.size);
-    const Affine2D m = v.worldToOutput * s.object().worldMatrix();
     drawQuad(device_->sprite(s.sprite.path, neededPixels(m, size)), m, size, s.color, s.flipX, s.flipY, blend);
 }
 
@@ -331,13 +341,15 @@ void RenderSystem::drawCanvas(const View& v, Canvas& canvas) {
         if (const Image* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) {
             Vec2 size = img->size;
             Picture pic;
-            if (!img->sprite.empty()) {
-                const Vec2 natural = device_->spriteSize(img->sprite.path);
+            if (img->picture || !img->sprite.empty()) {
+                const Vec2 natural = img->picture ? Vec2{static_cast<float>(img->picture->width),
+                                                         static_cast<float>(img->picture->height)}
+                                                  : device_->spriteSize(img->sprite.path);
                 if (img->preserveAspect && natural.x > 0 && natural.y > 0 && size.x > 0 && size.y > 0) {
                     const float k = std::min(size.x / natural.x, size.y / natural.y);
                     size = natural * k;
                 }
-                pic = device_->sprite(img->sprite.path, neededPixels(m, size));
+                pic = img->picture ? device_->pixels(img->picture) : device_->sprite(img->sprite.path, neededPixels(m, size));
             }
             const Color color = img->color * tint;
             if (img->filled && size.x > 0 && size.y > 0) {

@@ -23,6 +23,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/field_codec.h"
+#include "platform/render/pixel_picture.h"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ struct EnumNames<MaskInteraction> {
 class SpriteRenderer : public Component {
 public:
     AssetRef sprite;
+    /// A picture from bytes shown in place of `sprite` while set (code only, not scene data).
+    PictureRef picture;
     Color color = Color::white();
     bool flipX = false;
     bool flipY = false;

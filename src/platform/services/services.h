@@ -14,6 +14,8 @@ class SettingsStore;
 class AudioDevice;
 class UrlOpener;
 class AdNetwork;
+class HttpClient;
+class InstalledApps;
 
 struct Services {
     /// Folder that asset paths (AssetRef) are relative to: sprites/, sounds/, clips/, fonts/.
@@ -23,6 +25,8 @@ struct Services {
     AppInfo app;
     std::shared_ptr<AudioDevice> audio;  ///< null: sources keep their state but nothing sounds
     std::shared_ptr<AdNetwork> ads;      ///< null: no network ads, house ads only
+    std::shared_ptr<HttpClient> http;    ///< null: every download fails at once, saying so
+    std::shared_ptr<InstalledApps> installedApps;  ///< null: no other app counts as installed
 };
 
 }  // namespace engine

@@ -90,6 +90,8 @@ SdlRenderDevice::~SdlRenderDevice() {
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [id, p] : pixelTextures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
     for (SDL_Texture* t : {placeholder_, dot_, content_, mask_})
         if (t) SDL_DestroyTexture(t);
@@ -166,6 +168,25 @@ Vec2 SdlRenderDevice::spriteSize(const std::string& path) {
     return e.failed ? Vec2{0, 0} : e.natural;
 }
 
+Picture SdlRenderDevice::pixels(const PictureRef& picture) {
+    if (!picture || picture->width <= 0 || picture->height <= 0) return {placeholder_, {0, 0}, true};
+    const Vec2 size{static_cast<float>(picture->width), static_cast<float>(picture->height)};
+    if (auto it = pixelTextures_.find(picture->id); it != pixelTextures_.end())
+        return {it->second.texture, size, it->second.texture == nullptr};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture->rgba.data()), picture->width,
+                                                        picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* t = s ? textureFrom(renderer_, s, SDL_ScaleModeLinear) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (!t) {
+        Log::errorf("a downloaded picture of {} x {} could not be made a texture: {}", picture->width, picture->height,
+                    SDL_GetError());
+        pixelTextures_[picture->id] = PixelEntry{picture, nullptr};  // logged once; drawn as its colour
+        return {nullptr, size, true};
+    }
+    pixelTextures_[picture->id] = PixelEntry{picture, t};
+    return {t, size, false};
+}
+
 Picture SdlRenderDevice::softDot() { return {dot_, {64, 64}, false}; }
 
 // ------------------------------------------------------------------ text
@@ -206,6 +227,14 @@ Picture SdlRenderDevice::text(const std::string& text, float pixelHeight) {
 }
 
 void SdlRenderDevice::endFrame() {
+    for (auto it = pixelTextures_.begin(); it != pixelTextures_.end();) {
+        if (it->second.picture.expired()) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = pixelTextures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
             SDL_DestroyTexture(it->second.texture);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,7 @@ public:
     Vec2 outputSize() const override;
     Picture sprite(const std::string& path, Vec2 neededPixels) override;
     Vec2 spriteSize(const std::string& path) override;
+    Picture pixels(const PictureRef& picture) override;
     Picture softDot() override;
     Picture text(const std::string& text, float pixelHeight) override;
     void target(Layer layer) override;
@@ -38,7 +40,8 @@ public:
               Blend blend) override;
     void drawLayer(Layer layer, Blend blend) override;
 
-    /// Drops text textures not drawn since the last call (call once a frame).
+    /// Drops text textures not drawn since the last call, and the textures of
+    /// pictures from bytes that nothing holds any more (call once a frame).
     void endFrame();
 
     /// The output's pixels as RGBA bytes, row by row from the top; reads the screen.
@@ -48,6 +51,8 @@ public:
 
     /// How many times an SVG has been rasterised (for checking the cache).
     int rasterisations() const { return rasterisations_; }
+    /// Textures held for pictures from bytes.
+    size_t pixelTextures() const { return pixelTextures_.size(); }
 
 private:
     struct SpriteEntry {
@@ -70,6 +75,11 @@ private:
     std::string assetsDir_;
     std::unordered_map<std::string, SpriteEntry> sprites_;
     std::map<std::pair<std::string, int>, TextEntry> texts_;
+    struct PixelEntry {
+        std::weak_ptr<const PixelPicture> picture;
+        SDL_Texture* texture = nullptr;
+    };
+    std::unordered_map<std::uint64_t, PixelEntry> pixelTextures_;
     std::map<int, TTF_Font*> fonts_;
     bool fontFailed_ = false;
     SDL_Texture* placeholder_ = nullptr;

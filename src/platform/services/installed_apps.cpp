@@ -1,0 +1,64 @@
+#include "platform/services/installed_apps.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+}  // namespace
+
+DesktopInstalledApps::DesktopInstalledApps(std::filesystem::path dataDir, std::vector<std::string> alsoInstalled)
+    : file_(std::move(dataDir) / kFileName), extra_(alsoInstalled.begin(), alsoInstalled.end()) {}
+
+std::vector<std::string> DesktopInstalledApps::parseList(std::string_view list) {
+    std::vector<std::string> out;
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        const std::string_view piece = trim(list.substr(0, comma));
+        if (!piece.empty()) out.emplace_back(piece);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+InstalledApps::Answer DesktopInstalledApps::query(std::string_view packageId) {
+    Answer a;
+    if (extra_.count(packageId)) {
+        a.installed = true;
+        return a;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return a;  // no list: nothing installed
+    const auto size = std::filesystem::file_size(file_, ec);
+    if (ec || size > kFileCap) {
+        a.error = ec ? fmt::format("{} cannot be read: {}", file_.string(), ec.message())
+                     : fmt::format("{} is larger than {} bytes", file_.string(), kFileCap);
+        return a;
+    }
+    std::ifstream in(file_);
+    if (!in) {
+        a.error = fmt::format("{} cannot be opened", file_.string());
+        return a;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string_view id = line;
+        if (const size_t hash = id.find('#'); hash != std::string_view::npos) id = id.substr(0, hash);
+        if (trim(id) == packageId) {
+            a.installed = true;
+            break;
+        }
+    }
+    return a;
+}
+
+}  // namespace engine
