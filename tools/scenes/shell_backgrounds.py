@@ -19,6 +19,7 @@ import random
 
 from lib.output import write
 from lib.svg import lin, rad, svg
+from lib.svg import tiles as svg_tiles
 
 W, H = 1040, 1440            # the picture, pixels
 X0, Y0, X1, Y1 = -140, -220, 900, 1220  # the room coordinates it covers
@@ -152,8 +153,8 @@ def loading():
 # ------------------------------------------------------------------ kitchen room
 
 def kitchen():
-    tiles = "".join(f'<rect x="{x}" y="{y}" width="50" height="50" fill="#d9f1ff"/>'
-                    for r, y in steps(0, 50, Y0, 700) for _, x in steps(50 if r % 2 else 0, 100))
+    tiles = svg_tiles([(x, y) for r, y in steps(0, 50, Y0, 700) for _, x in steps(50 if r % 2 else 0, 100)],
+                      50, 50, "#d9f1ff")
     # The ceiling above the valance, seen on tall phones, with a row of little lamps.
     valance = (fill("#d93c72", Y0, 14) + fill("#c22f63", Y0, -150)
                + "".join(f'<rect x="{x + 72}" y="-150" width="6" height="70" fill="#a82857"/>'

@@ -4,6 +4,7 @@ drawn wide and tall (1400 x 2600 reference px, the 720 x 1280 portrait in the
 middle) so that every phone and tablet shape is filled."""
 
 from .svg import OUT, lin, rad, shine, stroke, svg
+from .svg import tiles as svg_tiles
 
 W, H = 1400, 2600            # the room's full size
 CX, CY = W // 2, H // 2      # the portrait's centre inside it
@@ -13,9 +14,9 @@ CX, CY = W // 2, H // 2      # the portrait's centre inside it
 
 def wall():
     """Mint wall with tiles, a window with a sunny garden, a shelf, bunting."""
-    tiles = "".join(
-        f'<rect x="{x * 90 + (45 if y % 2 else 0) - 45}" y="{y * 60}" width="86" height="56" rx="12" fill="#f4fffb" opacity="0.55"/>'
-        for y in range(0, 44) for x in range(0, 17))
+    # The tiles' see-through white over the wall's lighter top, made opaque.
+    tiles = svg_tiles([(x * 90 + (45 if y % 2 else 0) - 45, y * 60) for y in range(0, 44) for x in range(0, 17)],
+                      86, 56, "#ecfff8", r=12)
     top = CY - 640  # the portrait's top edge
     window = (
         f'<g transform="translate({CX} {top + 260})">'

@@ -3,6 +3,7 @@ outlines. Each function returns the SVG text of one picture; a scene script maps
 file names to the ones it uses."""
 
 from .svg import OUT, lin, rad, shine, stroke, svg
+from .svg import tiles as svg_tiles
 
 
 # ------------------------------------------------------------------ the room
@@ -24,9 +25,10 @@ def _columns(start, step):
 
 
 def wall():
-    tiles = "".join(
-        f'<rect x="{x + (45 if y % 2 else 0) - 45}" y="{y * 60}" width="86" height="56" rx="12" fill="#fff7fb" opacity="0.55"/>'
-        for y in range(-ROOM_Y // 60 - 1, COUNTER_TOP // 60 + 1) for x in _columns(0, 90))
+    # The tiles' see-through white over the wall's lighter top, made opaque.
+    tiles = svg_tiles([(x + (45 if y % 2 else 0) - 45, y * 60)
+                       for y in range(-ROOM_Y // 60 - 1, COUNTER_TOP // 60 + 1) for x in _columns(0, 90)],
+                      86, 56, "#ffeef6", r=12)
     window = (
         '<g transform="translate(360 250)">'
         '<rect x="-170" y="-150" width="340" height="280" rx="40" fill="#ffffff" stroke="#e6a6c3" stroke-width="14"/>'

@@ -26,3 +26,16 @@ def stroke(w=6):
 
 def shine(x, y, w, h, op=0.45):
     return f'<ellipse cx="{x}" cy="{y}" rx="{w}" ry="{h}" fill="#ffffff" opacity="{op}"/>'
+
+
+def tiles(cells, w, h, fill, r=0):
+    """A grid of w x h tiles at the (x, y) corners in `cells`, as one path.
+
+    One element with five numbers a tile, not a rect element each: a wall of
+    several hundred tiles stays cheap to draw. Corners of radius r are made by a
+    round-joined stroke of the same colour around a tile shrunk by r, so `fill`
+    must be opaque (a see-through stroke would show over the tile's edge)."""
+    d = "".join(f"M{x + r} {y + r}h{w - 2 * r}v{h - 2 * r}h{2 * r - w}z" for x, y in cells)
+    if not r:
+        return f'<path d="{d}" fill="{fill}"/>'
+    return f'<path d="{d}" fill="{fill}" stroke="{fill}" stroke-width="{2 * r}" stroke-linejoin="round"/>'
