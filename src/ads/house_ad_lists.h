@@ -1,0 +1,63 @@
+// The process-wide lists the house-ad feed fills and the house-ad managers
+// rotate through. FetchAdsData empties them at start-up and fills them as the
+// feed's documents arrive; the managers read them while they grow and remove a
+// game's entries when it turns out to be installed.
+//
+// Lists of one ad kind are parallel: the same index denotes the same game in
+// each. Code that adds or removes an entry keeps them so (a game is added to
+// all of its lists at once, or to none).
+//
+// The lists are static members of these two bases, so that they read as
+// CP_AdsManager::interstitialPackages and SplashAdsManager::splashLinks where
+// the managers derive from them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/render/pixel_picture.h"
+
+namespace ads {
+
+/// Lists of the interstitial and banner house ads (owned by CP_AdsManager).
+struct CpAdLists {
+    static std::vector<std::string> interstitialPackages;     ///< package identifiers
+    static std::vector<std::string> bgColorsList;             ///< background colour texts ("#ffcc00")
+    static std::vector<engine::PictureRef> interstitalLinks;  ///< the pictures, once downloaded
+    /// "NumberOfGames" while the interstitial document is read; the number of
+    /// pictures once the reading has run to its end.
+    static int totalInterstitialLinks;
+
+    static std::vector<std::string> bannerPackages;
+    static std::vector<std::string> bannerLinks;  ///< picture URLs, downloaded by the banner
+    static int totalBannerLinks;
+
+    /// The manager's own splash lists; the feed neither creates nor fills them.
+    static std::vector<std::string> splashPackages;
+    static std::vector<std::string> splashLinks;
+    static int totalSplashLinks;
+
+    /// Empties the five lists the feed fills and sets their two counts to 0
+    /// (the feed's start-up); the manager's own splash lists are left alone.
+    static void clearAll();
+};
+
+/// Lists of the splash house ads (owned by SplashAdsManager).
+struct SplashAdLists {
+    static std::vector<std::string> splashPackages;
+    static std::vector<std::string> splashLinks;  ///< picture URLs
+    static int totalSplashLinks;
+
+    /// Empties both lists and sets the count to 0 (the feed's start-up).
+    static void clearAll();
+};
+
+/// The four process-wide ad flags. Nothing changes them during a run.
+struct AppControllerAds {
+    static constexpr bool PutOffLogs = true;             ///< verbose house-ad log lines are not written
+    static constexpr bool isAdMobBannerShowing = false;  ///< a network banner hides the house banner
+    static constexpr bool isAdMobSplashShowing = false;  ///< a network splash hides a house splash
+    static constexpr bool isAdmobIntLoading = false;     ///< consulted nowhere
+};
+
+}  // namespace ads
