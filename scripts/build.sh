@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or build-sanitize/ with --sanitize).
+# Configures and builds into build/ (or build-sanitize/ with --sanitize, or
+# build-tsan/ with --tsan: ThreadSanitizer, the test program only).
+# Compiles through ccache, so a rebuild or a second clone on the same machine
+# reuses what was compiled before; paths are hashed relative to the checkout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
 flags=()
-if [ "${1:-}" = "--sanitize" ]; then
-  dir=build-sanitize
-  flags=(-DSPRINKLE_SANITIZE=ON -DSPRINKLE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+target=()
+case "${1:-}" in
+  --sanitize)
+    dir=build-sanitize
+    flags=(-DSPRINKLE_SANITIZE=ON -DSPRINKLE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  --tsan)
+    dir=build-tsan
+    flags=(-DSPRINKLE_TSAN=ON -DSPRINKLE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+    target=(--target sprinkle_tests) ;;
+esac
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "$(nproc)" "${target[@]}"

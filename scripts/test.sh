@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds, and runs every test.
-# With --sanitize: the same under AddressSanitizer and UndefinedBehaviorSanitizer.
+# With --sanitize: the same under AddressSanitizer and UndefinedBehaviorSanitizer;
+# with --tsan: under ThreadSanitizer (give -R to pick the tests that use threads).
 # Any further arguments go to ctest (e.g. -R Tween to run some tests only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
 build_args=()
-if [ "${1:-}" = "--sanitize" ]; then
-  dir=build-sanitize
-  build_args=(--sanitize)
-  shift
-fi
+case "${1:-}" in
+  --sanitize) dir=build-sanitize; build_args=(--sanitize); shift ;;
+  --tsan) dir=build-tsan; build_args=(--tsan); shift ;;
+esac
 scripts/install-deps.sh
 scripts/build.sh "${build_args[@]}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
