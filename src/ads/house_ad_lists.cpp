@@ -1,6 +1,39 @@
 #include "ads/house_ad_lists.h"
 
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/installed_apps.h"
+#include "platform/services/url_opener.h"
+
 namespace ads {
+
+using engine::Log;
+
+bool isPackageIdentifier(std::string_view id) {
+    return engine::storePackageOf("market://details?id=" + std::string(id)).has_value();
+}
+
+bool isAppInstalledOn(engine::Engine& e, std::string_view bundleID) {
+    if (!AppControllerAds::PutOffLogs) Log::info(" ********LaunchOtherApp ");
+    if (!isPackageIdentifier(bundleID)) {
+        Log::infof("exception'{}' is not a package identifier (letters, digits, '.' and '_'); counted as not installed",
+                   bundleID);
+        return false;
+    }
+    engine::InstalledApps* apps = e.services().installedApps.get();
+    if (!apps) {
+        // No installed-app service (a test engine): no other app is installed.
+        Log::info("App Is Installed");
+        return false;
+    }
+    const engine::InstalledApps::Answer a = apps->query(bundleID);
+    if (!a.error.empty()) {
+        Log::infof("exception{}", a.error);
+        return false;
+    }
+    Log::info("App Is Installed");
+    return a.installed;
+}
 
 std::vector<std::string> CpAdLists::interstitialPackages;
 std::vector<std::string> CpAdLists::bgColorsList;

@@ -12,12 +12,39 @@
 // the managers derive from them.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/pixel_picture.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace ads {
+
+/// The installed-app check both managers share (and the feed uses): whether
+/// the game `bundleID` is on this device, through the platform's service.
+/// Logs "App Is Installed" whatever the answer, and "exception" followed by
+/// the reason when the platform cannot tell (then: not installed). An
+/// identifier that is not a package identifier (letters, digits, '.', '_')
+/// is never handed to the platform and counts as not installed.
+bool isAppInstalledOn(engine::Engine& engine, std::string_view bundleID);
+
+/// Whether `id` has the form of a package identifier (the store link's check).
+bool isPackageIdentifier(std::string_view id);
+
+/// The feed's two calls into the house-ad manager. CP_AdsManager sets them when
+/// it registers (to its RequestInterstitial and RequestBanner on `cp`); while
+/// they are empty the feed's calls do nothing.
+struct HouseAdRequests {
+    /// Once a run, when the first interstitial picture has arrived.
+    static inline std::function<void()> requestInterstitial;
+    /// Once a run, at the end of the banner step.
+    static inline std::function<void()> requestBanner;
+};
 
 /// Lists of the interstitial and banner house ads (owned by CP_AdsManager).
 struct CpAdLists {
@@ -40,6 +67,10 @@ struct CpAdLists {
     /// Empties the five lists the feed fills and sets their two counts to 0
     /// (the feed's start-up); the manager's own splash lists are left alone.
     static void clearAll();
+
+    static bool IsAppInstalled(engine::Engine& engine, std::string_view bundleID) {
+        return isAppInstalledOn(engine, bundleID);
+    }
 };
 
 /// Lists of the splash house ads (owned by SplashAdsManager).
@@ -50,6 +81,10 @@ struct SplashAdLists {
 
     /// Empties both lists and sets the count to 0 (the feed's start-up).
     static void clearAll();
+
+    static bool IsAppInstalled(engine::Engine& engine, std::string_view bundleID) {
+        return isAppInstalledOn(engine, bundleID);
+    }
 };
 
 /// The four process-wide ad flags. Nothing changes them during a run.
