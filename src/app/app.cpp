@@ -15,6 +15,7 @@
 #include "app/window.h"
 #include "game/game_types.h"
 #include "platform/core/engine.h"
+#include "platform/core/excerpt.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
@@ -55,7 +56,8 @@ void openFirstScene(engine::Engine& e, const std::optional<std::string>& scene) 
     } else if (fs::is_regular_file(s)) {
         e.loadSceneNow(s);
     } else {
-        throw engine::SceneError(fmt::format("'{}' is neither a build index, a scene name nor a scene file", s));
+        throw engine::SceneError(
+            fmt::format("'{}' is neither a build index, a scene name nor a scene file", engine::excerpt(s)));
     }
 }
 

@@ -1,6 +1,11 @@
 #include "app/command_line.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <cmath>
+
+#include "platform/core/excerpt.h"
 
 namespace app {
 
@@ -12,11 +17,22 @@ const char* usage() {
 }
 
 namespace {
+/// The whole of `s` as a number that fits T; for doubles, a finite one.
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
+    if (ec != std::errc() || p != end) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
+}
+
+template <class T>
+bool parseInRange(const std::string& s, T lowest, T highest, T& out) {
+    T v{};
+    if (!parseNumber(s, v) || v < lowest || v > highest) return false;
+    out = v;
+    return true;
 }
 
 /// "WxH" with both sides whole numbers of pixels in a sane range.
@@ -36,12 +52,16 @@ bool parseSize(const std::string& s, int& width, int& height) {
 std::optional<std::string> parseCommandLine(const std::vector<std::string>& args, Options& o) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        bool hasValue = false;
         auto value = [&](std::string& v) -> bool {
             if (i + 1 >= args.size()) return false;
             v = args[++i];
+            hasValue = true;
             return true;
         };
         std::string v;
+        // What was given, for the message; nothing when the flag came last.
+        auto given = [&] { return hasValue ? ", not '" + engine::excerpt(v) + "'" : std::string(); };
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--dump") {
@@ -57,39 +77,42 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             if (a == "--assets") o.assetsDir = v;
         } else if (a == "--seconds" || a == "--at") {
             double d = 0;
-            if (!value(v) || !parseNumber(v, d) || d < 0) return a + " needs a number of seconds";
+            if (!value(v) || !parseInRange(v, 0.0, kLongestRunSeconds, d))
+                return fmt::format("{} needs a number of seconds from 0 to {}{}", a, kLongestRunSeconds, given());
             if (a == "--seconds") o.seconds = d;
             else o.screenshotAt = d;
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !parseNumber(v, n) || n < 0) return a + " needs a whole number of frames";
+            if (!value(v) || !parseInRange(v, 0L, kMostFrames, n))
+                return fmt::format("{} needs a whole number of frames from 0 to {}{}", a, kMostFrames, given());
             o.frames = n;
         } else if (a == "--until-scene") {
             int n = 0;
-            if (!value(v) || !parseNumber(v, n)) return a + " needs a build index";
+            if (!value(v) || !parseInRange(v, 0, std::numeric_limits<int>::max(), n))
+                return a + " needs a build index" + given();
             o.untilScene = n;
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, o.width, o.height))
-                return a + " needs a picture size WxH in pixels, each side 16 to 16384 (e.g. 1080x2400)";
+                return a + " needs a picture size WxH in pixels, each side 16 to 16384 (e.g. 1080x2400)" + given();
         } else if (a == "--ads") {
-            if (!value(v) || (v != "test" && v != "none")) return a + " needs 'test' or 'none'";
+            if (!value(v) || (v != "test" && v != "none")) return a + " needs 'test' or 'none'" + given();
             o.ads = v;
         } else if (a == "--ads-init-fails") {
             o.adsInitFails = true;
         } else if (a == "--ads-fill") {
             double d = 0;
-            if (!value(v) || !parseNumber(v, d) || !(d >= 0 && d <= 1)) return a + " needs a share between 0 and 1";
+            if (!value(v) || !parseInRange(v, 0.0, 1.0, d)) return a + " needs a share between 0 and 1" + given();
             o.adsFillRate = d;
         } else if (a == "--ads-load-seconds") {
             double d = 0;
-            if (!value(v) || !parseNumber(v, d) || !(d >= 0 && d <= 600)) return a + " needs a number of seconds (0 to 600)";
+            if (!value(v) || !parseInRange(v, 0.0, 600.0, d)) return a + " needs a number of seconds (0 to 600)" + given();
             o.adsLoadSeconds = d;
         } else if (a == "--seed") {
             unsigned n = 0;
-            if (!value(v) || !parseNumber(v, n)) return a + " needs a whole number";
+            if (!value(v) || !parseNumber(v, n)) return a + " needs a whole number from 0 to 4294967295" + given();
             o.seed = n;
         } else {
-            return "unknown option '" + a + "'";
+            return "unknown option '" + engine::excerpt(a) + "'";
         }
     }
     return std::nullopt;

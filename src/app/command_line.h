@@ -1,11 +1,16 @@
 // The app's command line (see the README for the table of flags).
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace app {
+
+/// The longest run a command line may ask for: a day of game time, in seconds or frames.
+constexpr double kLongestRunSeconds = 86400;
+constexpr long kMostFrames = 86400L * 60;
 
 struct Options {
     std::optional<std::string> scene;  // build index, build-table name or scene file

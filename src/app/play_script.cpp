@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <fstream>
+#include <cmath>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/data_file.h"
 #include "platform/core/engine.h"
+#include "platform/core/excerpt.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -16,6 +19,7 @@
 namespace app {
 
 using Kind = PlayStep::Kind;
+using engine::excerpt;
 
 namespace {
 
@@ -40,19 +44,34 @@ std::vector<std::string> tokenize(const std::string& line, const std::string& wh
     return out;
 }
 
-bool parseFloat(const std::string& s, float& out) {
+enum class Number { Fine, OutOfRange, NotANumber };
+
+/// A whole token read as a number; a finite number of any size that does not fit a
+/// double, and inf or nan, are "out of range", never a number of seconds or a point.
+Number parseNumber(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
+    if (p != end || s.empty()) return Number::NotANumber;
+    if (ec == std::errc::result_out_of_range) return Number::OutOfRange;
+    if (ec != std::errc()) return Number::NotANumber;
+    return std::isfinite(out) ? Number::Fine : Number::OutOfRange;
 }
 
-Target parseTarget(const std::string& token) {
+/// "x,y" is a world point when both halves are numbers; anything else names an object.
+Target parseTarget(const std::string& token, const std::function<void(const std::string&)>& fail) {
     Target t;
     const size_t comma = token.find(',');
-    float x = 0, y = 0;
-    if (comma != std::string::npos && parseFloat(token.substr(0, comma), x) && parseFloat(token.substr(comma + 1), y)) {
-        t.point = {x, y};
-        return t;
+    double x = 0, y = 0;
+    if (comma != std::string::npos) {
+        const Number nx = parseNumber(token.substr(0, comma), x), ny = parseNumber(token.substr(comma + 1), y);
+        if (nx != Number::NotANumber && ny != Number::NotANumber) {
+            if (nx != Number::Fine || ny != Number::Fine || std::abs(x) > kFarthestPlayPoint ||
+                std::abs(y) > kFarthestPlayPoint)
+                fail(fmt::format("'{}' is not a point of the world (x and y from -{} to {})", excerpt(token),
+                                 kFarthestPlayPoint, kFarthestPlayPoint));
+            t.point = {static_cast<float>(x), static_cast<float>(y)};
+            return t;
+        }
     }
     t.name = token;
     return t;
@@ -77,7 +96,7 @@ bool isAction(Kind k) {
 }
 
 std::string describe(const Target& t) {
-    return t.name ? "'" + *t.name + "'" : fmt::format("({:.2f}, {:.2f})", t.point.x, t.point.y);
+    return t.name ? "'" + excerpt(*t.name) + "'" : fmt::format("({:.2f}, {:.2f})", t.point.x, t.point.y);
 }
 
 }  // namespace
@@ -92,12 +111,16 @@ PlayScript parsePlayScript(const std::string& text, const std::string& file) {
         const std::string where = fmt::format("{}:{}", file, number);
         const auto tok = tokenize(line, where);
         if (tok.empty()) continue;
-        auto fail = [&](const std::string& what) -> void { throw std::runtime_error(where + ": " + what); };
-        auto seconds = [&](const std::string& s) {
-            float f = 0;
-            if (!parseFloat(s, f) || f < 0) fail("'" + s + "' is not a number of seconds");
-            return f;
+        const std::function<void(const std::string&)> fail = [&](const std::string& what) {
+            throw std::runtime_error(where + ": " + what);
         };
+        auto seconds = [&](const std::string& s) {
+            double d = 0;
+            if (parseNumber(s, d) != Number::Fine || d < 0 || d > kLongestPlayStep)
+                fail(fmt::format("'{}' is not a number of seconds from 0 to {}", excerpt(s), kLongestPlayStep));
+            return static_cast<float>(d);
+        };
+        auto target = [&](const std::string& token) { return parseTarget(token, fail); };
         PlayStep step;
         step.line = number;
         const std::string& verb = tok[0];
@@ -114,7 +137,7 @@ PlayScript parsePlayScript(const std::string& text, const std::string& file) {
         } else if (verb == "tap" || verb == "press") {
             if (n != 2) fail(verb + " takes one target");
             step.kind = verb == "tap" ? Kind::Tap : Kind::Press;
-            step.target = parseTarget(tok[1]);
+            step.target = target(tok[1]);
         } else if (verb == "drag" || verb == "move") {
             // drag T to A [to B ...] [over S]   |   move A [over S]
             size_t i = 1;
@@ -122,15 +145,15 @@ PlayScript parsePlayScript(const std::string& text, const std::string& file) {
             step.seconds = 0.5f;
             if (step.kind == Kind::Drag) {
                 if (n < 4) fail("drag takes: TARGET to TARGET [to TARGET ...] [over S]");
-                step.target = parseTarget(tok[1]);
+                step.target = target(tok[1]);
                 i = 2;
                 while (i + 1 < n && tok[i] == "to") {
-                    step.path.push_back(parseTarget(tok[i + 1]));
+                    step.path.push_back(target(tok[i + 1]));
                     i += 2;
                 }
             } else {
                 if (n < 2) fail("move takes a target");
-                step.path.push_back(parseTarget(tok[1]));
+                step.path.push_back(target(tok[1]));
                 i = 2;
             }
             if (i + 1 < n && tok[i] == "over") {
@@ -141,11 +164,11 @@ PlayScript parsePlayScript(const std::string& text, const std::string& file) {
         } else if (verb == "hold") {
             if (n != 3 && n != 5) fail("hold takes: TARGET SECONDS [to TARGET]");
             step.kind = Kind::Hold;
-            step.target = parseTarget(tok[1]);
+            step.target = target(tok[1]);
             step.seconds = seconds(tok[2]);
             if (n == 5) {
                 if (tok[3] != "to") fail("hold takes: TARGET SECONDS [to TARGET]");
-                step.path.push_back(parseTarget(tok[4]));
+                step.path.push_back(target(tok[4]));
             }
         } else if (verb == "release" || verb == "back") {
             if (n != 1) fail(verb + " takes nothing");
@@ -155,7 +178,7 @@ PlayScript parsePlayScript(const std::string& text, const std::string& file) {
             step.kind = Kind::Expect;
             step.text = tok[1];
         } else {
-            fail("unknown step '" + verb + "'");
+            fail("unknown step '" + excerpt(verb) + "'");
         }
         script.steps.push_back(std::move(step));
     }
@@ -163,11 +186,10 @@ PlayScript parsePlayScript(const std::string& text, const std::string& file) {
 }
 
 PlayScript loadPlayScript(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file + ": cannot be opened");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parsePlayScript(buffer.str(), file);
+    std::string error;
+    const std::optional<std::string> text = engine::readRegularFile(file, engine::kDataFileLimit, error);
+    if (!text) throw std::runtime_error(file + ": " + error);
+    return parsePlayScript(*text, file);
 }
 
 std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engine& engine, engine::Harness& h) {
@@ -193,7 +215,7 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
             case Kind::Wait: h.stepSeconds(s.seconds); break;
             case Kind::WaitFor:
                 if (!h.stepUntil([&] { return engine.find(s.text) != nullptr || h.stopped(); }, s.seconds))
-                    return failed(fmt::format("no active object named '{}' within {} s", s.text, s.seconds));
+                    return failed(fmt::format("no active object named '{}' within {} s", excerpt(s.text), s.seconds));
                 break;
             case Kind::WaitLog: {
                 // Each frame looks only at the lines written since the last look.
@@ -204,7 +226,7 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
                     return h.stopped();
                 };
                 if (!h.stepUntil(arrived, s.seconds))
-                    return failed(fmt::format("no log line with \"{}\" since the last action, within {} s", s.text,
+                    return failed(fmt::format("no log line with \"{}\" since the last action, within {} s", excerpt(s.text),
                                               s.seconds));
                 break;
             }
@@ -219,10 +241,7 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
                     h.step();
                     std::vector<engine::Vec2> pts{s.target.point};
                     pts.insert(pts.end(), path.begin(), path.end());
-                    for (engine::Vec2 p : engine::samplePath(pts, std::max(1, engine::Harness::secondsToFrames(s.seconds)))) {
-                        h.moveTo(p);
-                        h.step();
-                    }
+                    h.moveAlong(std::move(pts), s.seconds);
                     h.release();
                     h.step();
                     break;
@@ -242,10 +261,7 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
                 const engine::Vec2 from = engine::screenToWorld(engine, engine.input().pointerPosition()).xy();
                 std::vector<engine::Vec2> pts{from};
                 pts.insert(pts.end(), path.begin(), path.end());
-                for (engine::Vec2 p : engine::samplePath(pts, std::max(1, engine::Harness::secondsToFrames(s.seconds)))) {
-                    h.moveTo(p);
-                    h.step();
-                }
+                h.moveAlong(std::move(pts), s.seconds);
                 break;
             }
             case Kind::Release:
@@ -255,7 +271,7 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
             case Kind::Back: h.backKey(); break;
             case Kind::Expect:
                 if (!engine::Log::containsSince(sinceAction, s.text))
-                    return failed("no log line since the last action contains \"" + s.text + "\"");
+                    return failed("no log line since the last action contains \"" + excerpt(s.text) + "\"");
                 break;
         }
     }

@@ -20,7 +20,9 @@
 // several checks after one action all see what it caused.
 //
 // A step that cannot act (no such object, something else lying over it, a
-// wait that times out) fails the run.
+// wait that times out) fails the run. A line that cannot be read (an unknown
+// step, a time that is not a number from 0 to kLongestPlayStep seconds, a point
+// beyond kFarthestPlayPoint) refuses the whole script with its line number.
 #pragma once
 
 #include <optional>
@@ -36,6 +38,11 @@ class Harness;
 }  // namespace engine
 
 namespace app {
+
+/// The longest time one step may take or wait, in seconds of game time.
+constexpr double kLongestPlayStep = 3600;
+/// How far from the world's origin a point may lie (the view is 10 units tall).
+constexpr double kFarthestPlayPoint = 10000;
 
 struct Target {
     std::optional<std::string> name;
@@ -59,6 +66,8 @@ struct PlayScript {
 
 /// Parses a script; throws std::runtime_error "file:line: what" for a bad line.
 PlayScript parsePlayScript(const std::string& text, const std::string& file);
+/// Reads (a regular file of at most engine::kDataFileLimit bytes) and parses;
+/// throws std::runtime_error "file: what".
 PlayScript loadPlayScript(const std::string& file);
 
 /// Runs the script through the harness. Returns an error message when a step

@@ -66,6 +66,20 @@ TEST(App, CommandLineAndRunFailures) {
     EXPECT_TRUE(reached.says("Scene opened: 6.Splash (build index 6)")) << reached.output;
 }
 
+TEST(App, NumbersOutOfRangeExitWithTwoNamingTheFlagOrTheLine) {
+    for (const char* seconds : {"40000000", "inf", "nan", "1e30"}) {
+        const auto r = runApp(std::string("--headless --scene assets/scenes/demo.json --seconds ") + seconds);
+        EXPECT_EQ(r.exitCode, 2) << seconds << "\n" << r.output;
+        EXPECT_TRUE(r.says(std::string("--seconds needs a number of seconds from 0 to 86400, not '") + seconds + "'"))
+            << r.output;
+    }
+    const auto frames = runApp("--headless --scene assets/scenes/demo.json --frames 4294967300");
+    EXPECT_EQ(frames.exitCode, 2) << frames.output;
+    const auto play = runApp("--headless --scene assets/scenes/demo.json --play tests/play/absurd_wait.play");
+    EXPECT_EQ(play.exitCode, 2) << play.output;
+    EXPECT_TRUE(play.says("absurd_wait.play:2: 'nan' is not a number of seconds")) << play.output;
+}
+
 TEST(App, PlayStepThatCannotActFailsTheRun) {
     const auto r = runApp("--headless --scene assets/scenes/demo.json --play tests/play/tap_missing.play");
     EXPECT_EQ(r.exitCode, 1) << r.output;

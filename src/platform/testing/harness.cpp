@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/excerpt.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -17,7 +19,11 @@
 namespace engine {
 
 int Harness::secondsToFrames(float seconds) {
-    return std::max(0, static_cast<int>(std::lround(seconds / kFrameStep)));
+    // Not a positive number (NaN included): no frames. Beyond an int: as many as an int holds.
+    if (!(seconds > 0)) return 0;
+    const double frames = std::round(static_cast<double>(seconds) / kFrameStep);
+    return frames >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                          : static_cast<int>(frames);
 }
 
 void Harness::step(int frames) {
@@ -79,7 +85,7 @@ bool Harness::pressOn(std::string_view name) {
                 engine_.input().pointerDown(*s);
                 return true;
             }
-        lastError_ = fmt::format("no active object named '{}'", name);
+        lastError_ = fmt::format("no active object named '{}'", excerpt(name));
         return false;
     }
     // An interface element: whatever the interface picks there must be it (or
@@ -88,13 +94,13 @@ bool Harness::pressOn(std::string_view name) {
         if (const std::optional<Vec2> s = uiCentreOf(engine_, *o)) {
             SceneObject* picked = pickUi(engine_, *s);
             if (!picked) {
-                lastError_ = fmt::format("nothing to press at '{}' (screen {:.0f}, {:.0f}): it takes no presses", name,
+                lastError_ = fmt::format("nothing to press at '{}' (screen {:.0f}, {:.0f}): it takes no presses", excerpt(name),
                                          s->x, s->y);
                 return false;
             }
             const bool same = picked == o || picked->isDescendantOf(o) || uiPressReceiver(picked) == uiPressReceiver(o);
             if (!same) {
-                lastError_ = fmt::format("'{}' lies over '{}' at screen ({:.0f}, {:.0f})", picked->name(), name, s->x, s->y);
+                lastError_ = fmt::format("'{}' lies over '{}' at screen ({:.0f}, {:.0f})", excerpt(picked->name()), excerpt(name), s->x, s->y);
                 return false;
             }
             press(screenToWorld(engine_, *s).xy());
@@ -104,17 +110,17 @@ bool Harness::pressOn(std::string_view name) {
     const Vec2 p = pressPointOf(*o);
     // The interface takes a press before any collider.
     if (SceneObject* over = pickUi(engine_, worldToScreen(engine_, {p, 0}))) {
-        lastError_ = fmt::format("'{}' lies over '{}' at ({:.2f}, {:.2f})", over->name(), name, p.x, p.y);
+        lastError_ = fmt::format("'{}' lies over '{}' at ({:.2f}, {:.2f})", excerpt(over->name()), excerpt(name), p.x, p.y);
         return false;
     }
     Collider* hit = engine_.physics().pick(p);
     if (!hit) {
-        lastError_ = fmt::format("nothing to press at '{}' ({:.2f}, {:.2f}): it has no enabled collider", name, p.x, p.y);
+        lastError_ = fmt::format("nothing to press at '{}' ({:.2f}, {:.2f}): it has no enabled collider", excerpt(name), p.x, p.y);
         return false;
     }
     SceneObject& target = hit->object();
     if (&target != o && !target.isDescendantOf(o)) {
-        lastError_ = fmt::format("'{}' lies over '{}' at ({:.2f}, {:.2f})", target.name(), name, p.x, p.y);
+        lastError_ = fmt::format("'{}' lies over '{}' at ({:.2f}, {:.2f})", excerpt(target.name()), excerpt(name), p.x, p.y);
         return false;
     }
     press(p);
@@ -137,25 +143,38 @@ bool Harness::tap(Vec2 world) {
     return true;
 }
 
-std::vector<Vec2> samplePath(const std::vector<Vec2>& points, int frames) {
-    std::vector<Vec2> out;
-    if (points.empty() || frames <= 0) return out;
-    std::vector<float> lengths{0};
-    for (size_t i = 1; i < points.size(); ++i) lengths.push_back(lengths.back() + (points[i] - points[i - 1]).length());
-    const float total = lengths.back();
-    for (int f = 1; f <= frames; ++f) {
-        const float d = total * static_cast<float>(f) / static_cast<float>(frames);
-        size_t seg = 1;
-        while (seg + 1 < points.size() && lengths[seg] < d) ++seg;
-        if (points.size() == 1 || total == 0) {
-            out.push_back(points.back());
-            continue;
-        }
-        const float segLen = lengths[seg] - lengths[seg - 1];
-        const float t = segLen > 0 ? (d - lengths[seg - 1]) / segLen : 1.0f;
-        out.push_back(points[seg - 1] + (points[seg] - points[seg - 1]) * std::clamp(t, 0.0f, 1.0f));
+PathWalk::PathWalk(std::vector<Vec2> points, int frames) : points_(std::move(points)), frames_(std::max(1, frames)) {
+    for (size_t i = 1; i < points_.size(); ++i) total_ += (points_[i] - points_[i - 1]).length();
+}
+
+Vec2 PathWalk::at(int frame) {
+    if (points_.empty()) return {};
+    if (points_.size() == 1 || total_ <= 0 || frame >= frames_) return points_.back();
+    const float d = total_ * static_cast<float>(std::max(frame, 0)) / static_cast<float>(frames_);
+    // The walk only goes forward, so the segment under `d` is found from the last one.
+    if (frame < lastFrame_) {
+        segment_ = 1;
+        segmentStart_ = 0;
     }
-    return out;
+    lastFrame_ = frame;
+    while (segment_ + 1 < points_.size()) {
+        const float len = (points_[segment_] - points_[segment_ - 1]).length();
+        if (segmentStart_ + len >= d) break;
+        segmentStart_ += len;
+        ++segment_;
+    }
+    const Vec2 a = points_[segment_ - 1], b = points_[segment_];
+    const float len = (b - a).length();
+    const float t = len > 0 ? (d - segmentStart_) / len : 1.0f;
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+
+void Harness::moveAlong(std::vector<Vec2> points, float seconds) {
+    PathWalk walk(std::move(points), secondsToFrames(seconds));
+    for (int f = 1; f <= walk.frames() && !stopped_; ++f) {
+        moveTo(walk.at(f));
+        step();
+    }
 }
 
 bool Harness::drag(std::string_view name, const std::vector<Vec2>& path, float seconds) {
@@ -164,10 +183,7 @@ bool Harness::drag(std::string_view name, const std::vector<Vec2>& path, float s
     step();  // the press lands
     std::vector<Vec2> points{*start};
     points.insert(points.end(), path.begin(), path.end());
-    for (Vec2 p : samplePath(points, std::max(1, secondsToFrames(seconds)))) {
-        moveTo(p);
-        step();
-    }
+    moveAlong(std::move(points), seconds);
     release();
     step();
     return true;

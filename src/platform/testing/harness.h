@@ -58,6 +58,9 @@ public:
     bool drag(std::string_view name, const std::vector<Vec2>& path, float seconds);
     bool drag(std::string_view name, Vec2 to, float seconds = 0.5f) { return drag(name, std::vector<Vec2>{to}, seconds); }
     bool hold(std::string_view name, float seconds);
+    /// Moves the pointer (pressed or not) from the first point through the rest
+    /// over `seconds`, a frame at a time.
+    void moveAlong(std::vector<Vec2> points, float seconds);
     void backKey();
 
     /// Where a press on the object lands, as a world point: its collider's centre;
@@ -77,8 +80,24 @@ private:
     bool stopped_ = false;
 };
 
-/// Points along a polyline at `frames` evenly spaced steps (the last is the end).
-std::vector<Vec2> samplePath(const std::vector<Vec2>& points, int frames);
+/// A walk along a polyline in `frames` even steps (at least one), worked out a
+/// step at a time: a gesture of any length holds no more than its corners.
+class PathWalk {
+public:
+    PathWalk(std::vector<Vec2> points, int frames);
+    int frames() const { return frames_; }
+    /// Where the walk is after `frame` steps (1..frames(); the last is the end).
+    /// Cheapest when asked in order.
+    Vec2 at(int frame);
+
+private:
+    std::vector<Vec2> points_;
+    int frames_;
+    float total_ = 0;
+    size_t segment_ = 1;        // the segment of the last point asked for
+    float segmentStart_ = 0;    // the length of the path before it
+    int lastFrame_ = 0;
+};
 /// Where a press on the object lands: its collider's centre, else its position.
 Vec2 pressPointOf(const SceneObject& object);
 /// The screen point at the centre of an interface element's box, when the
