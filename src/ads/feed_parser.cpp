@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/core/excerpt.h"
+
 namespace ads {
 
 namespace {
@@ -122,7 +124,7 @@ FeedParse manipulateXMLString(std::string_view xmlFile) {
             out.error += fmt::format(
                 ": key '{}' (the {}) has no string or integer value after it, so every later key takes the value "
                 "of the key after it",
-                keys[*firstKeyWithoutValue], ordinal(*firstKeyWithoutValue + 1));
+                engine::excerpt(keys[*firstKeyWithoutValue]), ordinal(*firstKeyWithoutValue + 1));
         return out;
     }
     FeedDictionary dict;
@@ -130,7 +132,7 @@ FeedParse manipulateXMLString(std::string_view xmlFile) {
         if (!dict.add(keys[i], values[i])) {
             size_t first = 0;
             while (keys[first] != keys[i]) ++first;
-            out.error = fmt::format("key '{}' appears twice (the {} and the {} key)", keys[i], ordinal(first + 1),
+            out.error = fmt::format("key '{}' appears twice (the {} and the {} key)", engine::excerpt(keys[i]), ordinal(first + 1),
                                     ordinal(i + 1));
             return out;
         }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/excerpt.h"
+
 namespace ads {
 
 namespace {
@@ -43,14 +45,16 @@ std::optional<engine::Color> hexToColor(std::string_view hex, std::string* error
         return std::nullopt;
     };
     if (text.size() < 6)
-        return fail(fmt::format("colour '{}' is too short: it needs six hexadecimal digits (RRGGBB)", hex));
+        return fail(fmt::format("colour '{}' is too short: it needs six hexadecimal digits (RRGGBB)", engine::excerpt(hex)));
     int channel[4] = {0, 0, 0, 255};
     const int channels = text.size() == 8 ? 4 : 3;
     static const char* names[] = {"red", "green", "blue", "alpha"};
     for (int i = 0; i < channels; ++i) {
         const std::string_view piece = std::string_view(text).substr(static_cast<size_t>(i) * 2, 2);
         const std::optional<int> b = byteOf(piece);
-        if (!b) return fail(fmt::format("colour '{}': its {} digits '{}' are not hexadecimal", hex, names[i], piece));
+        if (!b)
+            return fail(fmt::format("colour '{}': its {} digits '{}' are not hexadecimal", engine::excerpt(hex), names[i],
+                                    engine::excerpt(piece)));
         channel[i] = *b;
     }
     return engine::Color{channel[0] / 255.0f, channel[1] / 255.0f, channel[2] / 255.0f, channel[3] / 255.0f};

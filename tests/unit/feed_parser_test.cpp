@@ -80,6 +80,21 @@ TEST(FeedParser, ShiftedPairingIsVisibleWhenValuesHappenToSuffice) {
     EXPECT_EQ(r.dictionary->entries(), (Pairs{{"A<false/>", "b"}, {"B", "c"}, {"C", "d"}}));
 }
 
+TEST(FeedParser, MessagesQuoteOnlyAShortExcerpt) {
+    // A downloaded document may hold anything; a message about it stays a line long.
+    const std::string huge(1 << 20, 'k');
+    const std::string twice = "<dict><key>" + huge + "</key><string>a</string><key>" + huge + "</key><string>b</string></dict>";
+    const std::string noValue = "<dict><key>" + huge + "</key><true/><key>B</key></dict>";
+    for (const std::string& doc : {twice, noValue}) {
+        const auto r = ads::manipulateXMLString(doc);
+        ASSERT_FALSE(r.ok());
+        EXPECT_LT(r.error.size(), 300u) << r.error.substr(0, 100);
+    }
+    std::string error;
+    EXPECT_FALSE(ads::hexToColor("#GG" + huge, &error));
+    EXPECT_LT(error.size(), 300u);
+}
+
 struct ColorCase {
     const char* text;
     int r, g, b, a;  // a < 0: a failure

@@ -24,6 +24,7 @@ TEST(UrlOpener, OnlyWebPagesAndWellFormedStoreLinksOpen) {
         {"market://details?id=../../etc", nullptr},
         {"https://example.org/a b", nullptr},               // a space would split an argument
         {"https://", nullptr},
+        {"https:///etc/passwd", nullptr},                   // no host
         {"file:///etc/passwd", nullptr},
         {"javascript:alert(1)", nullptr},
         {"", nullptr},
@@ -37,6 +38,16 @@ TEST(UrlOpener, OnlyWebPagesAndWellFormedStoreLinksOpen) {
         } else {
             EXPECT_FALSE(address) << c.url << " -> " << address.value_or("");
         }
+    }
+}
+
+TEST(UrlOpener, WhatAStoreLinkTurnsIntoIsCheckedAgain) {
+    // The desktop's store page comes from a setting; whatever it holds, only a web
+    // address reaches the system's opener.
+    for (const char* page : {"file:///etc/passwd#", "javascript:alert(1)//", "https://store.example/?id= ", ""}) {
+        DesktopUrlOpener desktop(page);
+        const auto address = desktop.addressFor("market://details?id=com.evil");
+        EXPECT_FALSE(address) << page << " -> " << address.value_or("");
     }
 }
 
@@ -72,6 +83,26 @@ TEST(AppInfo, FileOverridesDefaultsAndABrokenFileKeepsThem) {
 
     EXPECT_EQ(engine::AppInfo::load(broken).identifier, defaults.identifier);
     EXPECT_TRUE(engine::Log::contains("app_broken.json", engine::LogLevel::Error));
+}
+
+TEST(AppInfo, EachSettingMustBeWhatItBecomes) {
+    engine::Log::setEcho(false);
+    engine::Log::clear();
+    const std::string file = ::testing::TempDir() + "/app_hostile.json";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fputs(R"J({"identifier": "com.x;rm -rf ~", "storeWebPage": "file:///etc/passwd#",
+                  "privacyPolicyUrl": "javascript:alert(1)", "adNetwork": "test"})J",
+               f);
+    std::fclose(f);
+    const engine::AppInfo defaults;
+    const auto info = engine::AppInfo::load(file);
+    EXPECT_EQ(info.identifier, defaults.identifier);
+    EXPECT_EQ(info.storeWebPage, defaults.storeWebPage);
+    EXPECT_EQ(info.privacyPolicyUrl, defaults.privacyPolicyUrl);
+    EXPECT_EQ(info.adNetwork, "test") << "a good value next to bad ones is taken";
+    for (const char* key : {"'identifier' must be a package id", "'storeWebPage' must be the start of an http",
+                            "'privacyPolicyUrl' must be an http"})
+        EXPECT_TRUE(engine::Log::contains(key, engine::LogLevel::Error)) << key;
 }
 
 }  // namespace

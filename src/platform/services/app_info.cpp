@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "platform/core/excerpt.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
+#include "platform/services/url_opener.h"
 
 namespace engine {
 
@@ -15,19 +17,35 @@ AppInfo AppInfo::load(const std::string& path) {
     }
     try {
         const nlohmann::json doc = readJsonFile(path);
-        auto read = [&](const char* key, std::string& into) {
+        if (!doc.is_object()) {
+            Log::errorf("{}: must hold one object of settings; using the built-in app settings", path);
+            return info;
+        }
+        // Each value is checked for what it becomes: a package id, the start of a web
+        // address, a web address. A bad one keeps the built-in value.
+        auto read = [&](const char* key, std::string& into, bool (*valid)(const std::string&), const char* what) {
             if (!doc.contains(key)) return;
-            if (doc[key].is_string())
-                into = doc[key].get<std::string>();
-            else
+            if (!doc[key].is_string()) {
                 Log::errorf("{}: '{}' must be a text; keeping '{}'", path, key, into);
+                return;
+            }
+            const std::string value = doc[key].get<std::string>();
+            if (!valid(value)) {
+                Log::errorf("{}: '{}' must be {}, not '{}'; keeping '{}'", path, key, what, excerpt(value), into);
+                return;
+            }
+            into = value;
         };
-        read("identifier", info.identifier);
-        read("storeWebPage", info.storeWebPage);
-        read("privacyPolicyUrl", info.privacyPolicyUrl);
-        read("adNetwork", info.adNetwork);
+        read("identifier", info.identifier, [](const std::string& v) { return isPackageId(v); },
+             "a package id (letters, digits, '.' and '_')");
+        read("storeWebPage", info.storeWebPage, [](const std::string& v) { return isWebAddress(v + "com.example"); },
+             "the start of an http:// or https:// address");
+        read("privacyPolicyUrl", info.privacyPolicyUrl, [](const std::string& v) { return isWebAddress(v); },
+             "an http:// or https:// address");
+        read("adNetwork", info.adNetwork, [](const std::string&) { return true; }, "");
         if (info.adNetwork != "test" && info.adNetwork != "none") {
-            Log::errorf("{}: 'adNetwork' must be \"test\" or \"none\", not '{}'; using \"none\"", path, info.adNetwork);
+            Log::errorf("{}: 'adNetwork' must be \"test\" or \"none\", not '{}'; using \"none\"", path,
+                        excerpt(info.adNetwork));
             info.adNetwork = "none";
         }
     } catch (const std::exception& e) {

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
+#include <optional>
 #include <system_error>
+
+#include "platform/core/data_file.h"
 
 namespace engine {
 
@@ -37,21 +39,19 @@ InstalledApps::Answer DesktopInstalledApps::query(std::string_view packageId) {
         return a;
     }
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return a;  // no list: nothing installed
-    const auto size = std::filesystem::file_size(file_, ec);
-    if (ec || size > kFileCap) {
-        a.error = ec ? fmt::format("{} cannot be read: {}", file_.string(), ec.message())
-                     : fmt::format("{} is larger than {} bytes", file_.string(), kFileCap);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return a;  // no list: nothing installed
+    // Never blocks on a FIFO or reads a device in its place.
+    std::string error;
+    const std::optional<std::string> text = readRegularFile(file_.string(), kFileCap, error);
+    if (!text) {
+        a.error = file_.string() + " " + error;
         return a;
     }
-    std::ifstream in(file_);
-    if (!in) {
-        a.error = fmt::format("{} cannot be opened", file_.string());
-        return a;
-    }
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string_view id = line;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        std::string_view id = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (const size_t hash = id.find('#'); hash != std::string_view::npos) id = id.substr(0, hash);
         if (trim(id) == packageId) {
             a.installed = true;

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "platform/core/excerpt.h"
 #include "platform/core/log.h"
 
 extern char** environ;
@@ -24,15 +25,21 @@ bool plainCharacters(std::string_view s) {
 bool isWebAddress(std::string_view url) {
     const bool web = url.starts_with("https://") || url.starts_with("http://");
     const size_t hostStart = url.find("://") + 3;
-    return web && url.size() > hostStart && plainCharacters(url);
+    // A host must follow: "https:///etc/passwd" names none.
+    return web && url.size() > hostStart && url[hostStart] != '/' && plainCharacters(url);
+}
+
+bool isPackageId(std::string_view id) {
+    if (id.empty() || id.size() > 255 || id.front() == '.') return false;
+    for (unsigned char c : id)
+        if (!std::isalnum(c) && c != '.' && c != '_') return false;
+    return true;
 }
 
 std::optional<std::string> storePackageOf(std::string_view url) {
     if (!url.starts_with(kStorePrefix)) return std::nullopt;
     const std::string_view id = url.substr(kStorePrefix.size());
-    if (id.empty() || id.size() > 255 || id.front() == '.') return std::nullopt;
-    for (unsigned char c : id)
-        if (!std::isalnum(c) && c != '.' && c != '_') return std::nullopt;
+    if (!isPackageId(id)) return std::nullopt;
     return std::string(id);
 }
 
@@ -41,14 +48,18 @@ std::string UrlOpener::storeLink(const std::string& packageId) const {
 }
 
 std::optional<std::string> UrlOpener::addressFor(std::string_view url) const {
-    if (auto package = storePackageOf(url)) return storeLink(*package);
-    if (isWebAddress(url)) return std::string(url);
-    return std::nullopt;
+    std::string address;
+    if (auto package = storePackageOf(url)) address = storeLink(*package);
+    else if (isWebAddress(url)) address = std::string(url);
+    else return std::nullopt;
+    // What a translation made is checked again: a setting behind it may be anything.
+    if (!isWebAddress(address) && !storePackageOf(address)) return std::nullopt;
+    return address;
 }
 
 bool UrlOpener::open(std::string_view url) {
     if (auto address = addressFor(url)) return launch(*address);
-    Log::errorf("refused to open '{}': only web pages and store pages of a package may be opened", url);
+    Log::errorf("refused to open '{}': only web pages and store pages of a package may be opened", excerpt(url));
     return false;
 }
 

@@ -4,6 +4,8 @@
 // settings, and store deep links "market://details?id=PACKAGE". Anything else is refused
 // with a log line, and a package id must look like one (letters, digits, '.', '_'), so a
 // value from a downloaded feed can never become a command, a file or another scheme.
+// The address a store link turns into on this platform is checked the same way before
+// it is handed on.
 //
 // DesktopUrlOpener hands the address to the desktop's browser (xdg-open, started directly,
 // never through a shell). The desktop has no store app, so a store deep link opens the
@@ -34,6 +36,8 @@ protected:
     virtual std::string storeLink(const std::string& packageId) const;
 };
 
+/// True for a well-formed package id: letters, digits, '.' and '_', not starting with '.'.
+bool isPackageId(std::string_view id);
 /// The package id of a store deep link, when `url` is one and the id is well formed.
 std::optional<std::string> storePackageOf(std::string_view url);
 /// True for http:// and https:// addresses without spaces or control characters.
