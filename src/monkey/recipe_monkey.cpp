@@ -329,11 +329,17 @@ private:
         return out;
     }
 
-    /// Every button shown on screen (armed or not) and every target, as press points.
-    std::vector<Vec2> tappablePoints() const {
+    /// Every button shown on screen (armed or not) and every target, as press
+    /// points; the rarely pressed ones only in one call in ten.
+    std::vector<Vec2> tappablePoints() {
         std::vector<Vec2> out;
+        const bool rareToo = chance(0.1);
+        auto among = [](const std::vector<std::string>& names, const std::string& n) {
+            return std::find(names.begin(), names.end(), n) != names.end();
+        };
         e_.forEachObject(
             [&](SceneObject& o) {
+                if (among(recipe_.leaves, o.name()) || (!rareToo && among(recipe_.rarely, o.name()))) return;
                 const bool button = o.getComponent<engine::Button>() != nullptr;
                 const bool target = hasComponentOfType(o, recipe_.targetTypes) && hasEnabledCollider(o);
                 if (!button && !target) return;

@@ -61,6 +61,12 @@ struct Recipe {
     std::vector<std::string> targetTypes;
     /// Objects the child holds down (the mixer); held in short bursts as wrong moves.
     std::vector<std::string> holdables;
+    /// Controls that leave the recipe (the home button): a child may press them,
+    /// but then the bake is over, so the monkey never does.
+    std::vector<std::string> leaves;
+    /// Controls that take a step away (the skip): tapped now and then, so that a
+    /// run still bakes most of the recipe itself.
+    std::vector<std::string> rarely;
     /// By the name of the current sub-task object: its right moves, in order. The
     /// first one that can be made now is made; a name without an entry (an object
     /// that the sequencer slides in and completes itself) means waiting.

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/ui.h"
 #include "shell/scene_flow.h"
 #include "tasks/indication_handler.h"
 
@@ -25,6 +26,12 @@ void forEachLiveTrigger(SceneObject& o, F&& f) {
     for (engine::Collider* c : o.getComponents<engine::Collider>())
         if (c->isTrigger && c->enabled()) f(*c);
     for (size_t i = 0; i < o.childCount(); ++i) forEachLiveTrigger(*o.child(i), f);
+}
+
+template <class F>
+void forEachButton(SceneObject& o, F&& f) {
+    for (engine::Button* b : o.getComponents<engine::Button>()) f(*b);
+    for (size_t i = 0; i < o.childCount(); ++i) forEachButton(*o.child(i), f);
 }
 
 }  // namespace
@@ -113,17 +120,34 @@ void BedSceneManager::StoveBtnClicked() {
 // ------------------------------------------------------------------ skip
 
 bool BedSceneManager::skippable(const MyActionType& d) const {
+    SceneObject& o = d.object();
     switch (d.actionTypes) {
         case ActionTypes::move: return false;  // completes itself as its slide ends
+        case ActionTypes::none: return false;  // a machine completes it (the oven's cakes while they bake)
         case ActionTypes::collision:
         case ActionTypes::spoone: {
             // Taken over by a target (no live trigger left): its reaction completes it.
             bool live = false;
-            forEachLiveTrigger(d.object(), [&](engine::Collider&) { live = true; });
-            return live;
+            forEachLiveTrigger(o, [&](engine::Collider&) { live = true; });
+            if (!live) return false;
+            // Handed to a machine that makes the next object current (the tray,
+            // whose baking brings the oven's cakes on): without it, they would wait
+            // for a baking that never comes.
+            const MyActionType* next = subTask(mainTaskCounter, subTaskCounter + 1);
+            if (next && next->actionTypes == ActionTypes::none) return false;
+            // The beater brings the mixer, whose batter the bowl's later steps build on.
+            return o.name().find(kMixerBringer) == std::string::npos;
         }
-        default: return true;
+        case ActionTypes::click:
+        case ActionTypes::move_Click: {
+            // Pressed already (the stove hides its control and completes a second
+            // later; the others disable their button): the press completes it.
+            if (!o.activeInHierarchy()) return false;
+            const auto* b = o.getComponent<engine::Button>();
+            return !b || b->interactable || engine().tweens().countOf(o) > 0;  // still sliding in
+        }
     }
+    return false;
 }
 
 void BedSceneManager::Testing() {
@@ -139,17 +163,27 @@ void BedSceneManager::Testing() {
     }
     skipping_ = true;
     SceneObject& skipped = d->object();
-    // It leaves for good: it must not reach a target on its way out.
+    engine::Log::info("Testing: skipping '" + skipped.name() + "'");
+    // It leaves for good: it must not reach a target or take a tap on its way out.
     forEachLiveTrigger(skipped, [](engine::Collider& c) { c.setEnabled(false); });
+    forEachButton(skipped, [](engine::Button& b) { b.interactable = false; });
     engine().tweens().kill(skipped);  // a slide in or back would fight the skip
     engine::ComponentRef<BedSceneManager> self(this);
-    engine().tweens().moveX(skipped, kSkipWorldX, kSkipSeconds).delay(kSkipDelay).onComplete([self] {
-        if (BedSceneManager* s = self.get()) s->afterSkip();
+    const std::pair<int, int> step{mainTaskCounter, subTaskCounter};
+    engine::ObjectRef gone(&skipped);
+    engine().tweens().moveX(skipped, kSkipWorldX, kSkipSeconds).delay(kSkipDelay).onComplete([self, step, gone] {
+        if (BedSceneManager* s = self.get()) s->afterSkip(step, gone);
     });
 }
 
-void BedSceneManager::afterSkip() {
+void BedSceneManager::afterSkip(std::pair<int, int> step, const engine::ObjectRef& skipped) {
     skipping_ = false;
+    if (std::pair{mainTaskCounter, subTaskCounter} != step) {
+        // Done by the child meanwhile (a tap that was already on its way): the
+        // recipe has moved on, and a second step would go unseen.
+        engine::Log::info("Testing: '" + (skipped ? skipped->name() : std::string("?")) + "' was done meanwhile");
+        return;
+    }
     ++subTaskCounter;
     if (recipeFinished()) return;
     const SubTaskDetails& m = recipe()[mainTaskCounter];

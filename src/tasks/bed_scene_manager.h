@@ -18,15 +18,20 @@
 //                   recipe goes on without it (it also ends main task 0)
 //
 // A skip is taken once at a time, and only for an object that still waits for
-// the child: not a `move` object (it completes itself), and not one a target
-// has taken over (its reaction completes it). The skipped object can no
-// longer reach a target.
+// the child: not a `move` object (it completes itself), not a `none` object (a
+// machine completes it: the oven's cakes), not one a target has taken over or a
+// control already pressed (its reaction completes it), and not the object that
+// hands over to a machine bringing the next one on (the tray into the oven), nor
+// the beater (the bowl's later layers need the mixing). The skipped object can
+// no longer reach a target or take a tap; a step the child finishes while the
+// skip is on its way is not skipped a second time.
 //
 // Scene data:
 //   { "type": "BedSceneManager", "bedSceneTasks": [ ... ], "screenFader": "fader",
 //     "stoveBurner": "flame", "ovenDoorOpen": "doorOpen", ... }   (as SpongeSceneManager)
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/render/image.h"
@@ -50,6 +55,9 @@ public:
     static constexpr float kSkipDelay = 0.3f;
     static constexpr float kSkipSeconds = 1.0f;
     static constexpr float kSkipWorldX = 10.0f;
+    /// Objects with this in their name bring the mixer (Collision_Bed's "Beater"
+    /// rule); the skip leaves them, since the bowl's later layers need the mixing.
+    static constexpr const char* kMixerBringer = "Beater";
     /// The move_Click object whose arrival also shows the next hint.
     static constexpr int kHintMainTask = 1;
     static constexpr int kHintSubTask = 8;
@@ -82,7 +90,7 @@ private:
     /// Whether the current object waits for the child (and so may be skipped).
     bool skippable(const MyActionType& d) const;
     /// After a skip's slide: the next sub-task, the fader, or the next main task.
-    void afterSkip();
+    void afterSkip(std::pair<int, int> step, const engine::ObjectRef& skipped);
     bool skipping_ = false;  ///< one skip at a time: a second tap would skip the next step unseen
 };
 

@@ -1,4 +1,4 @@
-// The recipe monkey over the sponge cake: a few seeded clumsy children, each of
+// The recipe monkey over both recipes: a few seeded clumsy children, each of
 // whom gets everything wrong a few times before getting it right, must all reach
 // the finishing scene without the recipe skipping a step. (sprinkle_monkey runs
 // many more seeds.)
@@ -20,6 +20,14 @@ TEST_P(RecipeMonkey, ClumsySpongeBakeReachesTheFinishingScene) {
     EXPECT_TRUE(r.finished) << r.summary();
     EXPECT_TRUE(r.skipped.empty()) << r.summary();
     EXPECT_EQ(engine.currentSceneIndex(), 5) << r.summary();
+    EXPECT_GT(r.wrongMoves, r.rightMoves) << "the monkey must be clumsy to prove anything: " << r.summary();
+}
+
+TEST_P(RecipeMonkey, ClumsyBedBakeReachesTheFinishingScene) {
+    const monkey::MonkeyResult r = monkey::play(engine, monkey::bedRecipe(), GetParam());
+    EXPECT_TRUE(r.finished) << r.summary();
+    EXPECT_TRUE(r.skipped.empty()) << r.summary();
+    EXPECT_EQ(engine.currentSceneIndex(), 3) << r.summary();
     EXPECT_GT(r.wrongMoves, r.rightMoves) << "the monkey must be clumsy to prove anything: " << r.summary();
 }
 
