@@ -128,6 +128,13 @@ void BedShapeHandler::start() {
     if (AudioManager* registry = AudioManager::instance.get()) registry->SetPositionPlay(1);
 }
 
+void BedShapeHandler::onSceneUnload() {
+    if (AudioManager* registry = AudioManager::instance.get()) {
+        registry->Stop("KnifeCutting");
+        registry->Stop("Creaming");
+    }
+}
+
 // ------------------------------------------------------------------ shaping
 
 void BedShapeHandler::MoveItem(SceneObject* tempObj, float xPos, float tempTime, float deleyTime, bool isNextTask) {

@@ -149,6 +149,9 @@ public:
     static constexpr int kPillowShapeOfDough[kShapes] = {3, 0, 1, 4, 2};
 
     void start() override;
+    /// The knife's and the pin's looping sounds end with the table: a child
+    /// who goes home in the middle of a cut must not hear it in the menu.
+    void onSceneUnload() override;
 
     // --- the shaping sequence
     void NextTask();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/data_dir.h"
 #include "support/run_app.h"
 
 using testsupport::runApp;
@@ -65,6 +66,32 @@ TEST(BedFinish, MistakesNeitherStallNorSkipAStep) {
     EXPECT_EQ(count(r.output, "Yes Trigger"), 3) << "a knife dropped beside the dough touches nothing";
     EXPECT_EQ(count(r.output, "Eating starts"), 1);
     EXPECT_FALSE(r.says("[error]")) << r.output;
+}
+
+TEST(BedFinish, HomeInTheMiddleOfACutOpensTheMenuThroughTheLoadingScene) {
+    const auto r = runApp("--headless --scene 3 --play tests/play/bed_finish_home.play --until-scene 0 --seed 3");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectInOrder(r, {"Shaping step 5", "Yes Trigger", "Scene opened: 1.LoadingScene", "Scene opened: 0.Home"});
+    EXPECT_FALSE(r.says("Shaping step 6")) << "the cut's end died with the table\n" << r.output;
+    EXPECT_FALSE(r.says("[error]")) << r.output;
+}
+
+// A first start, from the consent panel through the menu and the bed-cake
+// kitchen to the finishing table, ending on a bitten bed with its eating controls.
+TEST(WholeGame, FromTheConsentPanelToABittenBed) {
+    testsupport::DataDir data;
+    ASSERT_FALSE(data.path().empty());
+    const auto r = runApp("--headless --data-dir " + data.path() + " --play tests/play/whole_game_bed.play --dump");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectInOrder(r, {"Scene opened: 6.Splash", "Scene opened: 0.Home", "Scene opened: 1.LoadingScene",
+                      "Scene opened: 2.BedCake", "Indication : 4", "Scene opened: 1.LoadingScene",
+                      "Scene opened: 3.BedCakeFinish", "Shaping step 8", "Decorated 2 : ", "Eating starts",
+                      // the scene tree at the end: five bites on the bed and the controls over it
+                      "EatAgainBtn [on]", "ReplayBtn [on]", "RateBtn [on]", "BiteSurface [on]"});
+    EXPECT_EQ(count(r.output, "    BiteTemplate [on]"), 5) << r.output;
+    // The recipe's ready sugar spoon ("Task Not Define") is the only error line.
+    EXPECT_EQ(count(r.output, "[error]"), count(r.output, "[error] Task Not Define")) << r.output;
+    EXPECT_NE(data.settings().find("\"Accepted\": 1"), std::string::npos) << data.settings();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // bed back: the decorated bed must show the chosen shape, colours and textures.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ const Choice kChoices[] = {
     {"moon", "arch", 0, "green", 3, "lilac", 4, "pink", 0, "stars", "stripes", "hearts", "dots"},
     {"flower", "scallop", 1, "lilac", 4, "yellow", 2, "blue", 1, "stripes", "hearts", "dots", "stars"},
 };
+
+void PrintTo(const Choice& c, std::ostream* os) { *os << c.shape << " dough, " << c.back << " bed back"; }
 
 const std::string kSprites = "sprites/bedfinish/";
 
@@ -97,6 +100,37 @@ TEST_P(BedFinishSceneTest, TheDecoratedBedShowsTheChosenShapeColoursAndTextures)
     for (const std::string& part : std::vector<std::string>{"Pillow_1", "Pillow_2", "Blanket", "BedBase", "BedBack_" + n,
                                                              "FootBoard_" + n})
         EXPECT_TRUE(cutByBites(part)) << part;
+}
+
+// Leaving the table by its home button while the knife is still cutting: the
+// cut's looping sound must not follow the child to the menu.
+class BedFinishLeavingTest : public testsupport::GameSceneTest {
+protected:
+    ~BedFinishLeavingTest() override { BedShapeHandler::instance = {}; }
+};
+
+TEST_F(BedFinishLeavingTest, HomeInTheMiddleOfACutLeavesNoSoundRunning) {
+    const std::string toTheFirstCut = "wait 2.3\nhold RollingPin 3.4 to 0.9,-1.3\nwait 2.3\ndrag Knife to Dow over 0.6\n";
+    const struct {
+        const char* what;
+        std::string script;
+    } cases[] = {
+        {"the first cut", toTheFirstCut + "wait 1.2\n"},
+        {"the shape cut", toTheFirstCut + "wait 3.4\ntap Shape_moon\nwait 1.2\ndrag Knife to DowFinal over 0.6\nwait 0.5\n"},
+    };
+    engine.buildTable().load(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/build.json");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BedShapeHandler::instance = {};
+        engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/bed_cake_finish.json", 3);
+        const auto error = app::runPlayScript(app::parsePlayScript(c.script, c.what), engine, harness);
+        ASSERT_FALSE(error) << *error;
+        ASSERT_TRUE(rec->isSounding("KnifeCutting"));
+        ASSERT_TRUE(harness.tap("HomeBtn")) << harness.lastError();
+        ASSERT_TRUE(harness.stepUntil([&] { return engine.currentSceneIndex() == 1; }, 2));
+        stepSeconds(0.2f);
+        EXPECT_FALSE(rec->isSounding("KnifeCutting"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShapeAndBedBack, BedFinishSceneTest, ::testing::ValuesIn(kChoices),
