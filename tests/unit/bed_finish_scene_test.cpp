@@ -97,6 +97,9 @@ TEST_P(BedFinishSceneTest, TheDecoratedBedShowsTheChosenShapeColoursAndTextures)
     EXPECT_EQ(spriteOf("FootBoard_" + n), back);
 
     EXPECT_TRUE(named("BiteSurface")->activeInHierarchy());
+    // eating covers the selection buttons it has turned off, so that none seems to be there for a child's tap
+    EXPECT_FALSE(harness.tap("BedBackBtn"));
+    EXPECT_NE(harness.lastError().find("'EatingTray' lies over 'BedBackBtn'"), std::string::npos) << harness.lastError();
     for (const std::string& part : std::vector<std::string>{"Pillow_1", "Pillow_2", "Blanket", "BedBase", "BedBack_" + n,
                                                              "FootBoard_" + n})
         EXPECT_TRUE(cutByBites(part)) << part;

@@ -161,7 +161,7 @@ def deco_panel():
             {"type": "MyButton", "targetObject": f"sel{i}", "methodName": "ScaleAnim"}], id=f"sel{i}")
 
     def control(name, id, x, sprite, op):
-        return button(name, (x, -370), sprite, 140, 140, op, id=id, active=False)
+        return button(name, (x, -545), sprite, 150, 150, op, id=id, active=False)
 
     ui = [
         obj("Tray", (0, -470), [img("tray.svg", 1500, 400)]),
@@ -176,10 +176,13 @@ def deco_panel():
     ] + grids + [textures,
                  button("GridNextBtn", (272, -370), "btn_next.svg", 110, 110, "GridNextBtnClicked", id="gridnext",
                         active=False),
-                 obj("NextBtn", (250, 470), [img("btn_eat.svg", 160, 160, raycast=True),
+                 obj("NextBtn", (288, 452), [img("btn_eat.svg", 136, 136, raycast=True),
                                              {"type": "Button", "onClick": call(H, "ActivateTapToEat")},
                                              anim(["bed_finish_pulse.json"], "bed_finish_pulse.json", auto=True)],
                      id="next", active=False),
+                 # eating covers the selection buttons, which can no longer be pressed; its
+                 # controls come onto the cover at the fifth bite
+                 obj("EatingTray", (0, -470), [img("tray.svg", 1500, 400, raycast=True)], id="eatTray", active=False),
                  control("EatAgainBtn", "again", -200, "btn_again.svg", "EatAgain"),
                  control("ReplayBtn", "replay", 0, "btn_replay.svg", "RePlay"),
                  control("RateBtn", "rate", 200, "btn_rate.svg", "RateGame"),
@@ -221,7 +224,7 @@ def handler():
         "textureGrid": "texgrid", "gridNextBtn": "gridnext",
         "bedShape_Final": ["final1", "final2", "final3"], "bedShape_Grids": ["kgrid0", "kgrid1", "kgrid2"],
         "selectionBtns": ["sel0", "sel1", "sel2"], "selectionParticles": "selfx",
-        "tapToEat": ["bites", "eatBanner"],
+        "tapToEat": ["bites", "eatBanner", "eatTray"],
         "pillowWhiteSprites": [SP + f"pillow_white_{s}.svg" for s in SHAPES],
         "fedderPanel": "fader", "nextBtn": "next"}], id=H)
 

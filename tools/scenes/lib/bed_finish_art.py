@@ -83,11 +83,13 @@ def unit_shape(kind):
         pts += [(math.cos(a), 0.15 + 0.85 * math.sin(a)) for a in (math.pi * i / 40 for i in range(1, 40))]
         return pts + [(-1, 0.15)]
     if kind == "scallop":
+        # three overlapping round lobes: the valleys between them stay open, not
+        # narrow notches the outline's stroke cannot get into
         top = []
         for i in range(61):
             x = 1 - 2 * i / 60
             c = round((x + 1) * 1.5 - 0.5) / 1.5 - 1 + 1 / 3
-            top.append((x, 0.35 + 0.65 * math.sqrt(max(0.0, 1 - ((x - c) * 3) ** 2))))
+            top.append((x, 0.2 + 0.8 * math.sqrt(max(0.0, 1 - ((x - c) / 0.42) ** 2))))
         return [(-1, -1), (1, -1)] + top
     if kind == "crown":
         top = [(1 - 2 * i / 90, 0.15 + 0.85 * ((math.cos(3 * math.pi * (1 - 2 * i / 90)) + 1) / 2) ** 1.6)
