@@ -133,7 +133,9 @@ def bed():
         obj("Pillow_1", (-1.05, BED_Y + 0.5), [sr("pillow_white_heart.svg", 1.75, 1.4, 4)], id="pillow1"),
         obj("Pillow_2", (1.05, BED_Y + 0.5), [sr("pillow_white_heart.svg", 1.75, 1.4, 4)], id="pillow2"),
     ] + [obj(f"BedBack_{i + 1}", (0, BED_Y + 1.6), [sr(f"back_white_{b}.svg", 4.3, 2.5, 1)],
-             [obj(f"FootBoard_{i + 1}", (0, -3.85), [sr(f"back_white_{b}.svg", 4.6, 0.95, 6)])],
+             # the foot board stands behind the tray, which hides its lower half: drawn
+             # less squashed than the bed back's picture would be at its visible height
+             [obj(f"FootBoard_{i + 1}", (0, -4.33), [sr(f"back_white_{b}.svg", 4.6, 1.9, 6)])],
              id=f"final{i + 1}", active=False) for i, b in enumerate(BACKS)]
     return obj("Bed", (0, 0), children=parts)
 
