@@ -65,6 +65,7 @@ TEST(BedFinish, MistakesNeitherStallNorSkipAStep) {
     EXPECT_EQ(count(r.output, "Selected "), 1) << "the second tap found the shapes put away";
     EXPECT_EQ(count(r.output, "Yes Trigger"), 3) << "a knife dropped beside the dough touches nothing";
     EXPECT_EQ(count(r.output, "Eating starts"), 1);
+    EXPECT_EQ(count(r.output, "Scene opened: 1.LoadingScene"), 1) << "replay tapped twice goes once";
     EXPECT_FALSE(r.says("[error]")) << r.output;
 }
 
