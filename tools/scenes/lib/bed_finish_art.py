@@ -272,7 +272,7 @@ def texture_button(tex, size=110):
               for a in (2 * math.pi * i / 72 for i in range(72))]
     return svg(size, size, f'<circle cx="{size / 2}" cy="{size / 2 + 3}" r="{r + 2}" fill="#000000" opacity="0.12"/>'
                f'<circle cx="{size / 2}" cy="{size / 2}" r="{r}" fill="url(#t)"/>'
-               + texture(TEXTURES[tex], circle, size, size, "#ffffff", 0.8) +
+               + texture(TEXTURES[tex], circle, size, size, "#ffffff", 0.8 if tex == 0 else 0.6) +
                f'<circle cx="{size / 2}" cy="{size / 2}" r="{r}" fill="none" {stroke(5)}/>', lin("t", "#c7b3ff", "#9a7ff0"))
 
 
