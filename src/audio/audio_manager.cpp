@@ -60,6 +60,11 @@ void AudioManager::awake() {
     canVibrate = true;
 }
 
+void AudioManager::onSceneUnload() {
+    for (size_t i = 1; i < sounds.size(); ++i)
+        if (engine::AudioSource* source = sounds[i].source.get(); source && sounds[i].loop) source->Stop();
+}
+
 Sound* AudioManager::find(const std::string& name) {
     for (Sound& s : sounds)
         if (s.name == name) return &s;

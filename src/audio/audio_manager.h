@@ -52,6 +52,9 @@ public:
     static inline engine::ComponentRef<AudioManager> instance;
 
     void awake() override;
+    /// Stops the looping sounds (all but the music) as a scene goes, so that a
+    /// child leaving mid-step does not hear the mixer or the knife in the next scene.
+    void onSceneUnload() override;
 
     /// Starts the named sound from the beginning unless muted or already playing.
     void Play(const std::string& name);

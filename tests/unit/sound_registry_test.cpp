@@ -125,7 +125,8 @@ TEST_F(SoundRegistryTest, FirstRegistryStaysAndLaterCopiesRemoveThemselves) {
     step(2);
     EXPECT_EQ(AudioManager::instance.get(), registry);
     EXPECT_EQ(engine.findAll("AudioManager").size(), 1u);
-    EXPECT_TRUE(rec->isSounding("Mixing")) << "looping sounds play on through the change";
+    EXPECT_FALSE(rec->isSounding("Mixing")) << "a looping sound stops with its scene (a child left mid-step)";
+    EXPECT_TRUE(rec->isSounding("BackgroundMusic")) << "the music plays on through the change";
     EXPECT_EQ(rec->playsOf("Click").size(), 0u) << "the copy set nothing up";
 }
 

@@ -53,6 +53,8 @@ public:
     virtual void onApplicationPause(bool /*paused*/) {}
     /// The component's scene is about to unload: every component of the scene
     /// that has woken hears this before any of them is disabled or destroyed.
+    /// Components of persistent objects hear it too, as the scene around them
+    /// goes (they stay): the moment to stop what must not run on into the next.
     virtual void onSceneUnload() {}
 
     // --- operations by name

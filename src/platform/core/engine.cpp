@@ -201,10 +201,10 @@ void Engine::loadSceneNow(const std::string& path, int buildIndex, std::string n
 }
 
 void Engine::unloadScene() {
-    // The moment before the scene goes, while everything in it still stands.
+    // The moment before the scene goes, while everything in it still stands;
+    // persistent objects hear it as well.
     std::vector<Component*> leaving;
     for (SceneObject* r : roots_) {
-        if (r->persistent_) continue;
         std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
             for (auto& c : o->components_)
                 if (c->awoken_ && !c->removed_) leaving.push_back(c.get());

@@ -13,7 +13,8 @@
 //   9. particles    (a system installed by the presentation layer)
 //  10. destruction  objects and components destroyed during the frame go; a
 //                   requested scene change happens here: the old scene's
-//                   components hear onSceneUnload(), borrowed children go home,
+//                   components (and the persistent ones) hear onSceneUnload(),
+//                   borrowed children go home,
 //                   the old scene goes, the new one loads and wakes
 //  11. first frames of a scene opened in step 10, so that it is never drawn
 //                   before its components have had their start()
