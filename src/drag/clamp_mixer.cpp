@@ -1,5 +1,7 @@
 #include "drag/clamp_mixer.h"
 
+#include <algorithm>
+
 #include "audio/audio_manager.h"
 #include "drag/drag_behaviours.h"
 #include "platform/anim/animation.h"
@@ -13,6 +15,7 @@ void ClampMixer::onPointerDown() {
     offset = object().position() - pointerWorld(engine(), screenPoint.z);
     engine().tweens().kill(object());
     if (auto* clip = object().getComponent<engine::Animation>()) clip->play();
+    showOwnHint(object(), false);
     onGrab();
     audio::AudioManager::play("Blender");
 }
@@ -27,6 +30,7 @@ void ClampMixer::onPointerDrag() {
 void ClampMixer::onPointerUp() {
     if (auto* clip = object().getComponent<engine::Animation>()) clip->stop();
     if (isMixingCompleted) MixingCompleted();
+    else showOwnHint(object(), true);
     onRelease();
     audio::AudioManager::stop("Blender");
 }
@@ -55,8 +59,26 @@ bool ClampMixer::hideBowlLayers() {
     return true;
 }
 
+float ClampMixer::mixingProgress() const {
+    if (isMixingCompleted) return 1;
+    const engine::Image* batter = mainMixSprite.get();
+    const float faded = batter ? std::clamp(batter->color.a, 0.0f, 1.0f) : 0;
+    const int steps = kStepsPerSprite * std::max<int>(1, static_cast<int>(mixingSprite.size()));
+    const float stepped = std::min(1.0f, static_cast<float>(changeSpriteCounter) / static_cast<float>(steps));
+    return kFadeShare * faded + (1 - kFadeShare) * stepped;
+}
+
+void ClampMixer::showProgress() {
+    if (engine::Image* fill = progressFill.get()) fill->fillAmount = mixingProgress();
+}
+
 void ClampMixer::PlayMixingAnimation() {
     if (++tempTimeCounter % kFramesPerStep != 0) return;
+    mixingStep();
+    showProgress();
+}
+
+void ClampMixer::mixingStep() {
     engine::Image* batter = mainMixSprite.get();
     if (!batter) {
         logError("no mainMixSprite to mix");

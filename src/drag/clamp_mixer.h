@@ -7,6 +7,10 @@
 // After the last sprite, the next release hands back to the bowl. Releasing
 // early keeps the progress; the next grab resumes it.
 //
+// Holding shows how far the mixing has come: an optional `progressFill` image's
+// fill amount follows mixingProgress(), and the mixer's own "Hint" child (see
+// showOwnHint) goes while it is held and comes back on an early release.
+//
 // A scene's mixer says where the line is and what else it does on grab, after
 // a fade step and on release.
 #pragma once
@@ -30,6 +34,7 @@ public:
     engine::ComponentRef<engine::Image> mainMixSprite;  ///< the batter image in the bowl
     std::vector<engine::AssetRef> mixingSprite;         ///< shown in order once the batter is opaque
     engine::ComponentRef<MixerBowl> collisionScript;     ///< the bowl handler to hand back to
+    engine::ComponentRef<engine::Image> progressFill;    ///< optional: filled as the mixing goes on
 
     // --- progress; never reset
     bool isMixingCompleted = false;
@@ -45,6 +50,9 @@ public:
     static constexpr int kFramesPerStep = 20;
     static constexpr int kStepsPerSprite = 5;
     static constexpr int kHiddenLayers = 6;
+    /// The fade's share of mixingProgress: at 60 frames a second the fade takes
+    /// about 600 held frames, three sprites 300 more.
+    static constexpr float kFadeShare = 2.0f / 3.0f;
 
     void onPointerDown() override;
     void onPointerDrag() override;
@@ -54,6 +62,10 @@ public:
     void PlayMixingAnimation();
     /// Hands back to the bowl handler at once.
     void MixingCompleted();
+    /// How far the mixing has come, 0 to 1 (1 once the last sprite is shown):
+    /// the batter's fade, then the sprite steps. For showing only; the mixing
+    /// itself counts frames as above.
+    float mixingProgress() const;
 
 protected:
     /// Where the mixer may be for the pointer's world point `p` (x and y; depth stays p's).
@@ -72,6 +84,7 @@ protected:
         b.field("mainMixSprite", &ClampMixer::mainMixSprite);
         b.field("mixingSprite", &ClampMixer::mixingSprite);
         b.field("collisionScript", &ClampMixer::collisionScript);
+        b.field("progressFill", &ClampMixer::progressFill);
         b.op("PlayMixingAnimation", &ClampMixer::PlayMixingAnimation);
         b.op("MixingCompleted", &ClampMixer::MixingCompleted);
     }
@@ -79,6 +92,9 @@ protected:
 private:
     /// Hides the bowl's layers 0 to 5; false (logged) when the bowl lacks them.
     bool hideBowlLayers();
+    void showProgress();
+    /// What PlayMixingAnimation does on every 20th held frame.
+    void mixingStep();
 };
 
 }  // namespace drag

@@ -18,6 +18,11 @@ Vec3 pointerWorld(engine::Engine& engine, float depth) {
     return engine::screenToWorld(engine, engine.input().pointerPosition(), depth);
 }
 
+void showOwnHint(engine::SceneObject& o, bool shown) {
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (engine::SceneObject* c = o.child(i); c && c->name() == "Hint") c->setActive(shown);
+}
+
 // ------------------------------------------------------------------ Notification
 
 Notification::Id Notification::subscribe(std::function<void()> handler) {
@@ -102,6 +107,7 @@ void ReturningDrag::onPointerDown() {
     // A return still under way stops where it is, without its completion.
     engine().tweens().kill(object());
     ShadowStaus(false);
+    showOwnHint(object(), false);
     afterGrab();
 }
 
@@ -113,7 +119,10 @@ void ReturningDrag::onPointerUp() {
                   .tweens()
                   .moveTo(object(), {startPos.x, startPos.y, 0}, kReturnSeconds)
                   .onComplete([self] {
-                      if (ReturningDrag* d = self.get()) d->ShadowStaus(true);
+                      if (ReturningDrag* d = self.get()) {
+                          d->ShadowStaus(true);
+                          showOwnHint(d->object(), true);
+                      }
                   });
     audio::AudioManager::play("ItemBack");
 }

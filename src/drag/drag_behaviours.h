@@ -9,6 +9,10 @@
 //   Drag_Bed      as Drag_Sponge, and its "DragActive" child shows while held and
 //                 the scene's hints are hidden on every grab
 //
+// A waiting object may carry its own pointing hand, a child named "Hint"
+// (showOwnHint): the returning drags hide it while the object is held and show
+// it again once the object is back in its place, still waiting.
+//
 // A returning drag delivers nothing by itself: while it is still under the
 // pointer its trigger touches a target, whose handler removes the drag component
 // and takes the object over. Removing the component ends the drag at once, so
@@ -37,6 +41,10 @@ namespace drag {
 
 /// The pointer's world point through the main camera, at `depth` in front of it.
 engine::Vec3 pointerWorld(engine::Engine& engine, float depth);
+
+/// Shows or hides the object's own pointing hand, its direct child named
+/// exactly "Hint", if it has one.
+void showOwnHint(engine::SceneObject& o, bool shown);
 
 /// A parameterless notification: any number of handlers, called in the order
 /// they subscribed. Handlers may subscribe or unsubscribe while it is raised;

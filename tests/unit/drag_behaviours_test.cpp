@@ -170,6 +170,28 @@ TEST_F(DragTest, RemovedMidDragNeitherReturnsNorSounds) {
     EXPECT_FALSE(shadowOn()) << "the shadow stays hidden";
 }
 
+TEST_F(DragTest, TheObjectsOwnHintGoesWhileHeldAndComesBackOnlyWhenItIsBackInPlace) {
+    SceneObject* egg = obj("Egg");
+    SceneObject* hint = engine.createObject("Hint", egg);
+    SceneObject* other = engine.createObject("HintArrow", egg);  // named otherwise: left alone
+    grabAndMove({2, -3}, {0, 1});
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_TRUE(other->activeSelf());
+    harness.release();
+    step();
+    stepSeconds(0.3f);
+    EXPECT_FALSE(hint->activeSelf()) << "still on its way back";
+    stepSeconds(0.3f);
+    EXPECT_TRUE(hint->activeSelf()) << "back in place, waiting again";
+
+    grabAndMove({2, -3}, {0, 1});
+    egg->removeComponent<Drag_Sponge>();  // taken over by its target
+    harness.release();
+    step();
+    stepSeconds(0.6f);
+    EXPECT_FALSE(hint->activeSelf()) << "taken over: the hand does not come back";
+}
+
 TEST_F(DragTest, RemovedDuringItsReturnTheSlideStops) {
     SceneObject* egg = obj("Egg");
     grabAndMove({2, -3}, {0, 1});

@@ -107,6 +107,39 @@ TEST_F(MixerTest, HeldFramesFadeInTheBatterThenStepTheSpritesAndTheReleaseHandsB
     EXPECT_EQ(rec->playsOf("Blender").size(), 2u);
 }
 
+TEST_F(MixerTest, HoldingFillsTheProgressAndHidesTheMixersOwnHintWithoutChangingTheCounts) {
+    SceneObject* hint = engine.createObject("Hint", mixer);
+    auto* gauge = engine.createObject("Gauge", mixer)->addComponent<engine::Image>();
+    gauge->fillAmount = 0;
+    machine->progressFill = gauge;
+
+    grab();
+    EXPECT_FALSE(hint->activeSelf()) << "no pointing hand while held";
+    step(19);
+    EXPECT_EQ(gauge->fillAmount, 0.0f);
+    float last = 0;
+    for (int frame = 20; frame <= 120; frame += 20) {  // the end of the fade, the first sprite steps
+        step(frame == 20 ? 1 : 20);
+        EXPECT_GT(gauge->fillAmount, last) << "frame " << frame;
+        last = gauge->fillAmount;
+    }
+    letGo();
+    EXPECT_TRUE(hint->activeSelf()) << "let go early: the hand comes back";
+    EXPECT_EQ(gauge->fillAmount, last) << "and the progress stays";
+
+    grab();
+    step(219);  // frame 339, the last frame before the third sprite
+    EXPECT_FALSE(machine->isMixingCompleted);
+    EXPECT_GE(gauge->fillAmount, drag::ClampMixer::kFadeShare) << "the batter is opaque";
+    EXPECT_LT(gauge->fillAmount, 1.0f);
+    step();
+    EXPECT_TRUE(machine->isMixingCompleted) << "completes at the same held frame as without a gauge";
+    EXPECT_EQ(gauge->fillAmount, 1.0f);
+    letGo();
+    EXPECT_FALSE(hint->activeSelf()) << "handed back: no hand comes back";
+    EXPECT_FALSE(mixer->activeSelf());
+}
+
 TEST_F(MixerTest, BrokenMixerDataIsLoggedAndTheStepStops) {
     batter->setAlpha(1);
     bowl->myItems.resize(4);
