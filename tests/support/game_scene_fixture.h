@@ -12,6 +12,7 @@
 #include "platform/audio/recording_audio_device.h"
 #include "shell/scene_flow.h"
 #include "support/engine_fixture.h"
+#include "tasks/bed_scene_manager.h"
 #include "tasks/indication_handler.h"
 #include "tasks/sponge_scene_manager.h"
 
@@ -34,6 +35,7 @@ protected:
     static void clearInstances() {
         audio::AudioManager::instance = {};
         tasks::SpongeSceneManager::instance = {};
+        tasks::BedSceneManager::instance = {};
         tasks::IndicationHandler::instance = {};
         shell::LoadingScreen::_sceneIndex = 0;
     }
