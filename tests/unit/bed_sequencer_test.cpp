@@ -1,0 +1,173 @@
+// The bed-cake sequencer where it differs from the sponge cake's: the sparkles
+// at the start, its fader, the stove, the skip control and the end of the
+// recipe. The fixture's recipe: card, warm (the bowl, outside the panels, with
+// the steam that the stove lights), stove, drop (an ingredient); then stove2,
+// slide (a move), last.
+#include <gtest/gtest.h>
+
+#include "audio/audio_manager.h"
+#include "platform/audio/recording_audio_device.h"
+#include "platform/render/image.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/ui.h"
+#include "shell/scene_flow.h"
+#include "support/game_scene_fixture.h"
+#include "tasks/bed_scene_manager.h"
+
+namespace {
+
+using engine::Log;
+using tasks::BedSceneManager;
+
+class BedSequencerTest : public testsupport::GameSceneTest {
+protected:
+    BedSequencerTest() {
+        engine.loadSceneNow(testsupport::fixture("tasks/bed.json"));
+        seq = named("Sequencer")->getComponent<BedSceneManager>();
+        step();
+    }
+
+    engine::Button* button(const char* name) { return named(name)->getComponent<engine::Button>(); }
+    bool steaming() { return named("WarmSteam")->getComponent<engine::ParticleSystem>()->isPlaying(); }
+    float burner() { return named("Burner")->getComponent<engine::Image>()->alpha(); }
+    float fader() { return named("Fader")->getComponent<engine::Image>()->alpha(); }
+    std::pair<int, int> at() const { return {seq->mainTaskCounter, seq->subTaskCounter}; }
+    /// Walks the recipe to the stove: the card and the warm step done by their buttons.
+    void toTheStove() {
+        button("Card")->Click();
+        button("Warm")->Click();
+        ASSERT_EQ(at(), std::pair(0, 2));
+    }
+
+    BedSceneManager* seq = nullptr;
+};
+
+TEST_F(BedSequencerTest, TheFirstFramePlaysTheSparklesThenArmsTheFirstObject) {
+    EXPECT_EQ(BedSceneManager::instance.get(), seq);
+    EXPECT_EQ(rec->playsOf("MainParticle").size(), 1u);
+    EXPECT_TRUE(audio::AudioManager::instance->particles[0].ps->isPlaying());
+    EXPECT_TRUE(button("Card")->interactable);
+}
+
+TEST_F(BedSequencerTest, TheStoveLightsTheBurnerThenTheFirstMainTasksSecondObjectSteams) {
+    toTheStove();
+    button("StoveBtn")->Click();
+    EXPECT_FALSE(named("StoveBtn")->activeSelf()) << "the control goes at once";
+    EXPECT_EQ(rec->playsOf("SelectionActive").size(), 1u);
+    stepSeconds(0.5f);
+    EXPECT_GT(burner(), 0.2f);
+    EXPECT_LT(burner(), 0.95f);
+    EXPECT_FALSE(steaming());
+    EXPECT_EQ(at(), std::pair(0, 2));
+    stepSeconds(0.55f);
+    EXPECT_FLOAT_EQ(burner(), 1);
+    EXPECT_TRUE(steaming());
+    EXPECT_EQ(at(), std::pair(0, 3)) << "then the sub-task is done";
+
+    // In a later main task the same steam plays, whichever object is current.
+    named("WarmSteam")->getComponent<engine::ParticleSystem>()->Stop();
+    seq->MainTaskCompleted(true);
+    ASSERT_EQ(at(), std::pair(1, 0));
+    button("StoveBtn2")->Click();
+    stepSeconds(1.05f);
+    EXPECT_TRUE(steaming());
+    EXPECT_EQ(at(), std::pair(1, 1));
+}
+
+TEST_F(BedSequencerTest, TheSkipSlidesTheObjectAwayAndTheRecipeGoesOnWithoutIt) {
+    seq->Testing();
+    EXPECT_FALSE(button("Card")->interactable) << "a skipped control takes no more taps";
+    stepSeconds(0.3f);
+    EXPECT_NEAR(named("Card")->position().x, 0, 1e-3) << "it waits 0.3 s";
+    stepSeconds(1.05f);
+    EXPECT_NEAR(named("Card")->position().x, 10, 1e-3);
+    EXPECT_TRUE(named("Card")->activeSelf()) << "left where it went, not hidden";
+    EXPECT_EQ(at(), std::pair(0, 1));
+    EXPECT_TRUE(button("Warm")->interactable) << "the next object is performed";
+}
+
+TEST_F(BedSequencerTest, SkippingTheLastObjectOfMainTaskZeroSwitchesToTheNextPanel) {
+    toTheStove();
+    button("StoveBtn")->Click();
+    stepSeconds(1.05f);
+    ASSERT_EQ(at(), std::pair(0, 3));
+    seq->Testing();
+    stepSeconds(1.35f);
+    EXPECT_EQ(at(), std::pair(1, 0)) << "NextTask alone would hold at main task 0";
+    EXPECT_FALSE(named("Panel0")->activeSelf());
+    EXPECT_TRUE(named("Panel1")->activeSelf());
+    EXPECT_TRUE(button("StoveBtn2")->interactable);
+}
+
+TEST_F(BedSequencerTest, TheSkipNeverTakesASecondStep) {
+    // Two taps at once: one skip.
+    seq->Testing();
+    seq->Testing();
+    EXPECT_TRUE(Log::contains("Testing: a skip is already on its way"));
+    stepSeconds(1.35f);
+    EXPECT_EQ(at(), std::pair(0, 1));
+
+    // A tap of the child already on its way: the step it finished is not skipped again.
+    seq->Testing();
+    button("Warm")->Click();
+    ASSERT_EQ(at(), std::pair(0, 1)) << "the skipped control takes no taps";
+    button("Warm")->interactable = true;  // pressed just before the skip
+    button("Warm")->Click();
+    ASSERT_EQ(at(), std::pair(0, 2));
+    stepSeconds(1.35f);
+    EXPECT_EQ(at(), std::pair(0, 2)) << "the stove is not skipped unseen";
+    EXPECT_TRUE(Log::contains("Testing: 'Warm' was done meanwhile"));
+
+    // The stove pressed: it completes a second later by itself.
+    button("StoveBtn")->Click();
+    seq->Testing();
+    EXPECT_TRUE(Log::contains("Testing: 'StoveBtn' is under way, nothing to skip"));
+    stepSeconds(1.4f);
+    EXPECT_EQ(at(), std::pair(0, 3));
+}
+
+TEST_F(BedSequencerTest, AMoveObjectOrAFinishedRecipeHasNothingToSkip) {
+    seq->MainTaskCompleted(true);
+    button("StoveBtn2")->Click();
+    stepSeconds(1.05f);
+    ASSERT_EQ(at(), std::pair(1, 1));
+    seq->Testing();
+    EXPECT_TRUE(Log::contains("Testing: 'Slide' is under way, nothing to skip"));
+    stepSeconds(1.5f);
+    ASSERT_EQ(at(), std::pair(1, 2)) << "the slide completed itself, once";
+    button("Last")->Click();
+    EXPECT_EQ(shell::LoadingScreen::_sceneIndex, 3) << "the bed cake's finishing scene";
+    EXPECT_FALSE(Log::contains("All Task Completed"));
+    seq->Testing();
+    seq->StoveBtnClicked();
+    stepSeconds(2);
+    EXPECT_EQ(seq->mainTaskCounter, 2);
+}
+
+TEST_F(BedSequencerTest, TheFaderCoversInASecondSwitchesAndIsGoneAtOnceAndALaterOneStartsCovered) {
+    seq->bedSceneTasks[0].fadeScreen = true;
+    toTheStove();
+    button("StoveBtn")->Click();
+    stepSeconds(1.05f);
+    seq->Testing();  // the last object of main task 0: the skip fades without the sparkles
+    stepSeconds(1.35f);
+    EXPECT_EQ(rec->playsOf("MainParticle").size(), 1u);
+    EXPECT_TRUE(named("Fader")->activeSelf());
+    stepSeconds(0.5f);
+    EXPECT_GT(fader(), 0.2f);
+    EXPECT_LT(fader(), 0.95f);
+    EXPECT_EQ(seq->mainTaskCounter, 0);
+    stepSeconds(0.55f);
+    EXPECT_EQ(at(), std::pair(1, 0));
+    EXPECT_FALSE(named("Fader")->activeSelf()) << "hidden at once, no fade back";
+    EXPECT_FLOAT_EQ(fader(), 1);
+
+    seq->FadeScreen();
+    EXPECT_TRUE(named("Fader")->activeSelf());
+    EXPECT_FLOAT_EQ(fader(), 1) << "a second fade covers at once";
+    stepSeconds(1.05f);
+    EXPECT_EQ(at(), std::pair(2, 0));
+    EXPECT_EQ(shell::LoadingScreen::_sceneIndex, 3);
+}
+
+}  // namespace
