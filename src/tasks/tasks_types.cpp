@@ -4,6 +4,7 @@
 #include "tasks/bed_scene_manager.h"
 #include "tasks/indication_handler.h"
 #include "tasks/sponge_scene_manager.h"
+#include "tasks/step_hints.h"
 #include "tasks/task_model.h"
 
 namespace tasks {
@@ -14,6 +15,7 @@ void registerTasksTypes() {
     r.add<IndicationHandler>();
     r.add<SpongeSceneManager>();
     r.add<BedSceneManager>();
+    r.add<StepHints>();
 }
 
 }  // namespace tasks

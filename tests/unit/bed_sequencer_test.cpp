@@ -2,7 +2,7 @@
 // at the start, its fader, the stove, the skip control and the end of the
 // recipe. The fixture's recipe: card, warm (the bowl, outside the panels, with
 // the steam that the stove lights), stove, drop (an ingredient); then stove2,
-// slide (a move), last.
+// slide (a move), last; a pointing hand for the card and for the drop.
 #include <gtest/gtest.h>
 
 #include "audio/audio_manager.h"
@@ -168,6 +168,41 @@ TEST_F(BedSequencerTest, TheFaderCoversInASecondSwitchesAndIsGoneAtOnceAndALater
     stepSeconds(1.05f);
     EXPECT_EQ(at(), std::pair(2, 0));
     EXPECT_EQ(shell::LoadingScreen::_sceneIndex, 3);
+}
+
+TEST_F(BedSequencerTest, TheHandPointsWhereTheChildMustActOnceTheObjectIsReady) {
+    engine::SceneObject* hand = named("Hand");
+    stepSeconds(0.9f);
+    EXPECT_FALSE(hand->activeSelf()) << "a moment first";
+    stepSeconds(0.2f);
+    ASSERT_TRUE(hand->activeSelf());
+    EXPECT_NEAR((hand->position().xy() - named("Card")->position().xy()).length(), 0, 1e-3);
+    harness.press({2, -4});  // a finger down elsewhere
+    step();
+    EXPECT_FALSE(hand->activeSelf());
+    harness.release();
+    stepSeconds(1.1f);
+    EXPECT_TRUE(hand->activeSelf());
+
+    // Skipped: the hand leaves it behind and never points at the wrong place.
+    seq->Testing();
+    step();
+    EXPECT_FALSE(hand->activeSelf());
+    stepSeconds(1.4f);
+    button("Warm")->Click();
+    button("StoveBtn")->Click();
+    stepSeconds(1.05f);
+    ASSERT_EQ(at(), std::pair(0, 3));
+    EXPECT_FALSE(hand->activeSelf()) << "the drop is still sliding in";
+    stepSeconds(1.0f + 1.0f + 0.5f + 0.35f);  // slide, wait, rest on it, half way
+    ASSERT_TRUE(hand->activeSelf());
+    const engine::Vec2 from = named("Drop")->position().xy(), to = named("Warm")->position().xy();
+    const float gone = (hand->position().xy() - from).length(), left = (hand->position().xy() - to).length();
+    EXPECT_NEAR(gone + left, (to - from).length(), 1e-3) << "on the way from the object to its target";
+    EXPECT_GT(gone, 0.2f * (to - from).length());
+    EXPECT_GT(left, 0.2f * (to - from).length());
+    stepSeconds(0.4f);
+    EXPECT_NEAR((hand->position().xy() - to).length(), 0, 1e-3);
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ def dough_panel():
                  ((0, 100), ("#f5d29a", "#c98a44"), {}))
     sugar = obj("SugarSet", (OFF, 100), [action("move", scene_pos=190)], [
         obj("SugarBox", (50, 0), [box(200, 200), {"type": "TempCollision_Bed1"}],
-            [kit.shadow(200, -110), obj("SugarBoxArt", (0, 0), [img("sugar_box.svg", 200, 208)])]),
+            [kit.shadow(200, -110), obj("SugarBoxArt", (0, 0), [img("sugar_box.svg", 200, 208)])], id="sugarBox"),
         obj("Sugar_Spon", (-40, -150), [box(220, 70), {"type": "Drag_Bed"}, action("spoone")],
             [obj("SugarLoad", (-70, 16), [img("spoon_load.svg", 90, 42, enabled=False)]),
              obj("SpoonArt", (0, 0), [img("sugar_spoon.svg", 230, 70)])], id="spoon"),
@@ -147,14 +147,14 @@ def dough_panel():
     stir = ingredient("Spoone", "stir", wy, WAIT[0], "wooden_spoon.svg", 260, 78,
                       action("collision", "animation", WAIT[0], (0, 180), -55), collider=(240, 90))
 
-    def one_egg(name, x, waiting):
-        e = ingredient(name, None, 0, 0, "egg.svg", 100, 128, action("collision", "animation", 0, (0, 220), 0))
+    def one_egg(name, id, x, waiting):
+        e = ingredient(name, id, 0, 0, "egg.svg", 100, 128, action("collision", "animation", 0, (0, 220), 0))
         e["position"] = [x, 0]
         if waiting:
             e["components"][0]["enabled"] = False  # "Egg_1_Temp" may go in once the first egg is in
         return e
     eggs = obj("Eggs", (OFF, wy), [action("collision", scene_pos=WAIT[0])],
-               [one_egg("Egg_1", -70, False), one_egg("Egg_1_Temp", 70, True)], id="eggs")
+               [one_egg("Egg_1", "egg1", -70, False), one_egg("Egg_1_Temp", "egg2", 70, True)], id="eggs")
     salt = ingredient("Salt", "salt", wy, WAIT[0], "salt_shaker.svg", 120, 166, action("collision", "animation", WAIT[0], (70, 240), -30))
     flour = pour("MaidaBowl", "flour", "maida_bowl.svg", 180, 152, (-140, 220), -115,
                  ((0, 60), ("#ffffff", "#f3e2c4"), {}))
@@ -248,6 +248,27 @@ def bake_panel():
     return obj("Panel1", (0, 0), children=objects, id="panel1", active=False), order
 
 
+def step_hints():
+    """What the child does while each sub-task object is current: taps, drags along
+    a path of objects (ending on the target) and the mixer's hold."""
+    def tap(step, what=None):
+        return {"step": step, "path": [what or step]}
+
+    def drag(step, *path, what=None):
+        return {"step": step, "path": [what or step, *path]}
+    return [
+        tap("card"), tap("stoveBtn"), drag("yeast", "bowl"), drag("spoon", "sugarBox", "bowl"),
+        drag("jug", "bowl"), drag("stir", "bowl"), drag("eggs", "bowl", what="egg1"), drag("eggs", "bowl", what="egg2"),
+        drag("salt", "bowl"), drag("flour", "bowl"), drag("oil", "bowl"), drag("beater", "bowl"),
+        {"step": "beater", "path": ["l6"], "hold": True}, drag("towel", "bowl"),
+        drag("batter1", "mold1"), drag("batter2", "mold2"),
+        # the oven's door and dials, the grater and the star have the recipe's own hints;
+        # these stand in only when none of those shows
+        drag("tray", "oven"), tap("tray", "doorOpen"), tap("ovenCakes", "timerDial"), tap("ovenCakes", "tempDial"),
+        drag("pan", "board"), tap("grater"), tap("star"),
+    ]
+
+
 def scene():
     panel0, order0 = dough_panel()
     panel1, order1 = bake_panel()
@@ -275,12 +296,15 @@ def scene():
         # in the order the recipe asks: the door, the timer, the heat, the grater, the star
         obj("Hints", comps=[{"type": "IndicationHandler",
                              "indication": ["hintDoor", "hintTimer", "hintHeat", "hintGrater", "hintStar"]}]),
+        # and a hand for every other step the child takes, in the recipe's order
+        obj("StepHints", comps=[{"type": "StepHints", "sequencer": "seq", "hand": "stepHand", "steps": step_hints()}]),
         canvas("Kitchen", 0, [panel0, panel1]),
         canvas("HintCanvas", 5, [hint("HintDoor", "hintDoor", (120, 40), 20),
                                  hint("HintTimer", "hintTimer", (70, 380), -20),
                                  hint("HintHeat", "hintHeat", (230, 380), 20),
                                  hint("HintGrater", "hintGrater", (110, -110), 20),
-                                 hint("HintStar", "hintStar", (230, -60), 20)]),
+                                 hint("HintStar", "hintStar", (230, -60), 20),
+                                 hint("StepHand", "stepHand", (0, 0), 10)]),
         canvas("HudCanvas", 6, [home]),
         canvas("FaderCanvas", 20, [obj("ScreenFader", (0, 0), [{"type": "Image", "size": [2800, 2800],
                                                                  "color": [0.96, 1, 0.98, 0]}], id="fader", active=False)]),

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Pictures of the bed-cake recipe at several moments of the scripted bake, at a
+# phone's, a tall phone's and a tablet's size, into OUTDIR/WxH/NAME.png:
+#   scripts/bed_screenshots.sh OUTDIR [BUILD_DIR]
+# Each picture is a separate headless run of tests/play/bed_bake.play that stops
+# at the given game time; the first one is the kitchen left alone, with its hint
+# on the recipe card. SIZES chooses the sizes (default "720x1280 1080x2400
+# 1536x2048").
+set -eu
+out=${1:?usage: $0 OUTDIR [BUILD_DIR]}
+build=${2:-build}
+cd "$(dirname "$0")/.."
+for size in ${SIZES:-720x1280 1080x2400 1536x2048}; do
+    mkdir -p "$out/$size"
+    for shot in 00_card_hint:2.6 01_start:0.8 02_stove_lit:4.6 03_yeast_pouring:7.0 04_sugar_spoon:11.3 05_water:19.5 \
+                06_stirring:26.0 07_egg:34.6 08_salt:43.5 09_flour:49.0 10_mixer:62.0 11_mixed:73.0 12_towel:78.0 \
+                13_fader:81.6 14_mold_1:86.0 15_mold_2:93.0 16_oven_placed:98.8 17_baking:104.0 18_out_of_the_oven:109.0 \
+                19_chocolate:114.5 20_grater:116.4 21_star:117.6; do
+        name=${shot%%:*}
+        at=${shot#*:}
+        play="--play tests/play/bed_bake.play"
+        [ "$name" = 00_card_hint ] && play=""
+        # shellcheck disable=SC2086
+        SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/sprinkle" --headless --scene assets/scenes/bed_cake.json \
+            --size "$size" $play --screenshot "$out/$size/$name.png" --at "$at" > /dev/null 2>&1
+        echo "$out/$size/$name.png"
+    done
+done
