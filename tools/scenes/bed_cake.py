@@ -88,11 +88,12 @@ def dough_panel():
         layer("YeastLayer", "l0", "yeast_heap.svg", 220, 94, (-50, 92)),
         layer("SugarLayer", "l1", "sugar_heap.svg", 200, 80, (60, 96)),
         layer("WaterLayer", "l2", "water_layer.svg", 340, 110, (0, 80)),
-        layer("FlourLayer", "l3", "flour_heap.svg", 260, 104, (-20, 100)),
-        layer("OilLayer", "l4", "oil_layer.svg", 180, 66, (70, 104)),
-        obj("SaltSpeckles", (30, 110), [img("salt_grains.svg", 40, 80)], id="l5", active=False, rot=90),
+        # drawn in the order they go in: the eggs before the salt, the flour and the oil
         obj("Yolk1", (-60, 88), [img("egg_in_bowl.svg", 130, 90)], id="yolk1", active=False),
         obj("Yolk2", (60, 84), [img("egg_in_bowl.svg", 130, 90)], id="yolk2", active=False),
+        obj("SaltSpeckles", (30, 110), [img("salt_grains.svg", 40, 80)], id="l5", active=False, rot=90),
+        layer("FlourLayer", "l3", "flour_heap.svg", 260, 104, (-20, 100)),
+        layer("OilLayer", "l4", "oil_layer.svg", 180, 66, (70, 104)),
         obj("MixDough", (0, 84), [img("dough_mix_1.svg", 350, 118, alpha=0)], id="mixDough"),
         layer("Towel", "l7", "cloth.svg", 440, 170, (0, 120), scale0=False, active=False),
         layer("RisenDough", "l8", "risen_dough.svg", 380, 152, (0, 170), scale0=False, alpha=0, active=False),
@@ -236,10 +237,10 @@ def bake_panel():
          "onClick": [call("seq", "RollerBtnClicked"), call("graterDust", "Play"), call("seq", "TaskCompleted")]},
         anim(["bed_pulse.json"], "bed_pulse.json"),
         action("move_Click", scene_pos=40)], [
-        obj("Shavings", (-20, -165), [img("shavings.svg", 300, 84)], scale=[1, 0]),
+        obj("Shavings", (-20, -142), [img("shavings.svg", 300, 84)], scale=[1, 0]),
         obj("GraterDust", (0, -90), [dict(particles("#fffaf0", "#fff3d6", size=(0.06, 0.12), rate=40),
                                           looping=False, duration=1.2)], id="graterDust")], id="grater")
-    star = tap_once("DoneStar", "star", -90, "done_star.svg", 200, 190, call("seq", "TaskCompleted"), scene_pos=170,
+    star = tap_once("DoneStar", "star", -90, "done_star.svg", 200, 190, call("seq", "TaskCompleted"), scene_pos=215,
                     extra=[call("starBurst", "Play")])
     star["children"] = [sparkle_burst("StarBurst", (0, 0))]
     star["children"][0]["id"] = "starBurst"
@@ -302,8 +303,8 @@ def scene():
         canvas("HintCanvas", 5, [hint("HintDoor", "hintDoor", (120, 40), 20),
                                  hint("HintTimer", "hintTimer", (70, 380), -20),
                                  hint("HintHeat", "hintHeat", (230, 380), 20),
-                                 hint("HintGrater", "hintGrater", (110, -110), 20),
-                                 hint("HintStar", "hintStar", (230, -60), 20),
+                                 hint("HintGrater", "hintGrater", (40, -150), 20),
+                                 hint("HintStar", "hintStar", (215, -90), 20),
                                  hint("StepHand", "stepHand", (0, 0), 10)]),
         canvas("HudCanvas", 6, [home]),
         canvas("FaderCanvas", 20, [obj("ScreenFader", (0, 0), [{"type": "Image", "size": [2800, 2800],
@@ -339,8 +340,8 @@ PICTURES = {
     "skip_button.svg": lambda: bed.round_button("#b9a6ff", "#8f7df0", bed.skip_icon()),
     "shadow.svg": art.shadow, "drag_glow.svg": bed.drag_glow, "steam.svg": bed.steam, "sparkle.svg": art.sparkle_dot,
     "bowl_back.svg": art.bowl_back, "bowl_front.svg": art.bowl_front,
-    "yeast_heap.svg": bed.yeast_heap, "sugar_heap.svg": lambda: art.heap("#ffffff", "#ffe3ef", speck="#ffc2da"),
-    "water_layer.svg": bed.water_layer, "flour_heap.svg": lambda: art.heap("#fffdf6", "#efe4cc"),
+    "yeast_heap.svg": bed.yeast_heap, "sugar_heap.svg": lambda: bed.mound("#ffffff", "#ffe3ef", 200, 80, speck="#ffc2da"),
+    "water_layer.svg": bed.water_layer, "flour_heap.svg": lambda: bed.mound("#fffdf6", "#efe4cc", 260, 104),
     "oil_layer.svg": bed.oil_layer, "egg_in_bowl.svg": art.egg_in_bowl,
     "dough_mix_1.svg": lambda: bed.dough_stage(0), "dough_mix_2.svg": lambda: bed.dough_stage(1),
     "dough_mix_3.svg": lambda: bed.dough_stage(2),

@@ -194,10 +194,21 @@ def dough_stage(i):
                + shine(120, 38, 36 + i * 8, 8, 0.4 + i * 0.15), lin("dg", top, bottom))
 
 
+def mound(colour, dark, w=260, h=110, speck=None):
+    """A soft heap with a lumpy top (what is poured or spooned into the bowl)."""
+    top = (f'M10 {h - 8} C10 {h * 0.55} {w * 0.16} {h * 0.36} {w * 0.3} {h * 0.42} '
+           f'C{w * 0.34} {h * 0.12} {w * 0.6} {h * 0.04} {w * 0.66} {h * 0.3} '
+           f'C{w * 0.8} {h * 0.2} {w - 10} {h * 0.46} {w - 10} {h - 8} Q{w / 2} {h + 2} 10 {h - 8} Z')
+    dots = ""
+    if speck:
+        dots = "".join(f'<circle cx="{w * fx:.0f}" cy="{h * fy:.0f}" r="{max(4, w / 40):.0f}" fill="{speck}"/>'
+                       for fx, fy in [(0.25, 0.66), (0.45, 0.42), (0.6, 0.7), (0.75, 0.5), (0.38, 0.8), (0.84, 0.76)])
+    return svg(w, h, f'<path d="{top}" fill="url(#m)" {stroke(5)}/>' + dots
+               + shine(w * 0.48, h * 0.3, w * 0.08, 7, 0.55), lin("m", colour, dark))
+
+
 def yeast_heap():
-    dots = "".join(f'<circle cx="{x}" cy="{y}" r="7" fill="#c98a44"/>' for x, y in [(80, 60), (130, 46), (180, 64), (110, 80), (160, 84)])
-    return svg(260, 110, f'<path d="M10 100 Q50 24 130 18 Q210 24 250 100 Z" fill="url(#yh)" {stroke(5)}/>' + dots,
-               lin("yh", "#ffe2b0", "#e9b46e"))
+    return mound("#ffe2b0", "#e9b46e", 260, 110, speck="#c98a44")
 
 
 # ------------------------------------------------------------------ molds, oven and the cake
@@ -285,10 +296,12 @@ def grater():
 
 
 def shavings():
-    """White-chocolate curls grated onto the cake."""
-    curls = "".join(f'<path d="M{x} {y} q10 -12 20 0 q-10 8 -20 0" fill="#fffaf0" {stroke(3)}/>'
-                    for x, y in [(30, 50), (70, 38), (110, 54), (150, 40), (190, 52), (230, 42), (270, 54), (90, 66), (170, 66), (250, 68)])
-    return svg(320, 90, f'<path d="M10 80 Q160 20 310 80 Z" fill="#fff3d6" {stroke(4)}/>' + curls)
+    """White-chocolate curls grated onto the cake, in a soft drift."""
+    spots = [(30, 58), (62, 44), (96, 60), (128, 40), (160, 56), (192, 42), (224, 60), (256, 46), (288, 58),
+             (80, 72), (144, 72), (208, 74), (270, 72)]
+    curls = "".join(f'<path d="M{x} {y} q10 -12 20 0 q-10 8 -20 0" fill="#fffaf0" {stroke(3)}/>' for x, y in spots)
+    drift = '<path d="M14 82 Q60 50 110 60 Q160 36 210 58 Q262 46 306 82 Q160 92 14 82 Z" fill="#fff6e0" opacity="0.8"/>'
+    return svg(320, 90, drift + curls)
 
 
 def recipe_card():
