@@ -13,6 +13,7 @@
 #include "shell/scene_flow.h"
 #include "support/game_scene_fixture.h"
 #include "tasks/bed_scene_manager.h"
+#include "tasks/indication_handler.h"
 
 namespace {
 
@@ -203,6 +204,70 @@ TEST_F(BedSequencerTest, TheHandPointsWhereTheChildMustActOnceTheObjectIsReady) 
     EXPECT_GT(left, 0.2f * (to - from).length());
     stepSeconds(0.4f);
     EXPECT_NEAR((hand->position().xy() - to).length(), 0, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+/// The bed sequencer's oven and roller on the sponge oven's kitchen: the cake to
+/// bake (its golden look on child 1, its baked look on child 2), the roller, after.
+class BedOvenTest : public testsupport::GameSceneTest {
+protected:
+    BedOvenTest() {
+        engine.loadSceneNow(testsupport::fixture("tasks/bed_oven.json"));
+        seq = named("Sequencer")->getComponent<BedSceneManager>();
+        step();
+    }
+    engine::Button* button(const char* name) { return named(name)->getComponent<engine::Button>(); }
+    float alpha(const char* name) { return named(name)->getComponent<engine::Image>()->alpha(); }
+
+    BedSceneManager* seq = nullptr;
+};
+
+TEST_F(BedOvenTest, TheTwoBakedLooksFadeInTurnAndTheCakeSaysItIsMovingAfterFourSeconds) {
+    seq->Oven_Working();
+    button("DoorOpen")->Click();
+    button("TimerDial")->Click();
+    stepSeconds(1.05f);
+    button("TempDial")->Click();
+    const double pressed = engine.time().time;
+    auto since = [&] { return engine.time().time - pressed; };
+
+    ASSERT_TRUE(harness.stepUntil([&] { return alpha("Golden") > 0; }, 4));
+    EXPECT_NEAR(since(), 3.0, 2.0 / 60) << "1 s dial + 2 s";
+    ASSERT_TRUE(harness.stepUntil([&] { return alpha("Golden") >= 1; }, 2));
+    EXPECT_NEAR(since(), 4.0, 2.0 / 60);
+    EXPECT_FLOAT_EQ(alpha("Baked"), 0);
+    ASSERT_TRUE(harness.stepUntil([&] { return alpha("Baked") > 0; }, 3));
+    EXPECT_NEAR(since(), 6.0, 2.0 / 60) << "1 s dial + 5 s";
+    EXPECT_FALSE(Log::contains("cakeMoving"));
+    ASSERT_TRUE(harness.stepUntil([&] { return alpha("Baked") >= 1; }, 2));
+    EXPECT_NEAR(since(), 7.0, 2.0 / 60) << "together with the timer needle";
+    step();
+    EXPECT_TRUE(Log::contains("cakeMoving"));
+    EXPECT_TRUE(named("DoorOpen")->activeSelf());
+
+    ASSERT_TRUE(harness.stepUntil([&] { return seq->subTaskCounter == 1; }, 4));
+    EXPECT_NEAR(since(), 10.0, 8.0 / 60) << "out of the oven, slid out, then the 1 s timer";
+}
+
+TEST_F(BedOvenTest, TheRollerGratesWithASoundAndShowsTheNextHintWhenItsLayerHasGrown) {
+    seq->subTaskCounter = 1;
+    seq->PerformAction();
+    ASSERT_TRUE(button("roller")->interactable);
+    tasks::IndicationHandler::instance->ShowIndication();  // a hint showing before the press
+    ASSERT_TRUE(named("Hint0")->activeSelf());
+    button("roller")->Click();
+    EXPECT_FALSE(button("roller")->interactable);
+    EXPECT_EQ(rec->playsOf("CheeseGrater").size(), 1u);
+    EXPECT_FALSE(named("Hint0")->activeSelf()) << "the hint goes at once";
+    stepSeconds(0.9f);
+    EXPECT_FALSE(named("Hint1")->activeSelf());
+    stepSeconds(0.15f);
+    EXPECT_FLOAT_EQ(named("Layer")->localScale().y, 1);
+    EXPECT_TRUE(named("Hint1")->activeSelf()) << "and the next one shows as the layer has grown";
+    EXPECT_EQ(seq->subTaskCounter, 1) << "another report ends it";
 }
 
 }  // namespace
