@@ -48,10 +48,16 @@ def pour(name, id, picture, w, h, at, tilt, stream, targets=None, y=WAIT[1], sce
                       [obj(name + "Stream", stream[0], [particles(*stream[1], **stream[2])])])
 
 
+def tap_sound():
+    """A control whose own operation is silent clicks when tapped."""
+    return {"type": "TapSound", "sound": "Click"}
+
+
 def tap_once(name, id, y, picture, w, h, finish, scene_pos=0, extra=()):
     o = kit.tap_once(name, id, y, picture, w, h, finish, "bed_pulse.json")
     o["components"][-1]["scenePos"] = scene_pos
-    o["components"][1]["onClick"][1:1] = list(extra)
+    o["components"][1]["onClick"][1:1] = [call(id, "PlayTapSound"), *extra]
+    o["components"].append(tap_sound())
     return o
 
 
@@ -167,7 +173,8 @@ def dough_panel():
     towel = ingredient("TeaTowel", "towel", wy, WAIT[0], "cloth.svg", 200, 78,
                        action("collision", "place", WAIT[0], (0, 120), 0, targets=["bowl"]))
     skip = obj("SkipBtn", (285, 565), [img("skip_button.svg", 100, 100, raycast=True),
-                                      {"type": "Button", "onClick": call("seq", "Testing")}])
+                                      {"type": "Button", "onClick": [call("skip", "PlayTapSound"), call("seq", "Testing")]},
+                                      tap_sound()], id="skip")
     objects = [hob, burner, bowl, stove_btn, yeast, sugar, jug, stir, eggs, salt, flour, oil, beater, towel, card, skip]
     order = ["card", "bowl", "stoveBtn", "yeast", "sugarSet", "spoon", "jug", "stir", "eggs", "salt", "flour", "oil",
              "beater", "towel"]
@@ -277,7 +284,8 @@ def scene():
     def hint(name, id, pos, rot=0):
         return kit.hint(name, id, pos, "bed_hint_bob.json", rot)
     home = obj("HomeBtn", (-285, 565), [img("home_button.svg", 100, 100, raycast=True),
-                                       {"type": "Button", "onClick": call("flow", "LoadHome")}])
+                                       {"type": "Button", "onClick": [call("home", "PlayTapSound"), call("flow", "LoadHome")]},
+                                       tap_sound()], id="home")
     objects = [
         obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 5, "background": "#d6f5ea"}]),
         {"include": "shared/audio_manager.json"},
