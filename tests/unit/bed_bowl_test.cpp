@@ -1,7 +1,7 @@
 // What the bed-cake targets do where they differ from the sponge cake's: their
 // own pouring sounds, the molds' layer moves, the mixer always at myItems[6],
 // the second egg let in by the first, the stirring spoon that stays, and the
-// timed chain of a placement into the bowl.
+// timed chain of a placement into the bowl; the ring that shows the mixing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -132,10 +132,17 @@ TEST_F(BedBowlTest, TheBeaterAlwaysBringsTheSixthItemAndTheHandBackCountsSeven) 
     EXPECT_EQ(mixer->parent(), named("MainBowl")->parent()) << "out of the bowl, world position kept";
     EXPECT_FALSE(named("Beater")->activeSelf());
 
+    auto* ring = named("Ring")->getComponent<engine::Image>();
     harness.press(*harness.pointOf("MixerMachine"));
     step();
-    step(300);
+    const float opaque = ring->fillAmount;
+    EXPECT_NEAR(opaque, 600.0f / 900, 1e-3) << "the batter's fade done, three sprites to go";
+    step(150);
+    EXPECT_GT(ring->fillAmount, opaque + 0.1f) << "the ring creeps on while the mixer is held";
+    EXPECT_LT(ring->fillAmount, 1.0f);
+    step(150);
     EXPECT_TRUE(mixer->getComponent<drag::Drag_Clamp>()->isMixingCompleted);
+    EXPECT_FLOAT_EQ(ring->fillAmount, 1) << "closed with the last sprite";
     EXPECT_NEAR(mixer->position().y, -0.3f, 1e-3) << "the bed mixer's fixed line";
     harness.release();
     step();

@@ -119,7 +119,12 @@ def dough_panel():
              "collisionScript": "bowl"},
             anim(["bed_mixer_whirl.json"], "bed_mixer_whirl.json")],
             [obj("Whisks", (-40, -150), [img("whisks.svg", 110, 170)]),
-             obj("MixerBody", (0, 0), [img("hand_mixer.svg", 300, 180)])],
+             obj("MixerBody", (0, 0), [img("hand_mixer.svg", 300, 180)]),
+             # how far the mixing has come: a ring that closes while the mixer is held
+             obj("MixProgress", (0, 150), [img("mix_ring_back.svg", 96, 96),
+                                           {"type": "MixerProgress", "mixer": "l6", "fill": "mixRing"}],
+                 [obj("MixRing", (0, 0), [dict(img("mix_ring.svg", 96, 96), filled=True, fillMethod="Radial360",
+                                               fillAmount=0)], id="mixRing")])],
             id="l6", active=False),
     ]
     bowl = obj("MainBowl", (OFF, BOWL[1]), [
@@ -368,7 +373,7 @@ PICTURES = {
     "oven_body.svg": art.oven_body, "oven_door_closed.svg": art.oven_door_closed, "oven_door_open.svg": art.oven_door_open,
     "oven_light.svg": art.oven_light, "dial_timer.svg": lambda: art.dial("#8fd3ff"), "dial_heat.svg": lambda: art.dial("#ffb36e"),
     "needle.svg": art.needle, "bed_cake.svg": bed.bed_cake, "glaze.svg": bed.glaze, "pan.svg": bed.pan,
-    "grater.svg": bed.grater, "shavings.svg": bed.shavings, "hint_hand.svg": art.hand, "recipe_card.svg": bed.recipe_card,
+    "grater.svg": bed.grater, "mix_ring_back.svg": bed.mix_ring_back, "mix_ring.svg": bed.mix_ring, "shavings.svg": bed.shavings, "hint_hand.svg": art.hand, "recipe_card.svg": bed.recipe_card,
 }
 
 

@@ -326,3 +326,18 @@ def drag_glow():
 def steam():
     """A wisp for the warm-bowl and baking steam particles."""
     return svg(64, 64, f'<circle cx="32" cy="32" r="26" fill="#ffffff" opacity="0.9" stroke="{OUT}" stroke-width="2" stroke-opacity="0.2"/>')
+
+
+def mix_ring_back():
+    """The mixing badge: a pale ring round a little whisk, for the ring to close over."""
+    whisk = ('<path d="M60 34 L60 58 M60 58 Q46 76 60 92 Q74 76 60 58" fill="none" stroke="#8f7df0" stroke-width="6" '
+             'stroke-linecap="round" stroke-linejoin="round"/>')
+    return svg(120, 120, '<circle cx="60" cy="60" r="54" fill="#ffffff"/>'
+               '<circle cx="60" cy="60" r="44" fill="none" stroke="#ece6ff" stroke-width="14"/>'
+               f'<circle cx="60" cy="60" r="54" fill="none" {stroke(5)}/>' + whisk)
+
+
+def mix_ring():
+    """The ring that closes as the dough is mixed (filled round from the top)."""
+    return svg(120, 120, '<circle cx="60" cy="60" r="44" fill="none" stroke="url(#mr)" stroke-width="14"/>',
+               lin("mr", "#ff8fb8", "#ffc93a"))
