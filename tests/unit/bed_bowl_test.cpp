@@ -154,6 +154,49 @@ TEST_F(BedBowlTest, TheBeaterAlwaysBringsTheSixthItemAndTheHandBackCountsSeven) 
     EXPECT_EQ(completed(), 1);
 }
 
+TEST_F(BedBowlTest, TheBedMixerKeepsToItsRailWhitensTheEggsAsTheBatterComesAndMixesWithSpecksWhileHeld) {
+    SceneObject* mixer = named("MixerMachine");
+    mixer->setParent(nullptr, true);  // as the beater's arrival leaves it
+    mixer->setActive(true);
+    auto* batter = named("MixImage")->getComponent<engine::Image>();
+    batter->setAlpha(0.5f);
+    auto specks = [&] {
+        for (int i : {9, 10})
+            if (auto* ps = audio::AudioManager::instance->particles[static_cast<size_t>(i)].ps.get(); ps->isPlaying())
+                return ps;
+        return static_cast<engine::ParticleSystem*>(nullptr);
+    };
+
+    harness.press(*harness.pointOf("MixerMachine"));
+    step();
+    EXPECT_TRUE(rec->isSounding("Blender"));
+    ASSERT_TRUE(specks()) << "mixing specks while it is held";
+    EXPECT_EQ(specks()->object().parent(), named("MainBowl")) << "inside the bowl";
+
+    struct Case {
+        engine::Vec2 to, at;
+    } rail[] = {{{-3, 2}, {-0.5f, -0.3f}}, {{3, -4}, {1.45f, -0.3f}}, {{0.2f, 1}, {0.2f, -0.3f}}};
+    for (const Case& c : rail) {
+        harness.moveTo(c.to);
+        step();
+        EXPECT_NEAR(mixer->position().x, c.at.x, 1e-3) << c.to.x << ", " << c.to.y;
+        EXPECT_NEAR(mixer->position().y, c.at.y, 1e-3) << c.to.x << ", " << c.to.y;
+    }
+    step(17);  // 20 held frames: one fade step
+    const float a = batter->alpha();
+    EXPECT_NEAR(a, 0.5f + 2.0f / 60, 1e-3);
+    for (const char* egg : {"EggA", "EggB"}) {
+        const auto& c = named(egg)->getComponent<engine::Image>()->color;
+        EXPECT_FLOAT_EQ(c.r + c.g + c.b, 3) << egg << " is white";
+        EXPECT_NEAR(c.a, 1 - a, 1e-4) << egg << " fades as the batter comes";
+    }
+    harness.release();
+    step();
+    EXPECT_FALSE(specks());
+    EXPECT_FALSE(rec->isSounding("Blender"));
+    EXPECT_TRUE(mixer->activeSelf()) << "not done: no hand-back";
+}
+
 TEST_F(BedBowlTest, TheFirstEggLetsTheSecondInAndOnlyTheSecondCompletes) {
     auto* second = named("Egg_1_Temp")->getComponent<engine::Collider>();
     deliver("Egg_1_Temp", "MainBowl");
