@@ -30,7 +30,8 @@ void TapToEat::onPointerDown() {
     } else {
         logError("no maskPrefab to bite with");
     }
-    if (++maskCounter >= kBitesForControls) showControls(true);
+    engine::Log::infof("Bite {}", ++maskCounter);
+    if (maskCounter >= kBitesForControls) showControls(true);
     audio::AudioManager::playShot("EatBite");
 }
 

@@ -85,6 +85,7 @@ void ToppingManager::bowlArrives(SceneObject& bowl) { engine().tweens().localMov
 
 void ToppingManager::MaskingComplete() {
     const bool first = creamingCounter++ == 0;
+    engine::Log::infof("Creaming pass {} done", creamingCounter);
     SceneObject* bowl = (first ? creamBowl : creamBowl2).get();
     SceneObject* bag = bowl ? bowl->child(2) : nullptr;
     if (!bag) {
@@ -165,6 +166,7 @@ bool ToppingManager::setSprite(size_t to, size_t from, int ind) {
         return false;
     }
     r->sprite = sprites[static_cast<size_t>(ind)];
+    engine::Log::infof("Topping {} : {}", to, r->sprite.path);
     return true;
 }
 
@@ -194,6 +196,7 @@ void ToppingManager::GridBtnClicked(int ind) {
 // ------------------------------------------------------------------ eating
 
 void ToppingManager::NextBtnClicked() {
+    engine::Log::info("Eating starts");
     setShown(nextObj, false);
     SceneObject* cake = cakeObj.get();
     for (size_t part = 0; part < 2; ++part) {
@@ -222,6 +225,7 @@ void ToppingManager::NextBtnClicked() {
 
 void ToppingManager::EatAgain() {
     if (TapToEat* eat = TapToEat::findActive(engine())) {
+        engine::Log::info("Eat again");
         eat->ResetData();
     } else {
         logError("no active TapToEat to eat again");
