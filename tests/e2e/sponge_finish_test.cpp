@@ -1,0 +1,129 @@
+// The sponge cake's finishing scene as a child plays it: both creams, four
+// toppings, eating, eating again and baking again; and, in the pictures, that a
+// bite cuts through the cake and its topping and eating again makes it whole.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run_app.h"
+
+using testsupport::runApp;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void expectInOrder(const testsupport::AppRun& r, const std::vector<std::string>& lines) {
+    size_t from = 0;
+    for (const std::string& line : lines) {
+        const size_t at = r.output.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << r.output;
+        from = at + line.size();
+    }
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+const std::string kSprites = "sprites/spongefinish/";
+
+TEST(SpongeFinish, ScriptedRunCreamsToppingsEatsTwiceAndBakesAgain) {
+    const auto r = runApp("--headless --scene 5 --play tests/play/sponge_finish.play --until-scene 4 --seed 3");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectInOrder(r, {
+        "Scene opened: 5.SpongeCakeFinish",
+        "Message Sent", "Creaming pass 1 done", "Message Sent", "Creaming pass 2 done",
+        // the cream goes on both layers; the fruit on both sides
+        "Topping 0 : " + kSprites + "cream_chocolate.svg", "Topping 1 : " + kSprites + "cream_chocolate.svg",
+        "Topping 2 : " + kSprites + "cherry.svg", "Topping 3 : " + kSprites + "cherry.svg",
+        "Topping 4 : " + kSprites + "star.svg", "Topping 5 : " + kSprites + "sprinkles_rainbow.svg",
+        "Eating starts", "Name : CakeBottom", "Name : CakeTop", "Name : CentrePiece", "Name : Sprinkles",
+        "Bite 1", "Bite 5", "Eat again", "Bite 1", "Bite 5",
+        "Scene opened: 1.LoadingScene", "Scene opened: 4.SpongeCake"});
+    EXPECT_EQ(count(r.output, "Message Sent"), 2) << "each pass ends once";
+    EXPECT_EQ(count(r.output, "Bite "), 10);
+    // The cake's eight pictures each switch once: two layers, two creams, four toppings.
+    EXPECT_EQ(count(r.output, "Name : "), 8) << r.output;
+    EXPECT_FALSE(r.says("[error]")) << r.output;
+}
+
+// ------------------------------------------------------------------ pictures
+
+struct Picture {
+    SDL_Surface* surface = nullptr;
+    explicit Picture(const std::string& file) : surface(IMG_Load(file.c_str())) {
+        if (surface) surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    }
+    ~Picture() { SDL_FreeSurface(surface); }
+    /// The average colour of the 5 × 5 pixels around world point (x, y) of the 720 × 1280 picture.
+    SDL_Color at(float x, float y) const {
+        const int cx = static_cast<int>(360 + x * 128), cy = static_cast<int>(640 - y * 128);
+        int sum[3] = {0, 0, 0};
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const auto* p = static_cast<const Uint8*>(surface->pixels) + (cy + dy) * surface->pitch + (cx + dx) * 4;
+                for (int c = 0; c < 3; ++c) sum[c] += p[c];
+            }
+        return {static_cast<Uint8>(sum[0] / 25), static_cast<Uint8>(sum[1] / 25), static_cast<Uint8>(sum[2] / 25), 255};
+    }
+};
+
+int distance(SDL_Color a, SDL_Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+std::string show(SDL_Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+/// The picture of the scripted run at game time `at`.
+std::string shotAt(const std::string& name, const char* at) {
+    const std::string file =
+        (fs::temp_directory_path() / ("sprinkle-" + std::to_string(::getpid()) + "-" + name + ".png")).string();
+    const auto r = runApp(std::string("--headless --scene 5 --play tests/play/sponge_finish.play --seed 3 --screenshot ") +
+                          file + " --at " + at);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return file;
+}
+
+TEST(SpongeFinish, ABiteCutsThroughTheCakeAndItsToppingAndEatingAgainMakesItWhole) {
+    // Game times of the script: eating has started; the first bite (at 0, 0.2,
+    // under the star) is taken; the bites are eaten again, before the next round.
+    const std::string before = shotAt("uneaten", "17.4"), bitten = shotAt("bitten", "17.8"),
+                      again = shotAt("again", "20.1");
+    const Picture whole(before), eaten(bitten), remade(again);
+    ASSERT_TRUE(whole.surface && eaten.surface && remade.surface) << IMG_GetError();
+
+    struct Spot {
+        const char* what;
+        float x, y;
+    };
+    const Spot bite[] = {{"the star on top", 0, 0.42f}, {"the cake under it", 0.1f, -0.1f}};
+    const SDL_Color wall = whole.at(-2.4f, 0.5f);  // beside the cake, what a hole shows
+    for (const Spot& s : bite) {
+        SCOPED_TRACE(s.what);
+        const SDL_Color w = whole.at(s.x, s.y), e = eaten.at(s.x, s.y), r = remade.at(s.x, s.y);
+        EXPECT_GT(distance(w, wall), 120) << "the cake is drawn there " << show(w);
+        EXPECT_LT(distance(e, wall), 40) << "bitten: the wall shows through " << show(e) << " vs " << show(wall);
+        EXPECT_LT(distance(r, w), 24) << "whole again " << show(r) << " vs " << show(w);
+    }
+    // Away from the bite the cake is untouched.
+    EXPECT_LT(distance(eaten.at(-1.3f, -0.9f), whole.at(-1.3f, -0.9f)), 24);
+    // The eating controls came with the fifth bite and went with eating again.
+    const Spot controls[] = {{"eat again", -200.0f / 128, -372.0f / 128}, {"bake again", 0, -372.0f / 128}};
+    for (const Spot& s : controls) {
+        SCOPED_TRACE(s.what);
+        EXPECT_LT(distance(remade.at(s.x, s.y), whole.at(s.x, s.y)), 24);
+    }
+    for (const std::string& f : {before, bitten, again}) fs::remove(f);
+}
+
+}  // namespace
