@@ -182,8 +182,8 @@ def _sprinkle(kind, i, x, y, s=1.0):
 def scatter(kind):
     """A sprinkle of small things over the top of the cake (an ellipse 384 x 100)."""
     w, h = 384, 100
-    spots = [(40 + (i * 67) % 310, 18 + (i * 37) % 64) for i in range(22)]
-    return svg(w, h, "".join(_sprinkle(kind, i, x, y) for i, (x, y) in enumerate(spots)), rad("p", "#ffffff", "#cfdbe6"))
+    spots = [(40 + (i * 67) % 310, 20 + (i * 37) % 60) for i in range(22)]
+    return svg(w, h, "".join(_sprinkle(kind, i, x, y, 1.5) for i, (x, y) in enumerate(spots)), rad("p", "#ffffff", "#cfdbe6"))
 
 
 def scatter_swatch(kind):
