@@ -1,0 +1,154 @@
+// Frames of the sponge-cake finishing scene, drawn through the engine's renderer
+// on the offscreen GL renderer: the eaten cake with no bites, with 1,000 bites
+// on it, and with 1,000 bites of earlier rounds hidden by eating again; and the
+// creaming pass with 5,000 points of piped cream against the same frame without.
+// The scene is the real one (from the assets beside the executable), brought to
+// each moment by its own controls.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "audio/audio_manager.h"
+#include "bowl/completion_triggers.h"
+#include "finish/tap_to_eat.h"
+#include "finish/topping_manager.h"
+#include "game/game_types.h"
+#include "platform/audio/recording_audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl/sdl_device.h"
+#include "platform/render/sdl/sdl_video.h"
+#include "platform/testing/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string assetsDir() { return (fs::read_symlink("/proc/self/exe").parent_path() / "assets").string(); }
+
+struct Video {
+    std::unique_ptr<engine::sdl::Video> video;
+    Video() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string error;
+        video = engine::sdl::Video::open({"finish bench", 720, 1280, false, true}, error);
+        if (!video) engine::Log::errorf("finish bench: {}", error);
+    }
+};
+
+Video& video() {
+    static Video v;
+    return v;
+}
+
+/// The finishing scene in an engine that draws into the offscreen window.
+struct FinishScene {
+    engine::Engine e;
+    engine::Harness h{e};
+    engine::RenderSystem* renderer = nullptr;
+    finish::ToppingManager* manager = nullptr;
+
+    FinishScene() {
+        engine::Log::setEcho(false);
+        game::registerAllTypes();
+        audio::AudioManager::instance = {};
+        e.services().assetsDir = assetsDir();
+        e.services().audio = std::make_shared<engine::RecordingAudioDevice>(e);
+        renderer = &e.ensureSystem<engine::RenderSystem>(engine::Phase::Draw);
+        renderer->setDevice(std::make_shared<engine::sdl::SdlRenderDevice>(video().video->renderer(), e.services().assetsDir));
+        e.loadSceneNow(e.services().assetsDir + "/scenes/sponge_cake_finish.json");
+        h.step();
+        for (engine::SceneObject* o : e.findAll("Toppings")) manager = o->getComponent<finish::ToppingManager>();
+        h.stepSeconds(1.6f);  // the cake and the first bowl arrive
+    }
+    ~FinishScene() {
+        renderer->setDevice(nullptr);
+        audio::AudioManager::instance = {};
+    }
+
+    /// Both creaming passes ended, four toppings, the next button: eating.
+    void toEating() {
+        manager->MaskingComplete();
+        h.stepSeconds(3.1f);
+        manager->MaskingComplete();
+        h.stepSeconds(2.4f);
+        for (int grid = 0; grid < 4; ++grid) {
+            manager->MainBtnClicked(grid);
+            manager->GridBtnClicked(grid % 4);
+        }
+        manager->NextBtnClicked();
+        h.stepSeconds(3);  // the task particles settle
+    }
+
+    /// `n` taps spread over the cake, each leaving a bite.
+    void bite(int n) {
+        for (int i = 0; i < n; ++i) {
+            const float x = -1.6f + 3.2f * static_cast<float>((i * 37) % 100) / 100.0f;
+            const float y = -1.4f + 2.2f * static_cast<float>((i * 61) % 100) / 100.0f;
+            h.tap({x, y});
+        }
+        h.step();
+    }
+
+    void drawFrames(benchmark::State& state) {
+        for (auto _ : state) {
+            renderer->draw();
+            SDL_RenderPresent(video().video->renderer());
+        }
+    }
+};
+
+void BM_FinishFrame_Eating(benchmark::State& state) {
+    if (!video().video) return state.SkipWithError("no GL renderer");
+    FinishScene s;
+    s.toEating();
+    const int bites = static_cast<int>(state.range(0));
+    s.bite(bites);
+    if (state.range(1)) {  // eaten again: the bites stay, hidden
+        if (finish::TapToEat* eat = finish::TapToEat::findActive(s.e)) eat->ResetData();
+        s.h.step();
+    }
+    s.drawFrames(state);
+    state.counters["bites"] = bites;
+    state.counters["hidden"] = static_cast<double>(state.range(1));
+}
+BENCHMARK(BM_FinishFrame_Eating)->Args({0, 0})->Args({100, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
+
+void BM_FinishFrame_Creaming(benchmark::State& state) {
+    if (!video().video) return state.SkipWithError("no GL renderer");
+    FinishScene s;
+    const int wanted = static_cast<int>(state.range(0));
+    int points = 0;
+    if (wanted > 0) {
+        // The pass must not end while the cream piles up: the bag forgets its check points.
+        engine::SceneObject* bag = s.e.find("PipingBag1");
+        bag->removeComponent<bowl::CompleteCheck>();
+        // Back and forth over the bottom layer, one point a frame (each step is
+        // past the bag's threshold), the nozzle inside the draw area.
+        const engine::Vec2 grip = *s.h.pointOf("PipingBag1") - bag->position().xy();
+        s.h.press(*s.h.pointOf("PipingBag1"));
+        s.h.step();
+        const engine::Vec2 centre{0, -0.56f};
+        for (int i = 0; i < wanted + 1; ++i) {
+            const int row = (i / 40) % 8, col = i % 40;
+            const float x = -1.0f + 0.05f * static_cast<float>(row % 2 ? 39 - col : col);
+            const float y = -0.19f + 0.05f * static_cast<float>(row);
+            s.h.moveTo(centre + engine::Vec2{x, y} + grip);
+            s.h.step();
+        }
+        s.e.forEachObject([&](engine::SceneObject& o) {
+            if (auto* line = o.getComponent<engine::LineRenderer>(); line && o.activeInHierarchy())
+                points += line->positionCount();
+        });
+    }
+    s.drawFrames(state);
+    state.counters["points"] = points;
+}
+BENCHMARK(BM_FinishFrame_Creaming)->Arg(0)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
