@@ -1,10 +1,14 @@
 #include "ads/ad_network_types.h"
 
 #include "ads/custom_yodo_ads_manager.h"
+#include "ads/fetch_ads_data.h"
 #include "platform/core/type_registry.h"
 
 namespace ads {
 
-void registerAdNetworkTypes() { engine::TypeRegistry::global().add<CustomYodoAdsManager>(); }
+void registerAdNetworkTypes() {
+    engine::TypeRegistry::global().add<CustomYodoAdsManager>();
+    engine::TypeRegistry::global().add<FetchAdsData>();
+}
 
 }  // namespace ads

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/ad_network_setup.h"
+#include "app/feed_check.h"
 #include "app/platform_services.h"
 #include "app/play_script.h"
 #include "app/window.h"
@@ -212,6 +213,8 @@ int runWithArgs(const std::vector<std::string>& args) {
         std::fputs(usage(), stdout);
         return kSuccess;
     }
+    if (o.parseFeed) return parseFeedFile(*o.parseFeed);
+    if (o.checkFeed) return checkFeed(*o.checkFeed, o);
     return run(o);
 }
 

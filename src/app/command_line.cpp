@@ -7,13 +7,18 @@
 
 #include "platform/core/excerpt.h"
 
+#include "platform/services/installed_apps.h"
+
 namespace app {
 
 const char* usage() {
     return "usage: sprinkle [--scene N|NAME|FILE] [--headless] [--seconds S] [--frames N]\n"
            "                [--play FILE] [--until-scene N] [--screenshot FILE [--at S]]\n"
            "                [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N] [--dump]\n"
-           "                [--ads test|none] [--ads-init-fails] [--ads-fill 0..1] [--ads-load-seconds S]\n";
+           "                [--ads test|none] [--ads-init-fails] [--ads-fill 0..1] [--ads-load-seconds S]\n"
+           "                [--feed URL|none] [--installed ID,ID]\n"
+           "       sprinkle --check-feed URL [--installed ID,ID] [--size WxH]\n"
+           "       sprinkle --parse-feed FILE\n";
 }
 
 namespace {
@@ -107,6 +112,14 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             double d = 0;
             if (!value(v) || !parseInRange(v, 0.0, 600.0, d)) return a + " needs a number of seconds (0 to 600)" + given();
             o.adsLoadSeconds = d;
+        } else if (a == "--feed" || a == "--check-feed" || a == "--parse-feed") {
+            if (!value(v) || v.empty()) return a + (a == "--parse-feed" ? " needs a file" : " needs an address");
+            if (a == "--feed") o.feed = v;
+            if (a == "--check-feed") o.checkFeed = v;
+            if (a == "--parse-feed") o.parseFeed = v;
+        } else if (a == "--installed") {
+            if (!value(v)) return a + " needs package identifiers separated by commas";
+            for (std::string& id : engine::DesktopInstalledApps::parseList(v)) o.installed.push_back(std::move(id));
         } else if (a == "--seed") {
             unsigned n = 0;
             if (!value(v) || !parseNumber(v, n)) return a + " needs a whole number from 0 to 4294967295" + given();

@@ -33,6 +33,14 @@ struct Options {
     bool adsInitFails = false;
     std::optional<double> adsFillRate;
     std::optional<double> adsLoadSeconds;
+    // The house-ad feed: the main document's address ("none": no feed; default:
+    // app.json's in a window, none headless, so that test runs never meet a
+    // feed someone is serving), the games that count as installed, and the
+    // feed team's tools.
+    std::optional<std::string> feed;
+    std::vector<std::string> installed;
+    std::optional<std::string> checkFeed;
+    std::optional<std::string> parseFeed;
     bool help = false;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer_audio_device.h"
 #include "platform/core/engine.h"
+#include "platform/services/http_client.h"
+#include "platform/services/installed_apps.h"
 #include "platform/services/settings_store.h"
 #include "platform/services/url_opener.h"
 
@@ -17,6 +19,10 @@ void installPlatformServices(engine::Engine& e, const Options& o, const std::str
     s.assetsDir = assets;
     s.settings = std::make_shared<engine::FileSettingsStore>(dataDir);
     s.app = engine::AppInfo::load((std::filesystem::path(assets) / "config" / "app.json").string());
+    if (o.feed) s.app.mainPlistUrl = *o.feed == "none" ? std::string() : *o.feed;
+    else if (o.headless) s.app.mainPlistUrl.clear();
+    s.http = engine::makeCurlHttpClient();
+    s.installedApps = std::make_shared<engine::DesktopInstalledApps>(dataDir, o.installed);
     if (o.headless)
         s.urls = std::make_shared<engine::RecordingUrlOpener>();
     else

@@ -1,6 +1,7 @@
 // Fills in the engine's platform services for a run of the app: the settings
-// store, the app's own settings (identifier, store and privacy pages), opening
-// pages, and the sound device, paused with the game.
+// store, the app's own settings (identifier, store and privacy pages, the
+// house-ad feed), opening pages, downloads, the installed-app list, and the
+// sound device, paused with the game.
 #pragma once
 
 #include <string>

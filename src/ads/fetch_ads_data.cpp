@@ -1,0 +1,409 @@
+#include "ads/fetch_ads_data.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "ads/feed_report.h"
+#include "ads/hex_color.h"
+#include "ads/house_ad_lists.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
+#include "platform/services/download.h"
+#include "platform/services/settings_store.h"
+
+namespace ads {
+
+using engine::Log;
+
+namespace {
+
+constexpr const char* kTag = "House-ad feed:";
+
+/// A count as the feed writes it: decimal digits with an optional sign, white
+/// space around them allowed; nothing when it is not one or does not fit an int.
+std::optional<int> decimal(std::string_view text) {
+    std::string_view t = trimmed(text);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty()) return std::nullopt;
+    int v = 0;
+    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+/// The indices n below `count` for which the document holds `prefix`n (n
+/// written as the feed writes it: decimal, no leading zeros), in order.
+/// Walking these instead of every n below the count keeps a count of two
+/// billion from walking two billion indices; no other n could be accepted.
+std::vector<int> indicesOf(const FeedDictionary& d, std::string_view prefix, int count) {
+    std::vector<int> out;
+    for (const auto& [key, value] : d.entries()) {
+        if (!key.starts_with(prefix)) continue;
+        const std::string_view digits = std::string_view(key).substr(prefix.size());
+        if (digits.empty() || (digits.size() > 1 && digits.front() == '0')) continue;
+        int n = 0;
+        const auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        if (ec == std::errc() && p == digits.data() + digits.size() && n >= 0 && n < count) out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+const char* nameOf(gameCategories category) {
+    for (const auto& [name, value] : engine::EnumNames<gameCategories>::values)
+        if (value == static_cast<int>(category)) return name;
+    return "?";
+}
+
+void FetchAdsData::bind(engine::Binder<FetchAdsData>& b) {
+    b.name("FetchAdsData");
+    b.field("mainPlistUrl", &FetchAdsData::mainPlistUrl);
+    b.field("GameCategoriesList", &FetchAdsData::GameCategoriesList);
+}
+
+// --- start-up
+
+void FetchAdsData::awake() {
+    if (FetchAdsData* live = instance.get(); live && live != this) {
+        Log::infof("{} the feed is already being fetched (by '{}'); this copy on '{}' removes itself", kTag,
+                   live->object().name(), object().name());
+        object().destroy();
+        return;
+    }
+    instance = this;
+
+    Log::info(nameOf(GameCategoriesList));
+    CpAdLists::clearAll();
+    SplashAdLists::clearAll();
+    object().markPersistent();
+    if (!settingsReady()) {
+        Log::infof("{} no settings store in this run; the feed is not fetched", kTag);
+        finish();
+        return;
+    }
+    engine::SettingsStore& s = *engine().services().settings;
+    s.setInt("ShowRateUS", s.hasKey("ShowRateUS") ? 1 : 0);
+
+    const std::string url = mainPlistUrl.empty() ? engine().services().app.mainPlistUrl : mainPlistUrl;
+    startRoutine(portLandCheck(url));
+}
+
+void FetchAdsData::onDestroy() {
+    if (instance.get() == this) instance = {};
+}
+
+bool FetchAdsData::settingsReady() const { return engine().services().settings != nullptr; }
+
+std::string FetchAdsData::stored(const std::string& key) const { return engine().services().settings->getString(key); }
+
+void FetchAdsData::store(const std::string& key, const std::string& value) {
+    engine().services().settings->setString(key, value);
+}
+
+// --- reporting
+
+void FetchAdsData::finish() {
+    Log::infof("{} done: {} interstitial, {} banner and {} splash games", kTag, CpAdLists::interstitalLinks.size(),
+               CpAdLists::bannerLinks.size(), SplashAdLists::splashLinks.size());
+    if (report_) report_->finished = true;
+}
+
+void FetchAdsData::failStep(const std::string& why) {
+    if (report_ && !report_->documents.empty()) report_->documents.back().error = why;
+}
+
+void FetchAdsData::noteGame(const char* step, int n, std::string package, bool accepted, std::string reason,
+                            std::string picture, std::vector<std::string> warnings) {
+    if (!report_) return;
+    report_->games.push_back(FeedGameReport{step, n, std::move(package), accepted, std::move(reason),
+                                            std::move(picture), std::move(warnings)});
+}
+
+namespace {
+/// The error of a download that has no address to go to.
+std::string noAddress() { return "no address is set for it"; }
+}  // namespace
+
+bool FetchAdsData::takeDocument(const char* step, const std::string& url, const engine::HttpResult& r) {
+    FeedParse parsed = manipulateXMLString(r.body);
+    if (report_) report_->documents.push_back(FeedDocumentReport{step, url, parsed.dictionary, parsed.error});
+    if (!parsed.ok()) {
+        Log::errorf("{} the {} document {} cannot be read: {}; the feed stops here", kTag, step, url, parsed.error);
+        return false;
+    }
+    ratingDictionary = std::move(*parsed.dictionary);
+    return true;
+}
+
+// --- the main document
+
+engine::Routine FetchAdsData::portLandCheck(std::string url) {
+    engine::HttpResult r;
+    if (url.empty()) r.error = noAddress();
+    else r = co_await engine::Download(*this, url);
+
+    if (!r.ok()) {
+        Log::info("Interstial" + r.error);
+        if (report_) report_->documents.push_back(FeedDocumentReport{"main", url, std::nullopt, r.error});
+        finish();
+        co_return;
+    }
+    if (!takeDocument("main", url, r)) {
+        finish();
+        co_return;
+    }
+    if (const std::string* v = ratingDictionary.find(InterstitialLinks)) store("InterstitialLink", *v);
+    if (const std::string* v = ratingDictionary.find(SplashLinks)) store("SplashLinks", *v);
+    if (const std::string* v = ratingDictionary.find(BannerLinks)) store("BannerLink", *v);
+    startRoutine(GetBannerUrl(stored("BannerLink")));
+}
+
+// --- the banner and splash documents
+
+engine::Routine FetchAdsData::GetBannerUrl(std::string url) { return readGameList(Kind::Banner, std::move(url)); }
+
+engine::Routine FetchAdsData::GetSplashUrl(std::string url) { return readGameList(Kind::Splash, std::move(url)); }
+
+engine::Routine FetchAdsData::readGameList(Kind kind, std::string url) {
+    const bool banner = kind == Kind::Banner;
+    const char* step = banner ? "banner" : "splash";
+    const std::string& countKey = banner ? NOBG : NOSG;
+    const std::string& refreshKey = banner ? BannerRefreshTime : SplashRefreshTime;
+    const std::string& portraitKey = banner ? PortBannerImage : PortSplashImage;
+    const std::string& landscapeKey = banner ? landBannerImage : landSplashImage;
+    std::vector<std::string>& packages = banner ? CpAdLists::bannerPackages : SplashAdLists::splashPackages;
+    std::vector<std::string>& links = banner ? CpAdLists::bannerLinks : SplashAdLists::splashLinks;
+    int& total = banner ? CpAdLists::totalBannerLinks : SplashAdLists::totalSplashLinks;
+
+    engine::HttpResult r;
+    if (url.empty()) r.error = noAddress();
+    else r = co_await engine::Download(*this, url);
+
+    if (!r.ok()) {
+        // The chain goes on without this kind of house ad.
+        Log::infof("{} no house {} games this run: the {} document cannot be fetched: {}", kTag, step, step, r.error);
+        if (report_) report_->documents.push_back(FeedDocumentReport{step, url, std::nullopt, r.error});
+    } else {
+        if (!takeDocument(step, url, r)) {
+            finish();
+            co_return;
+        }
+        if (const std::string* v = ratingDictionary.find(NumberOfGames)) store(countKey, *v);
+        if (const std::string* v = ratingDictionary.find(refreshKey)) store(refreshKey, *v);
+
+        const std::string countText = stored(countKey);
+        const std::optional<int> count = decimal(countText);
+        if (!count) {
+            const std::string why = fmt::format(
+                "its game count ({} here, else {} from an earlier run) is '{}', not a whole number; the feed stops here",
+                NumberOfGames, countKey, countText);
+            Log::errorf("{} the {} document {}: {}", kTag, step, url, why);
+            failStep(why);
+            finish();
+            co_return;
+        }
+
+        const std::string wanted = nameOf(GameCategoriesList);
+        const bool portrait = engine().screen().portraitUpright();
+        const std::string& pictureKey = portrait ? portraitKey : landscapeKey;
+        int expected = 0;  // the next index, to name the ones the document leaves out
+        for (int n : indicesOf(ratingDictionary, "Game", *count)) {
+            for (; expected < n; ++expected) noteGame(step, expected, {}, false, fmt::format("no Game{} key", expected));
+            expected = n + 1;
+            const std::string& game = ratingDictionary.at(perGame("Game", n));
+            const std::string* category = ratingDictionary.find(perGame(Category, n));
+            const std::string* picture = ratingDictionary.find(perGame(pictureKey, n));
+            std::string reason;
+            bool quiet = false;  // ordinary skips (installed, other category) are not faults of the feed
+            if (!category) reason = fmt::format("no {}{} key", Category, n);
+            else if (!isPackageIdentifier(game))
+                reason = fmt::format("'{}' is not a package identifier (letters, digits, '.' and '_')", game);
+            else if (CpAdLists::IsAppInstalled(engine(), game)) reason = "installed on this device", quiet = true;
+            else if (*category != wanted) reason = fmt::format("category '{}' is not '{}'", *category, wanted), quiet = true;
+            else if (!picture)
+                reason = fmt::format("no {}{} key, the picture for this screen ({})", pictureKey, n,
+                                     portrait ? "upright portrait" : "not upright portrait");
+            if (!reason.empty()) {
+                if (!quiet) Log::infof("{} {} game {} is skipped: {}", kTag, step, n, reason);
+                noteGame(step, n, game, false, reason);
+                continue;
+            }
+            packages.push_back(game);
+            links.push_back(*picture);
+            std::vector<std::string> warnings;
+            if (!engine::isFetchableUrl(*picture))
+                warnings.push_back(fmt::format("{}{} '{}' is not an http or https address", pictureKey, n, *picture));
+            noteGame(step, n, game, true, {}, *picture, std::move(warnings));
+        }
+        if (expected < *count)
+            noteGame(step, expected, {}, false,
+                     expected + 1 == *count ? fmt::format("no Game{} key", expected)
+                                            : fmt::format("no Game{} to Game{} keys", expected, *count - 1));
+        total = static_cast<int>(links.size());
+    }
+
+    if (banner) {
+        startRoutine(GetSplashUrl(stored("SplashLinks")));
+        if (HouseAdRequests::requestBanner) HouseAdRequests::requestBanner();
+    } else {
+        startRoutine(GetInterstitialUrl(stored("InterstitialLink")));
+    }
+}
+
+// --- the interstitial document and its pictures
+
+engine::Routine FetchAdsData::GetInterstitialUrl(std::string url) {
+    engine::HttpResult r;
+    if (url.empty()) r.error = noAddress();
+    else r = co_await engine::Download(*this, url);
+
+    if (!r.ok()) {
+        Log::info("Interstitial ERROR:" + r.error + "   " + url);
+        if (report_) report_->documents.push_back(FeedDocumentReport{"interstitial", url, std::nullopt, r.error});
+        finish();
+        co_return;
+    }
+    if (!takeDocument("interstitial", url, r)) {
+        finish();
+        co_return;
+    }
+    if (const std::string* v = ratingDictionary.find(IntCrossPromoFirst)) store(CPF, *v);
+    else Log::info("Interstitial No Key");
+    if (const std::string* v = ratingDictionary.find(Repeat)) store(Repeat, *v);
+
+    auto stop = [&](const std::string& why) {
+        Log::errorf("{} the interstitial document {}: {}; no interstitial is read", kTag, url, why);
+        failStep(why);
+        finish();
+    };
+    const std::string* countText = ratingDictionary.find(NumberOfGames);
+    if (!countText) {
+        stop(fmt::format("it has no {} key", NumberOfGames));
+        co_return;
+    }
+    const std::optional<int> count = decimal(*countText);
+    if (!count) {
+        stop(fmt::format("its {} is '{}', not a whole number", NumberOfGames, *countText));
+        co_return;
+    }
+    for (int i = 0; i < *count; ++i) {
+        if (!ratingDictionary.contains(perGame(Category, i))) {
+            stop(fmt::format("{} is {} but there is no {}{} key", NumberOfGames, *count, Category, i));
+            co_return;
+        }
+    }
+    store(NOIG, *countText);
+    myLocalCounter = 0;
+    const std::string storedCount = stored(NOIG);
+    const std::optional<int> total = decimal(storedCount);
+    if (!total) {
+        stop(fmt::format("{} reads back as '{}', not a whole number", NOIG, storedCount));
+        co_return;
+    }
+    CpAdLists::totalInterstitialLinks = *total;
+    ReadAds();
+}
+
+void FetchAdsData::ReadAds() {
+    const std::string wanted = nameOf(GameCategoriesList);
+    for (;;) {
+        const int n = myLocalCounter;
+        // A position at or past the document's count is the end of the list:
+        // a document that lists 0 games shows none, whatever keys it holds.
+        if (n >= CpAdLists::totalInterstitialLinks) {
+            CpAdLists::totalInterstitialLinks = static_cast<int>(CpAdLists::interstitalLinks.size());
+            finish();
+            return;
+        }
+        const std::string* game = ratingDictionary.find(perGame("Game", n));
+        const std::string* category = ratingDictionary.find(perGame(Category, n));
+        if (!game || !category) {
+            // Reading ends here; the count stays the document's.
+            const std::string why =
+                fmt::format("{} is {} but there is no {}{} key; reading ends there", NumberOfGames,
+                            CpAdLists::totalInterstitialLinks, game ? Category : std::string("Game"), n);
+            Log::infof("{} interstitial: {}", kTag, why);
+            noteGame("interstitial", n, game ? *game : std::string(), false, why);
+            finish();
+            return;
+        }
+        const bool portrait = engine().screen().portraitUpright();
+        const std::string& pictureKey = portrait ? PortIntImage : landIntImage;
+        const std::string* picture = ratingDictionary.find(perGame(pictureKey, n));
+        const std::string* colour = ratingDictionary.find(perGame(BgColor, n));
+        std::string reason;
+        bool quiet = false;  // ordinary skips (installed, other category) are not faults of the feed
+        if (!isPackageIdentifier(*game))
+            reason = fmt::format("'{}' is not a package identifier (letters, digits, '.' and '_')", *game);
+        else if (CpAdLists::IsAppInstalled(engine(), *game)) reason = "installed on this device", quiet = true;
+        else if (*category != wanted) reason = fmt::format("category '{}' is not '{}'", *category, wanted), quiet = true;
+        else if (!colour) reason = fmt::format("no {}{} key", BgColor, n);
+        else if (!picture)
+            reason = fmt::format("no {}{} key, the picture for this screen ({})", pictureKey, n,
+                                 portrait ? "upright portrait" : "not upright portrait");
+        if (reason.empty()) {
+            CpAdLists::interstitialPackages.push_back(*game);
+            CpAdLists::bgColorsList.push_back(*colour);
+            pendingInterstitial_ = n;
+            startRoutine(GetImage(*picture));
+            return;
+        }
+        if (!quiet) Log::infof("{} interstitial game {} is skipped: {}", kTag, n, reason);
+        noteGame("interstitial", n, *game, false, reason);
+        ++myLocalCounter;
+    }
+}
+
+engine::Routine FetchAdsData::GetImage(std::string url) {
+    const int n = pendingInterstitial_;
+    const std::string package = CpAdLists::interstitialPackages.empty() ? std::string() : CpAdLists::interstitialPackages.back();
+    const std::string colour = CpAdLists::bgColorsList.empty() ? std::string() : CpAdLists::bgColorsList.back();
+
+    engine::PictureResult p;
+    if (url.empty()) p.error = noAddress();
+    else p = co_await engine::DownloadPicture(*this, url);
+
+    auto& packages = CpAdLists::interstitialPackages;
+    auto& colours = CpAdLists::bgColorsList;
+    auto& pictures = CpAdLists::interstitalLinks;
+    // The game's package and colour went in when it was accepted; the manager
+    // may have dropped them since (the game got installed meanwhile).
+    const bool stillPending = packages.size() == pictures.size() + 1 && colours.size() == packages.size() &&
+                              packages.back() == package;
+    if (!p.ok()) {
+        Log::infof("{} interstitial game {} ({}) is skipped: {}", kTag, n, package, p.error);
+        if (stillPending) {
+            packages.pop_back();
+            colours.pop_back();
+        }
+        noteGame("interstitial", n, package, false, "its picture: " + p.error, url);
+    } else if (stillPending) {
+        pictures.push_back(std::move(p.picture));
+        if (pictures.size() == 1 && HouseAdRequests::requestInterstitial) HouseAdRequests::requestInterstitial();
+        std::vector<std::string> warnings;
+        std::string colourError;
+        if (!hexToColor(colour, &colourError))
+            warnings.push_back(fmt::format("{}{} '{}' is not a colour: {}", BgColor, n, colour, colourError));
+        noteGame("interstitial", n, package, true, {}, url, std::move(warnings));
+    } else {
+        noteGame("interstitial", n, package, false, "removed by the house-ad manager while its picture downloaded", url);
+    }
+
+    ++myLocalCounter;
+    Log::info(fmt::format("{}Assigning Count check ", pictures.size()));
+    if (myLocalCounter < CpAdLists::totalInterstitialLinks) {
+        ReadAds();
+    } else {
+        CpAdLists::totalInterstitialLinks = static_cast<int>(pictures.size());
+        finish();
+    }
+}
+
+}  // namespace ads
