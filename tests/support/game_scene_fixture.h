@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/fetch_ads_data.h"
 #include "audio/audio_manager.h"
 #include "platform/audio/recording_audio_device.h"
 #include "shell/scene_flow.h"
@@ -38,6 +39,7 @@ protected:
         tasks::BedSceneManager::instance = {};
         tasks::IndicationHandler::instance = {};
         shell::LoadingScreen::_sceneIndex = 0;
+        ads::FetchAdsData::instance = {};
     }
 
     /// The first object of that name, shown or hidden; nullptr and a test failure when none.

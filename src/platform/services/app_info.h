@@ -11,9 +11,9 @@ struct AppInfo {
     std::string identifier = "com.sprinkle.cakebaking";                          ///< the store's package id
     std::string storeWebPage = "https://play.google.com/store/apps/details?id=";  ///< followed by a package id
     std::string privacyPolicyUrl = "https://sprinkle-games.example/privacy";
-    /// The house-ad feed's main document (by default the sample feed of
+    /// The house-ad feed's main document (app.json names the sample feed of
     /// scripts/serve-feed.sh on this machine); empty: no feed.
-    std::string mainPlistUrl = "http://127.0.0.1:8642/main.plist";
+    std::string mainPlistUrl;
     std::string adNetwork = "test";  ///< on the desktop: "test" (clearly marked test ads) or "none"
 
     /// The store's web page of this app.

@@ -1,0 +1,113 @@
+// The feed team's tools and the game's start-up as they run from the command
+// line, against a server on 127.0.0.1 in this process.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/data_dir.h"
+#include "support/http_server.h"
+#include "support/run_app.h"
+
+namespace {
+
+using testsupport::runApp;
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// The JSON object that the tool printed (the log lines go before it, on stderr).
+nlohmann::ordered_json printedJson(const std::string& output) {
+    const size_t start = output.find("\n{");
+    return nlohmann::ordered_json::parse(output.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
+}
+
+class FeedTools : public ::testing::Test {
+protected:
+    /// Serves assets/feed with its addresses turned to this server; `broken`
+    /// replaces the banner document.
+    void serveSample(const std::string& broken = {}) {
+        const std::filesystem::path feed = std::filesystem::path(SPRINKLE_SOURCE_DIR) / "assets" / "feed";
+        for (const char* doc : {"main.plist", "banner.plist", "splash.plist", "interstitial.plist"}) {
+            std::string text = readFile(feed / doc);
+            for (size_t at = text.find(kBase); at != std::string::npos; at = text.find(kBase, at))
+                text.replace(at, kBase.size(), server.url("/"));
+            if (broken.size() && std::string(doc) == "banner.plist") text = broken;
+            server.serve(std::string("/") + doc, text);
+        }
+        for (const auto& pic : std::filesystem::directory_iterator(feed / "pictures"))
+            server.serve("/pictures/" + pic.path().filename().string(), readFile(pic.path()), "image/png");
+        server.start();
+    }
+    const std::string kBase = "http://127.0.0.1:8642/";
+    testsupport::TestHttpServer server;
+};
+
+TEST_F(FeedTools, CheckFeedWalksTheSampleAndReportsEveryDocumentAndGame) {
+    serveSample();
+    const auto r = runApp("--check-feed " + server.url("/main.plist") + " --installed com.sprinkle.pancakeparty 2>/dev/null");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::ordered_json j = printedJson(r.output);
+    ASSERT_TRUE(j.is_object()) << r.output;
+    ASSERT_EQ(j["documents"].size(), 4u);
+    EXPECT_EQ(j["documents"][1]["pairs"]["NumberOfGames"], "4");
+    EXPECT_EQ(j["documents"][0]["pairs"].begin().key(), "InterstitialLinks") << "keys in document order";
+    int accepted = 0;
+    for (const auto& g : j["games"]) {
+        if (g["package"] == "com.sprinkle.pancakeparty") EXPECT_EQ(g["reason"], "installed on this device");
+        if (g["package"] == "com.sprinkle.monsterrally") EXPECT_EQ(g["reason"], "category 'racing' is not 'kids'");
+        if (g["accepted"] == true) ++accepted;
+        if (g["accepted"] == true && g["step"] == "banner") EXPECT_EQ(g["pictureCheck"], "a 720 x 120 picture");
+    }
+    EXPECT_EQ(accepted, 6) << "two games each of banner, splash and interstitial";
+    EXPECT_EQ(j["settings"]["CPF"], "true");
+    EXPECT_EQ(j["ok"], true);
+}
+
+TEST_F(FeedTools, CheckFeedFailsWithTheReasonWhenADocumentDoesNotParse) {
+    serveSample("<plist><dict><key>NumberOfGames</key><real>2.5</real><key>Game0</key><string>a</string></dict></plist>");
+    const auto r = runApp("--check-feed " + server.url("/main.plist") + " 2>/dev/null");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    const nlohmann::ordered_json j = printedJson(r.output);
+    ASSERT_EQ(j["documents"].size(), 2u) << "the chain stops at the broken document";
+    EXPECT_EQ(j["documents"][1]["parsed"], false);
+    EXPECT_NE(j["documents"][1]["error"].get<std::string>().find("key 'NumberOfGames<real>2.5</real>' (the 1st) has no string or integer value"), std::string::npos)
+        << j["documents"][1]["error"];
+}
+
+TEST_F(FeedTools, ParseFeedPrintsOneDocumentOrSaysWhyNot) {
+    testsupport::DataDir dir;
+    const std::string good = std::string(SPRINKLE_SOURCE_DIR) + "/assets/feed/main.plist";
+    const auto ok = runApp("--parse-feed " + good);
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    const nlohmann::json j = nlohmann::json::parse(ok.output, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << ok.output;
+    EXPECT_EQ(j["BannerLinks"], kBase + "banner.plist");
+
+    const std::string bad = dir.path() + "/bad.plist";
+    std::ofstream(bad) << "<dict><key>A</key><string>1</string><key>A</key><string>2</string></dict>";
+    const auto no = runApp("--parse-feed " + bad);
+    EXPECT_EQ(no.exitCode, 1);
+    EXPECT_TRUE(no.says("bad.plist: key 'A' appears twice")) << no.output;
+    EXPECT_EQ(runApp("--parse-feed " + dir.path() + "/none.plist").exitCode, 2);
+}
+
+TEST_F(FeedTools, WithTheFeedDownTheGamePlaysOnAndSaysSoOnce) {
+    // The splash, the menu and the loading scene each hold the feed: it is fetched once.
+    testsupport::DataDir dir;
+    const auto r = runApp("--headless --data-dir " + dir.path() + " --feed http://127.0.0.1:1/main.plist" +
+                          " --play tests/play/shell_to_sponge.play --until-scene 4 --seed 3");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    size_t count = 0;
+    for (size_t at = r.output.find("Interstial"); at != std::string::npos; at = r.output.find("Interstial", at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << r.output;
+    EXPECT_TRUE(r.says("the feed is already being fetched")) << r.output;
+}
+
+}  // namespace
