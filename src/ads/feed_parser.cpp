@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/core/excerpt.h"
@@ -71,9 +72,8 @@ std::string_view trimmed(std::string_view s) {
 }
 
 const std::string* FeedDictionary::find(std::string_view key) const {
-    for (const auto& [k, v] : entries_)
-        if (k == key) return &v;
-    return nullptr;
+    const auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 const std::string& FeedDictionary::at(std::string_view key) const {
@@ -83,7 +83,7 @@ const std::string& FeedDictionary::at(std::string_view key) const {
 }
 
 bool FeedDictionary::add(std::string key, std::string value) {
-    if (contains(key)) return false;
+    if (!index_.emplace(key, entries_.size()).second) return false;
     entries_.emplace_back(std::move(key), std::move(value));
     return true;
 }
@@ -130,8 +130,7 @@ FeedParse manipulateXMLString(std::string_view xmlFile) {
     FeedDictionary dict;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (!dict.add(keys[i], values[i])) {
-            size_t first = 0;
-            while (keys[first] != keys[i]) ++first;
+            const size_t first = std::find(keys.begin(), keys.end(), keys[i]) - keys.begin();
             out.error = fmt::format("key '{}' appears twice (the {} and the {} key)", engine::excerpt(keys[i]), ordinal(first + 1),
                                     ordinal(i + 1));
             return out;

@@ -17,6 +17,7 @@
 // (&amp;) are not decoded: every value is taken as written.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    // Key to position in entries_: a document of a megabyte holds tens of
+    // thousands of keys, and is read on the game's thread.
+    std::map<std::string, size_t, std::less<>> index_;
 };
 
 struct FeedParse {

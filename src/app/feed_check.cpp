@@ -39,7 +39,11 @@ constexpr auto kLongestWalk = std::chrono::minutes(4);
 
 json pairsOf(const ads::FeedDictionary& d) {
     json o = json::object();
-    for (const auto& [k, v] : d.entries()) o[k] = v;
+    // The keys are already unique: appended straight, not looked up one by one
+    // (an ordered object looks its keys up in a list).
+    auto& members = o.get_ref<json::object_t&>();
+    members.reserve(d.size());
+    for (const auto& [k, v] : d.entries()) members.emplace_back(k, v);
     return o;
 }
 
