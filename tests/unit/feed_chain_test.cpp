@@ -514,3 +514,36 @@ TEST_F(FeedChain, WithoutAnAddressOrAServerTheFeedSaysSoOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HouseAdInstalledCheck, AnswersFromThePlatformAndNeverPassesItAMalformedIdentifier) {
+    testsupport::DataDir dir;
+    engine::Log::setEcho(false);
+    engine::Engine e;
+    auto apps = std::make_shared<engine::DesktopInstalledApps>(dir.path(), Strings{"com.x.here"});
+    e.services().installedApps = apps;
+    struct Case {
+        const char* id;
+        bool installed;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"com.x.here", true, "App Is Installed"}, Case{"com.x.away", false, "App Is Installed"},
+                          Case{"com.x.here;reboot", false, "exception'com.x.here;reboot' is not a package identifier"},
+                          Case{"", false, "exception'' is not a package identifier"}}) {
+        engine::Log::clear();
+        EXPECT_EQ(ads::CpAdLists::IsAppInstalled(e, c.id), c.installed) << c.id;
+        EXPECT_EQ(ads::SplashAdLists::IsAppInstalled(e, c.id), c.installed) << c.id;
+        EXPECT_EQ(engine::Log::count(c.logged), 2) << c.id;
+    }
+    // The platform cannot tell: not installed, and why.
+    std::ofstream(std::filesystem::path(dir.path()) / engine::DesktopInstalledApps::kFileName)
+        << std::string(engine::DesktopInstalledApps::kFileCap + 1, '#');
+    engine::Log::clear();
+    EXPECT_FALSE(ads::CpAdLists::IsAppInstalled(e, "com.x.away"));
+    EXPECT_TRUE(engine::Log::contains("exception"));
+    EXPECT_TRUE(engine::Log::contains("is larger than"));
+    EXPECT_FALSE(engine::Log::contains("App Is Installed"));
+}
+
+}  // namespace
