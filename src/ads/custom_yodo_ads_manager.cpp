@@ -1,5 +1,7 @@
 #include "ads/custom_yodo_ads_manager.h"
 
+#include "ads/cp_ads_manager.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/settings_store.h"
@@ -146,7 +148,10 @@ void CustomYodoAdsManager::ChangeBannerPos(BannerPositionX pos) {
 }
 
 void CustomYodoAdsManager::showHouseInterstitial() {
-    Log::infof("{} no house-ad manager in this run", tag());
+    if (CP_AdsManager* house = CP_AdsManager::cp.get())
+        house->ShowInterstitial();
+    else
+        Log::infof("{} no house-ad manager in this run", tag());
 }
 
 void CustomYodoAdsManager::RequestFromLoadingScene() {

@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "ads/ad_network_types.h"
+#include "ads/house_ad_types.h"
 #include "audio/audio_types.h"
 #include "bowl/bowl_types.h"
 #include "demo/demo_components.h"
@@ -22,6 +23,7 @@ void registerAllTypes() {
     bowl::registerBowlTypes();
     finish::registerFinishTypes();
     ads::registerAdNetworkTypes();
+    ads::registerHouseAdTypes();
 }
 
 }  // namespace game

@@ -294,6 +294,7 @@ def scene():
     objects = [
         obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 5, "background": "#d6f5ea"}]),
         {"include": "shared/audio_manager.json"},
+        {"include": "shared/quit_app.json"},
         obj("SceneFlow", comps=[{"type": "LoadScene"}], id="flow"),
         obj("KitchenWall", (0, 0), [{"type": "SpriteRenderer", "sprite": SP + "wall.svg",
                                      "size": [bed.W * PX, bed.H * PX]}]),

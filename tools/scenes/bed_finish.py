@@ -244,6 +244,7 @@ def scene():
         obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 5, "background": "#e8f5ff"},
                                          {"type": "AudioListener"}]),
         {"include": "shared/audio_manager.json"},
+        {"include": "shared/quit_app.json"},
         obj("Room", (0, 0), [{"type": "SpriteRenderer", "sprite": SP + "room.svg", "size": [10.4, 14.6], "sortingOrder": -10}]),
         obj("SceneFlow", comps=[{"type": "LoadScene"}], id="flow"),
         obj("ScreenFit", comps=[{"type": "CameraMultiResolution", "canvas1": "main", "isGamePlay": True}]),

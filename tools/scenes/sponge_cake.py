@@ -213,6 +213,7 @@ def scene():
     objects = [
         obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 5, "background": "#ffd6e6"}]),
         registry(),
+        {"include": "shared/quit_app.json"},
         *kit.room(),
         obj("Sequencer", (0, 6), [{
             "type": "SpongeSceneManager",

@@ -1,0 +1,294 @@
+#include "ads/cp_ads_manager.h"
+
+#include "ads/hex_color.h"
+#include "ads/store_link.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/image.h"
+#include "platform/services/download.h"
+#include "platform/services/settings_store.h"
+#include "platform/services/url_opener.h"
+
+namespace ads {
+
+using engine::Log;
+
+void CP_AdsManager::bind(engine::Binder<CP_AdsManager>& b) {
+    b.name("CP_AdsManager");
+    b.field("rateUsDB", &CP_AdsManager::rateUsDB);
+    b.op("RequestInterstitial", &CP_AdsManager::RequestInterstitial);
+    b.op("ShowInterstitial", &CP_AdsManager::ShowInterstitial);
+    b.op("ClickInterstitial", &CP_AdsManager::ClickInterstitial);
+    b.op("CancelInterstitial", &CP_AdsManager::CancelInterstitial);
+    b.op("HideInterstitial", &CP_AdsManager::HideInterstitial);
+    b.op("ShowRateUsDB", &CP_AdsManager::ShowRateUsDB);
+    b.op("CloseRateUsDB", &CP_AdsManager::CloseRateUsDB);
+    b.op("RateNowClicked", &CP_AdsManager::RateNowClicked);
+    b.op("RequestBanner", &CP_AdsManager::RequestBanner);
+    b.op("ShowBanner", &CP_AdsManager::ShowBanner);
+    b.op("ShowBannerVisual", &CP_AdsManager::ShowBannerVisual);
+    b.op("ClickBanner", &CP_AdsManager::ClickBanner);
+    b.op("HideBanner", &CP_AdsManager::HideBanner);
+    b.op("ShowSplash", &CP_AdsManager::ShowSplash);
+    b.op("ClickSplash", &CP_AdsManager::ClickSplash);
+    b.op("HideSplash", &CP_AdsManager::HideSplash);
+}
+
+SplashState CP_AdsManager::splashState() {
+    return SplashState{splashPackages, splashLinks,  totalSplashLinks, SplashlinkNumber,
+                       LoadedSplash,   SplashFirstTime, SplashShowed,   SplashShownID};
+}
+
+void CP_AdsManager::resetRunState() {
+    cp = {};
+    CpAdLists::clearAll();
+    splashPackages.clear();
+    splashLinks.clear();
+    totalSplashLinks = 0;
+    linkNumber = 0;
+    LoadedInst = nullptr;
+    InterstitialShowed = false;
+    BannerShowed = false;
+    bannerlinkNumber = -1;
+    LoadedBanner = nullptr;
+    BannerFirstTime = 0;
+    bannerShownID = 0;
+    SplashlinkNumber = -1;
+    LoadedSplash = nullptr;
+    SplashFirstTime = 0;
+    SplashShowed = false;
+    SplashShownID = 0;
+    HouseAdRequests::requestInterstitial = nullptr;
+    HouseAdRequests::requestBanner = nullptr;
+}
+
+std::string CP_AdsManager::settingText(const char* key) const {
+    const auto& settings = engine().services().settings;
+    return settings ? settings->getString(key) : std::string();
+}
+
+void CP_AdsManager::awake() {
+    if (cp && cp.get() != this) {
+        object().destroy();
+        return;
+    }
+    cp = this;
+    object().markPersistent();
+    HouseAdRequests::requestInterstitial = [] {
+        if (CP_AdsManager* m = cp.get()) m->RequestInterstitial();
+    };
+    HouseAdRequests::requestBanner = [] {
+        if (CP_AdsManager* m = cp.get()) m->RequestBanner();
+    };
+}
+
+void CP_AdsManager::onDestroy() {
+    if (cp.get() != this) return;
+    // The run is ending: give the sounds back and let the feed know nobody listens.
+    if (mute_.active()) mute_.restore();
+    HouseAdRequests::requestInterstitial = nullptr;
+    HouseAdRequests::requestBanner = nullptr;
+}
+
+void CP_AdsManager::update() {
+    if (engine().input().backKeyDown() && InterstitialShowed) invoke("CancelInterstitial", kBackKeyCloseSeconds);
+    if (AppControllerAds::isAdMobBannerShowing) HideBanner();
+    // A scene that opens under the interstitial is muted too.
+    if (InterstitialShowed && mute_.active()) mute_.mute(engine());
+}
+
+// ------------------------------------------------------------- interstitial
+
+void CP_AdsManager::RequestInterstitial() {
+    // An installed game's removal asks again: a loop in place of that
+    // recursion, bounded by the entries, since each pass that goes round removes one.
+    for (;;) {
+        Log::infof("Problem is here {}  {}", totalInterstitialLinks, linkNumber);
+        if (totalInterstitialLinks <= 0) return;
+        // A position at or past the last entry, whether by the count or because
+        // the feed has not (or will never) put a game there, is the end of the list.
+        const bool pastEnd =
+            linkNumber >= totalInterstitialLinks || linkNumber >= static_cast<int>(interstitialPackages.size());
+        if (pastEnd) {
+            if (settingText("Repeat") == "true") {
+                Log::info("Repeat is On");
+                linkNumber = 0;
+                if (interstitialPackages.empty()) return;
+            } else {
+                Log::info("Repeat is offf");
+                totalInterstitialLinks = 0;
+                return;
+            }
+        }
+        if (IsAppInstalled(engine(), interstitialPackages[linkNumber])) {
+            Log::infof("if : {}", linkNumber);
+            eraseIntEntry(linkNumber);  // UpdateIntList, and round again
+            continue;
+        }
+        Log::infof("Interstitial : {}", linkNumber);
+        LoadingInterstitial();
+        return;
+    }
+}
+
+void CP_AdsManager::eraseIntEntry(int index) {
+    auto eraseAt = [index](auto& list) {
+        if (index >= 0 && index < static_cast<int>(list.size())) list.erase(list.begin() + index);
+    };
+    eraseAt(interstitalLinks);
+    eraseAt(interstitialPackages);
+    eraseAt(bgColorsList);
+    totalInterstitialLinks = static_cast<int>(interstitalLinks.size());
+}
+
+void CP_AdsManager::UpdateIntList(int index) {
+    eraseIntEntry(index);
+    RequestInterstitial();
+}
+
+void CP_AdsManager::LoadingInterstitial() {
+    LoadedInst = nullptr;
+    Log::infof("Interstitial Loaded {}   {}", linkNumber, interstitalLinks.size());
+    // A picture that has not arrived yet, or that is not a picture, prepares nothing.
+    if (linkNumber >= 0 && linkNumber < static_cast<int>(interstitalLinks.size()))
+        LoadedInst = interstitalLinks[linkNumber];
+}
+
+void CP_AdsManager::ShowInterstitial() {
+    if (settingText("CPF") != "true") return;
+    if (InterstitialIsLoaded())
+        ShowCustomInterstitial();
+    else
+        RequestInterstitial();
+}
+
+void CP_AdsManager::ShowCustomInterstitial() {
+    Log::info("Problem is here");
+    if (!InterstitialIsLoaded()) return;
+    const bool known = linkNumber >= 0 && linkNumber < static_cast<int>(interstitialPackages.size());
+    Log::infof("Custom InterstitialLog: {}{}    {}", kStoreLinkPrefix, known ? interstitialPackages[linkNumber] : "?",
+               linkNumber);
+    engine::SceneObject* view = interstitialView();
+    engine::SceneObject* pictureSpot = view ? view->child(0) : nullptr;
+    engine::Image* background = view ? view->getComponent<engine::Image>() : nullptr;
+    engine::Image* picture = pictureSpot ? pictureSpot->getComponent<engine::Image>() : nullptr;
+    if (!background || !picture) {
+        logError("the house interstitial view (child 2, with an Image and a picture Image as its child 0) is missing");
+        return;
+    }
+    if (!InterstitialShowed) mute_.mute(engine());
+    InterstitialShowed = true;
+    HideBanner();
+    view->setActive(true);
+    Log::infof("{} = Ad ID", linkNumber);
+    // A colour that cannot be read gives our own background: the game's own
+    // picture is still shown, never the previous game's under this game's link.
+    const bool hasColour = linkNumber >= 0 && linkNumber < static_cast<int>(bgColorsList.size());
+    std::string why = "no colour for this game";
+    std::optional<engine::Color> colour = hasColour ? hexToColor(bgColorsList[linkNumber], &why) : std::nullopt;
+    if (!colour) {
+        Log::errorf("Error the background colour '{}' cannot be read: {}", hasColour ? bgColorsList[linkNumber] : "",
+                    why);
+        colour = hexToColor(kFallbackBackground);
+    }
+    background->color = *colour;
+    picture->picture = LoadedInst;
+    picture->preserveAspect = true;
+    LoadedInst = nullptr;
+}
+
+void CP_AdsManager::restoreSound() {
+    mute_.restore();
+    if (engine::Camera* cam = engine::Camera::main(engine()))
+        if (auto* listener = cam->object().getComponent<engine::AudioListener>()) listener->setEnabled(true);
+}
+
+void CP_AdsManager::ClickInterstitial() {
+    LoadedInst = nullptr;
+    openStorePage(engine(), interstitialPackages, linkNumber, "house interstitial");
+    restoreSound();
+    InterstitialShowed = false;
+    ++linkNumber;
+    RequestInterstitial();
+    if (engine::SceneObject* view = interstitialView()) view->setActive(false);
+}
+
+void CP_AdsManager::CancelInterstitial() {
+    ++linkNumber;
+    LoadedInst = nullptr;
+    Log::infof("Problem is here {}", linkNumber);
+    restoreSound();
+    if (!AppControllerAds::PutOffLogs) Log::info("Interstial is canceled");
+    InterstitialShowed = false;
+    if (engine::SceneObject* view = interstitialView()) view->setActive(false);
+    RequestInterstitial();
+}
+
+void CP_AdsManager::HideInterstitial() {
+    if (engine::SceneObject* view = interstitialView()) view->setActive(false);
+}
+
+// ------------------------------------------------------------------ rate-us
+
+void CP_AdsManager::ShowRateUsDB() {
+    const auto& settings = engine().services().settings;
+    if (!settings || settings->getInt("ShowRateUS") != 1 || settings->getInt("Rated") != 0) return;
+    if (engine::SceneObject* dialog = rateUsDB.get()) dialog->setActive(true);
+}
+
+void CP_AdsManager::CloseRateUsDB() {
+    if (engine::SceneObject* dialog = rateUsDB.get()) dialog->setActive(false);
+}
+
+void CP_AdsManager::RateNowClicked() {
+    if (engine::UrlOpener* urls = engine().services().urls.get()) urls->open(engine().services().app.storePage());
+    if (const auto& settings = engine().services().settings) settings->setInt("Rated", 1);
+    CloseRateUsDB();
+}
+
+// ------------------------------------------------------------------- banner
+
+HouseRotation CP_AdsManager::bannerRotation() {
+    return HouseRotation{"Requesting Banner ",
+                         bannerPackages,
+                         bannerLinks,
+                         totalBannerLinks,
+                         bannerlinkNumber,
+                         [this](const std::string& package) { return IsAppInstalled(engine(), package); },
+                         [this] { HideBanner(); },
+                         [this](const std::string& url) { startRoutine(bannerImageLoading(url)); }};
+}
+
+void CP_AdsManager::RequestBanner() { bannerRotation().request(); }
+
+void CP_AdsManager::UpdateBannerList(int index) { bannerRotation().remove(index); }
+
+engine::Routine CP_AdsManager::bannerImageLoading(std::string url) {
+    engine::PictureResult result = co_await engine::DownloadPicture(*this, url);
+    if (!result.ok()) {
+        Log::errorf("house banner: the picture {} is not shown ({}); its game is skipped", url, result.error);
+        bannerRotation().dropFailed(url);
+        co_return;
+    }
+    LoadedBanner = result.picture;
+    if (!AppControllerAds::PutOffLogs) Log::infof("Banner : {}", result.picture->width);
+    if (BannerFirstTime != 0) co_return;
+    BannerFirstTime = 1;
+}
+
+void CP_AdsManager::ShowBannerVisual() {
+    if (engine::SceneObject* view = bannerView()) view->setActive(true);
+}
+
+void CP_AdsManager::ClickBanner() { openStorePage(engine(), bannerPackages, bannerShownID, "house banner"); }
+
+void CP_AdsManager::HideBanner() {
+    BannerShowed = false;
+    cancelInvoke("ShowBanner");
+    if (engine::SceneObject* view = bannerView()) view->setActive(false);
+}
+
+}  // namespace ads

@@ -1,0 +1,130 @@
+// The house-ad manager: shows the maker's other games from the lists the feed
+// fills. Placed in the first scene; the first instance registers itself in `cp`
+// and survives scene changes, a later copy destroys its own object.
+//
+// Its object's children, by index:
+//   1  the house banner view: shown by the scene (ShowBannerVisual), hidden by
+//      HideBanner; a tap on it opens the first banner entry's store page
+//   2  the house interstitial view: its image takes the game's background
+//      colour, and its child 0 shows the game's picture (aspect kept)
+// and `rateUsDB` is the rate-us dialog.
+//
+// The interstitial rotation: RequestInterstitial prepares the picture at
+// `linkNumber`; ShowInterstitial (the ad wrapper's fallback) shows it when "CPF"
+// reads exactly "true", mutes the game and hides the banner; ClickInterstitial
+// (opens the store page) and CancelInterstitial (the close button, or the back
+// key after half a second) dismiss it, advance the position and prepare the
+// next. After the last entry the rotation starts over only when "Repeat" reads
+// "true"; otherwise house interstitials end for the run.
+//
+// The banner and splash members are described in house_splash.h and below.
+#pragma once
+
+#include <string>
+
+#include "ads/house_ad_lists.h"
+#include "ads/house_splash.h"
+#include "ads/sound_mute.h"
+#include "platform/core/component.h"
+#include "platform/core/ref_codec.h"
+#include "platform/core/type_registry.h"
+#include "platform/render/pixel_picture.h"
+
+namespace ads {
+
+class CP_AdsManager : public engine::Component, public CpAdLists {
+public:
+    static inline engine::ComponentRef<CP_AdsManager> cp;
+
+    engine::ObjectRef rateUsDB;  ///< the rate-us dialog (scene data)
+
+    // --- interstitial state, process-wide
+    static inline int linkNumber = 0;              ///< the entry shown next
+    static inline engine::PictureRef LoadedInst;   ///< the picture prepared for the next showing
+    static inline bool InterstitialShowed = false;  ///< a house interstitial is on screen
+    static inline bool BannerShowed = false;       ///< cleared by HideBanner; nothing sets it
+
+    // --- banner state, process-wide
+    static inline int bannerlinkNumber = -1;
+    static inline engine::PictureRef LoadedBanner;  ///< the last banner picture downloaded
+    static inline int BannerFirstTime = 0;
+    static inline int bannerShownID = 0;  ///< the entry a tap opens; nothing changes it
+
+    // --- the manager's own splash state (the feed never fills its lists)
+    static inline int SplashlinkNumber = -1;
+    static inline engine::PictureRef LoadedSplash;
+    static inline int SplashFirstTime = 0;
+    static inline bool SplashShowed = false;
+    static inline int SplashShownID = 0;
+
+    /// How long the back key waits before it closes a house interstitial.
+    static constexpr float kBackKeyCloseSeconds = 0.5f;
+    /// The view's colour when the game's colour text cannot be read.
+    static constexpr const char* kFallbackBackground = "#fff4f8";
+
+    CP_AdsManager() : splash_(*this, splashState(), false) {}
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+    // --- interstitial
+    void RequestInterstitial();
+    void UpdateIntList(int index);
+    void LoadingInterstitial();
+    bool InterstitialIsLoaded() const { return LoadedInst != nullptr; }
+    void ShowInterstitial();
+    void ShowCustomInterstitial();
+    bool InterstitialShowing() const { return InterstitialShowed; }
+    void ClickInterstitial();
+    void CancelInterstitial();
+    void HideInterstitial();
+
+    // --- rate-us
+    /// Opens the dialog when "ShowRateUS" reads 1 and "Rated" reads 0.
+    void ShowRateUsDB();
+    void CloseRateUsDB();
+    /// The dialog's rate button: opens our store page, remembers "Rated", closes.
+    void RateNowClicked();
+
+    // --- banner
+    void RequestBanner();
+    void UpdateBannerList(int index);
+    engine::Routine bannerImageLoading(std::string url);
+    bool BannerIsLoaded() const { return LoadedBanner != nullptr; }
+    void ShowBanner() {}
+    void ShowBannerVisual();
+    bool BannerShowing() const { return BannerShowed; }
+    void ClickBanner();
+    void HideBanner();
+
+    // --- splash (over the manager's own, never filled, lists)
+    void ShowSplash() { splash_.ShowSplash(); }
+    void RequestSplash() { splash_.RequestSplash(); }
+    void UpdateSplashList(int index) { splash_.UpdateSplashList(index); }
+    bool SplashIsLoaded() { return splash_.SplashIsLoaded(); }
+    void ShowSplashVisual() { splash_.ShowSplashVisual(); }
+    bool SplashShowing() const { return splash_.SplashShowing(); }
+    void ClickSplash() { splash_.ClickSplash(); }
+    void HideSplash() { splash_.HideSplash(); }
+
+    /// The process-wide state of a fresh run (tests start each case from it).
+    static void resetRunState();
+
+    static void bind(engine::Binder<CP_AdsManager>& b);
+
+private:
+    static SplashState splashState();
+    HouseRotation bannerRotation();
+    engine::SceneObject* bannerView() const { return object().child(1); }
+    engine::SceneObject* interstitialView() const { return object().child(2); }
+    void restoreSound();
+    /// Removes entry `index` from the three interstitial lists and recounts.
+    static void eraseIntEntry(int index);
+    std::string settingText(const char* key) const;
+
+    HouseSplash splash_;
+    SoundMute mute_;
+};
+
+}  // namespace ads

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ads {
+
+/// Registers the house-ad components with the type registry.
+void registerHouseAdTypes();
+
+}  // namespace ads

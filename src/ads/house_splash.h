@@ -1,0 +1,65 @@
+// The house splash: a full-screen picture of another of our games that changes
+// every "SplashRefreshTime" seconds and opens the game's store page when tapped.
+// SplashAdsManager runs it in the scene that shows it; CP_AdsManager carries a
+// second set over its own splash state, which the feed never fills (its count
+// stays 0, so its ShowSplash only says "False").
+//
+// The state is process-wide and held by the owner; this is the logic over it.
+// A picture that fails to download or is not a picture is never shown: its
+// game is dropped from the rotation and the next one is asked for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ads/house_rotation.h"
+#include "platform/core/component.h"
+#include "platform/core/ref_codec.h"
+#include "platform/render/pixel_picture.h"
+
+namespace ads {
+
+struct SplashState {
+    std::vector<std::string>& splashPackages;
+    std::vector<std::string>& splashLinks;
+    int& totalSplashLinks;
+    int& SplashlinkNumber;      ///< rotation position, starts at -1
+    engine::PictureRef& LoadedSplash;  ///< the picture prepared for the next showing
+    int& SplashFirstTime;       ///< 1 once the run's first splash picture has arrived
+    bool& SplashShowed;         ///< a splash picture is being shown
+    int& SplashShownID;         ///< the entry on screen, opened by a tap
+};
+
+class HouseSplash {
+public:
+    /// `owner` binds "ShowSplash" by name (the refresh is a delayed call of it).
+    /// With `sceneSplash` the owner shows pictures in `splashObject` and shows
+    /// the run's first picture as soon as it arrives.
+    HouseSplash(engine::Component& owner, SplashState state, bool sceneSplash)
+        : owner_(owner), s_(state), sceneSplash_(sceneSplash) {}
+
+    engine::ObjectRef splashObject;  ///< the image that shows the picture (scene splash only)
+
+    /// Shows the prepared picture, schedules the next show and requests the next picture.
+    void ShowSplash();
+    void RequestSplash();
+    void UpdateSplashList(int index);
+    engine::Routine SplashImageLoading(std::string url);
+    bool SplashIsLoaded();
+    void ShowSplashVisual();
+    bool SplashShowing() const { return s_.SplashShowed; }
+    void ClickSplash();
+    void HideSplash();
+
+    /// Seconds between pictures, from "SplashRefreshTime"; nothing when the
+    /// stored text is not a whole number above 0 (the splash then stays on its picture).
+    std::optional<int> refreshSeconds() const;
+
+private:
+    HouseRotation rotation();
+    engine::Component& owner_;
+    SplashState s_;
+    bool sceneSplash_;
+};
+
+}  // namespace ads

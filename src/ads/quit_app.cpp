@@ -1,0 +1,18 @@
+#include "ads/quit_app.h"
+
+#include "ads/cp_ads_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+
+namespace ads {
+
+void QuitAPP::bind(engine::Binder<QuitAPP>& b) { b.name("QuitAPP"); }
+
+void QuitAPP::update() {
+    if (!engine().input().backKeyDown() || CP_AdsManager::InterstitialShowed) return;
+    engine::Log::info("QuitAPP: the back key quits the game");
+    engine().quit();
+}
+
+}  // namespace ads

@@ -1,0 +1,63 @@
+// The house splash in the scene that shows it. When its object wakes it
+// registers in `cp` and shows the prepared picture (or asks for one); the run's
+// first picture is shown as soon as it arrives, and from then on a new picture
+// every "SplashRefreshTime" seconds while each arrives within the interval.
+// A tap on `SplashObject` (ClickSplash) opens the game's store page. The
+// rotation position, the prepared picture and the first-time flag are
+// process-wide; the component itself lives and dies with its scene.
+//
+// SplashCalling, in the splash scene, calls ShowSplash on the house-ad manager
+// on its first frame (which, the manager's splash lists being empty, says "False").
+#pragma once
+
+#include "ads/house_ad_lists.h"
+#include "ads/house_splash.h"
+#include "platform/core/component.h"
+#include "platform/core/ref_codec.h"
+#include "platform/core/type_registry.h"
+
+namespace ads {
+
+class SplashAdsManager : public engine::Component, public SplashAdLists {
+public:
+    static inline engine::ComponentRef<SplashAdsManager> cp;  ///< the instance that woke last
+
+    engine::ObjectRef SplashObject;  ///< the image that shows the picture (scene data)
+
+    static inline int SplashlinkNumber = -1;
+    static inline engine::PictureRef LoadedSplash;
+    static inline int SplashFirstTime = 0;
+    static inline bool SplashShowed = false;
+    static inline int SplashShownID = 0;
+
+    SplashAdsManager() : splash_(*this, splashState(), true) {}
+
+    void awake() override;
+
+    void ShowSplash();
+    void RequestSplash() { splash_.RequestSplash(); }
+    void UpdateSplashList(int index) { splash_.UpdateSplashList(index); }
+    bool SplashIsLoaded() { return splash_.SplashIsLoaded(); }
+    void ShowSplashVisual() { splash_.ShowSplashVisual(); }
+    bool SplashShowing() const { return splash_.SplashShowing(); }
+    void ClickSplash() { splash_.ClickSplash(); }
+    void HideSplash() { splash_.HideSplash(); }
+
+    /// The process-wide state of a fresh run (tests).
+    static void resetRunState();
+
+    static void bind(engine::Binder<SplashAdsManager>& b);
+
+private:
+    static SplashState splashState();
+    HouseSplash splash_;
+};
+
+/// The splash scene's hook: ShowSplash on the house-ad manager on the first frame.
+class SplashCalling : public engine::Component {
+public:
+    void start() override;
+    static void bind(engine::Binder<SplashCalling>& b);
+};
+
+}  // namespace ads
