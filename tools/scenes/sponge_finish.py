@@ -258,6 +258,7 @@ def scene():
         obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 5, "background": "#ffd6e6"},
                                          {"type": "AudioListener"}]),
         {"include": "shared/audio_manager.json"},
+        {"include": "shared/quit_app.json"},
         *room(),
         *decorations(),
         obj("SceneFlow", comps=[{"type": "LoadScene"}], id="flow"),
