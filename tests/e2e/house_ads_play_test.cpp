@@ -1,0 +1,57 @@
+// House interstitials played through the real menu, loading and kitchen scenes
+// (tests/play/house_interstitial.play), with no network ads and the list filled
+// from a small feed of our own: shown at each loading scene's midpoint, closed
+// by the close button at once and by the back key after half a second, the game
+// muted meanwhile and never quit by that back key.
+#include <gtest/gtest.h>
+
+#include "ads/custom_yodo_ads_manager.h"
+#include "app/play_script.h"
+#include "platform/core/log.h"
+#include "support/game_scene_fixture.h"  // builtAssetsDir, the scenes' singletons
+#include "support/house_ads_feed_fixture.h"
+#include "support/house_ads_fixture.h"
+
+namespace {
+
+using ads::CP_AdsManager;
+
+class HouseAdsPlay : public testsupport::HouseAdsTest {
+protected:
+    static void clearSceneInstances() {
+        audio::AudioManager::instance = {};
+        tasks::SpongeSceneManager::instance = {};
+        tasks::IndicationHandler::instance = {};
+        shell::LoadingScreen::_sceneIndex = 0;
+    }
+    HouseAdsPlay() {
+        clearSceneInstances();
+        ads::CustomYodoAdsManager::INSTANCE_YAM = {};
+        engine.services().assetsDir = testsupport::builtAssetsDir();
+        engine.buildTable().load(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/build.json");
+    }
+    ~HouseAdsPlay() override {
+        clearSceneInstances();
+        ads::CustomYodoAdsManager::INSTANCE_YAM = {};
+        shell::LoadingScreen::midpointRequest = nullptr;
+    }
+};
+
+TEST_F(HouseAdsPlay, TheLoadingScenesShowHouseInterstitialsThatTheCloseButtonAndTheBackKeyClose) {
+    const std::string why = testsupport::fillInterstitialsFromFixtureFeed(*settings);
+    ASSERT_TRUE(why.empty()) << why;
+    engine.loadSceneNow(engine.buildTable().byIndex(0)->path, 0, "0.Home");
+    ASSERT_TRUE(ads::HouseAdRequests::requestInterstitial) << "the menu's house-ad manager registered";
+    ads::HouseAdRequests::requestInterstitial();  // the feed's first request, once the pictures are in
+
+    const auto script = app::loadPlayScript(std::string(SPRINKLE_SOURCE_DIR) + "/tests/play/house_interstitial.play");
+    const auto error = app::runPlayScript(script, engine, harness);
+    ASSERT_FALSE(error) << *error;
+    EXPECT_FALSE(engine.quitRequested()) << "the back key closed the interstitial, it did not quit";
+    EXPECT_FALSE(CP_AdsManager::InterstitialShowed);
+    EXPECT_EQ(CP_AdsManager::linkNumber, 0) << "two games shown, the rotation started over";
+    EXPECT_NE(CP_AdsManager::LoadedInst, nullptr) << "the first game is ready for the next loading scene";
+    EXPECT_TRUE(urls->opened().empty()) << "closing never opens the store";
+}
+
+}  // namespace
