@@ -1,8 +1,8 @@
 // Where scenes meet the house-ad manager's views.
 //
-// HouseBannerSpot: a scene that has room for the house banner shows it on its
-// first frame, when a banner has been downloaded, and hides it before it goes,
-// so the banner never lies over a kitchen.
+// HouseBannerSpot: a scene that has room for the house banner shows it at the
+// foot of the screen on its first frame, when a banner has been downloaded, and
+// hides it before it goes, so the banner never lies over a kitchen.
 //
 // RateUsPrompt: the menu asks for the rate-us dialog once a run, when a child
 // comes back to it from a cake (not on the run's first visit). The dialog opens
