@@ -11,6 +11,7 @@
 #include "support/game_scene_fixture.h"  // builtAssetsDir, the scenes' singletons
 #include "support/house_ads_feed_fixture.h"
 #include "support/house_ads_fixture.h"
+#include "support/run_app.h"
 
 namespace {
 
@@ -52,6 +53,13 @@ TEST_F(HouseAdsPlay, TheLoadingScenesShowHouseInterstitialsThatTheCloseButtonAnd
     EXPECT_EQ(CP_AdsManager::linkNumber, 0) << "two games shown, the rotation started over";
     EXPECT_NE(CP_AdsManager::LoadedInst, nullptr) << "the first game is ready for the next loading scene";
     EXPECT_TRUE(urls->opened().empty()) << "closing never opens the store";
+}
+
+TEST(QuitKey, TheBackKeyInAKitchenEndsTheGameWithExitCodeZero) {
+    const auto r = testsupport::runApp("--headless --scene 4 --play tests/play/kitchen_back_quits.play --seconds 30");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.says("QuitAPP: the back key quits the game")) << r.output;
+    EXPECT_FALSE(r.says("play step failed")) << r.output;
 }
 
 }  // namespace
