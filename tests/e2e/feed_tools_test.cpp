@@ -99,7 +99,7 @@ TEST_F(FeedTools, ParseFeedPrintsOneDocumentOrSaysWhyNot) {
 }
 
 TEST_F(FeedTools, WithTheFeedDownTheGamePlaysOnAndSaysSoOnce) {
-    // The splash, the menu and the loading scene each hold the feed: it is fetched once.
+    // The splash holds the feed: it is fetched once for the whole run, and the failure said once.
     testsupport::DataDir dir;
     const auto r = runApp("--headless --data-dir " + dir.path() + " --feed http://127.0.0.1:1/main.plist" +
                           " --play tests/play/shell_to_sponge.play --until-scene 4 --seed 3");
@@ -107,7 +107,6 @@ TEST_F(FeedTools, WithTheFeedDownTheGamePlaysOnAndSaysSoOnce) {
     size_t count = 0;
     for (size_t at = r.output.find("Interstial"); at != std::string::npos; at = r.output.find("Interstial", at + 1)) ++count;
     EXPECT_EQ(count, 1u) << r.output;
-    EXPECT_TRUE(r.says("the feed is already being fetched")) << r.output;
 }
 
 }  // namespace

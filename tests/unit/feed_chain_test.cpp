@@ -542,7 +542,7 @@ TEST(HouseAdInstalledCheck, AnswersFromThePlatformAndNeverPassesItAMalformedIden
     engine::Log::clear();
     EXPECT_FALSE(ads::CpAdLists::IsAppInstalled(e, "com.x.away"));
     EXPECT_TRUE(engine::Log::contains("exception"));
-    EXPECT_TRUE(engine::Log::contains("is larger than"));
+    EXPECT_TRUE(engine::Log::contains("is too large"));
     EXPECT_FALSE(engine::Log::contains("App Is Installed"));
 }
 

@@ -156,13 +156,16 @@ TEST_P(HouseAdsPictures, TheSplashPictureCoversTheSplashScene) {
     engine.services().http = engine::makeCurlHttpClient({2000, 4000});
     settings->setInt("Accepted", 1);
     settings->setString("SplashRefreshTime", "10");
-    // A picture already prepared in an earlier scene, and the next one to fetch.
+    open(6);
+    // The splash scene's feed starts afresh as the scene wakes, so what a feed
+    // found earlier is put in place after it: a picture already prepared, and
+    // the next one to fetch.
     ads::SplashAdsManager::LoadedSplash = testsupport::drawnPicture("promo_cookies.svg");
     ads::SplashAdLists::splashPackages = {"com.sprinkle.cookieparty", "com.sprinkle.icecreamfun"};
     ads::SplashAdLists::splashLinks = {server.url("/cookies.png"), server.url("/icecream.png")};
     ads::SplashAdLists::totalSplashLinks = 2;
     ads::SplashAdsManager::SplashlinkNumber = 0;
-    open(6);
+    ads::SplashAdsManager::cp->ShowSplash();
     stepSeconds(0.5f);
     ASSERT_TRUE(engine.find("HouseSplash"));
     draw("splash");
