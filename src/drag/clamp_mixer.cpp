@@ -16,6 +16,7 @@ void ClampMixer::onPointerDown() {
     engine().tweens().kill(object());
     if (auto* clip = object().getComponent<engine::Animation>()) clip->play();
     showOwnHint(object(), false);
+    showChildNamed(object(), "Whirl", true);
     onGrab();
     audio::AudioManager::play("Blender");
 }
@@ -29,6 +30,7 @@ void ClampMixer::onPointerDrag() {
 
 void ClampMixer::onPointerUp() {
     if (auto* clip = object().getComponent<engine::Animation>()) clip->stop();
+    showChildNamed(object(), "Whirl", false);
     if (isMixingCompleted) MixingCompleted();
     else showOwnHint(object(), true);
     onRelease();

@@ -8,8 +8,9 @@
 // early keeps the progress; the next grab resumes it.
 //
 // Holding shows how far the mixing has come: an optional `progressFill` image's
-// fill amount follows mixingProgress(), and the mixer's own "Hint" child (see
-// showOwnHint) goes while it is held and comes back on an early release.
+// fill amount follows mixingProgress(), its "Whirl" child (the beaters' blur)
+// shows while it is held, and its own "Hint" child (see showOwnHint) goes while
+// it is held and comes back on an early release.
 //
 // A scene's mixer says where the line is and what else it does on grab, after
 // a fade step and on release.

@@ -18,9 +18,9 @@ Vec3 pointerWorld(engine::Engine& engine, float depth) {
     return engine::screenToWorld(engine, engine.input().pointerPosition(), depth);
 }
 
-void showOwnHint(engine::SceneObject& o, bool shown) {
+void showChildNamed(engine::SceneObject& o, std::string_view name, bool shown) {
     for (size_t i = 0; i < o.childCount(); ++i)
-        if (engine::SceneObject* c = o.child(i); c && c->name() == "Hint") c->setActive(shown);
+        if (engine::SceneObject* c = o.child(i); c && c->name() == name) c->setActive(shown);
 }
 
 // ------------------------------------------------------------------ Notification

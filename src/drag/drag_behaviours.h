@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -42,9 +43,10 @@ namespace drag {
 /// The pointer's world point through the main camera, at `depth` in front of it.
 engine::Vec3 pointerWorld(engine::Engine& engine, float depth);
 
-/// Shows or hides the object's own pointing hand, its direct child named
-/// exactly "Hint", if it has one.
-void showOwnHint(engine::SceneObject& o, bool shown);
+/// Shows or hides the object's direct children named exactly `name`.
+void showChildNamed(engine::SceneObject& o, std::string_view name, bool shown);
+/// Shows or hides the object's own pointing hand, its child named "Hint", if it has one.
+inline void showOwnHint(engine::SceneObject& o, bool shown) { showChildNamed(o, "Hint", shown); }
 
 /// A parameterless notification: any number of handlers, called in the order
 /// they subscribed. Handlers may subscribe or unsubscribe while it is raised;

@@ -13,6 +13,7 @@ Recipe spongeRecipe() {
     r.sequencer = []() -> tasks::SceneSequencer* { return tasks::SpongeSceneManager::instance.get(); };
     r.targetTypes = {"Collision_Sponge", "TempCollision_Bed1"};
     r.holdables = {"MixerMachine"};
+    r.leaves = {"HomeBtn"};
     const std::vector<std::string> bowl{"MainBowl"};
     r.moves = {
         {"RecipeCard", {tap("RecipeCard")}},

@@ -107,14 +107,17 @@ TEST_F(MixerTest, HeldFramesFadeInTheBatterThenStepTheSpritesAndTheReleaseHandsB
     EXPECT_EQ(rec->playsOf("Blender").size(), 2u);
 }
 
-TEST_F(MixerTest, HoldingFillsTheProgressAndHidesTheMixersOwnHintWithoutChangingTheCounts) {
+TEST_F(MixerTest, HoldingWhirlsFillsTheProgressAndHidesTheMixersOwnHintWithoutChangingTheCounts) {
     SceneObject* hint = engine.createObject("Hint", mixer);
+    SceneObject* whirl = engine.createObject("Whirl", mixer);
+    whirl->setActive(false);
     auto* gauge = engine.createObject("Gauge", mixer)->addComponent<engine::Image>();
     gauge->fillAmount = 0;
     machine->progressFill = gauge;
 
     grab();
     EXPECT_FALSE(hint->activeSelf()) << "no pointing hand while held";
+    EXPECT_TRUE(whirl->activeSelf()) << "the beaters whirl while held";
     step(19);
     EXPECT_EQ(gauge->fillAmount, 0.0f);
     float last = 0;
@@ -125,6 +128,7 @@ TEST_F(MixerTest, HoldingFillsTheProgressAndHidesTheMixersOwnHintWithoutChanging
     }
     letGo();
     EXPECT_TRUE(hint->activeSelf()) << "let go early: the hand comes back";
+    EXPECT_FALSE(whirl->activeSelf());
     EXPECT_EQ(gauge->fillAmount, last) << "and the progress stays";
 
     grab();

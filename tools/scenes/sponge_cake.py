@@ -10,8 +10,9 @@ which follow world transforms, line up with the pictures on every screen shape. 
 Run from the repository root:  python3 tools/scenes/sponge_cake.py
 (scripts/generate-scenes.sh runs every scene script.)
 """
+from lib import bed_art
 from lib import kitchen_art as art
-from lib.clips import egg_clip, hint_bob, k, pulse, salt_clip, stir_clip
+from lib.clips import egg_clip, hint_drag, hint_tap, k, pulse, salt_clip, stir_clip
 from lib.objects import PX, Kit, action, anim, box, call, canvas, obj
 from lib.output import write_all
 
@@ -21,8 +22,26 @@ kit = Kit(SP, OFF)
 img, shadow, particles, ingredient = kit.img, kit.shadow, kit.particles, kit.ingredient
 
 
-def tap_once(name, id, y, picture, w, h, finish):
-    return kit.tap_once(name, id, y, picture, w, h, finish, "sponge_star_pulse.json")
+def tap_once(name, id, y, picture, w, h, finish, hint_at):
+    """Tapped once, with a click; its own hand taps it at `hint_at` until then."""
+    return kit.tap_once(name, id, y, picture, w, h, finish, "sponge_star_pulse.json", sound="Click",
+                        children=[kit.own_hint("sponge_hint_tap.json", hint_at)])
+
+
+# Each waiting object's own hand shows the drag it asks for: fingertip places
+# from the object's centre where it waits, to where it must go.
+DRAGS = {
+    "to_bowl": [(0, -10), (150, -420)],         # from the waiting spot into the bowl
+    "egg_1": [(0, -10), (180, -420)], "egg_2": [(0, -10), (120, -420)],
+    "spoon": [(0, 0), (90, 130), (-150, -200)],  # the sugar spoon: into the box, then over the bowl
+    "mixer": [(20, 10), (-50, 10), (90, 10), (20, 10)],  # hold the mixer and sway it over the bowl
+    "to_mold": [(0, -10), (-50, -170)], "to_oven": [(0, -10), (170, 470)],
+    "to_plate": [(0, -10), (330, -200)], "knife": [(0, 0), (-70, -190)],
+}
+
+
+def drag_hint(which):
+    return kit.own_hint(f"sponge_hint_{which}.json")
 
 
 # ------------------------------------------------------------------ the scene
@@ -45,7 +64,7 @@ def batter_panel():
 
     bowl_kids = [
         obj("BowlBack", (0, 70), [img("bowl_back.svg", 440, 200)]),
-        layer("FlourLayer", "l0", "flour_heap.svg", 260, 104, (-40, 92)),
+        layer("FlourLayer", "l0", "flour_mound.svg", 260, 110, (-40, 94)),
         layer("SugarLayer", "l1", "sugar_heap.svg", 220, 88, (60, 96)),
         obj("Yolk1", (-60, 88), [img("egg_in_bowl.svg", 130, 90)], active=False),
         obj("Yolk2", (60, 84), [img("egg_in_bowl.svg", 130, 90)], active=False),
@@ -53,7 +72,8 @@ def batter_panel():
         layer("VanillaLayer", "l3", "vanilla_drops.svg", 150, 60, (-70, 96)),
         layer("SodaLayer", "l4", "soda_heap.svg", 160, 66, (60, 100)),
         layer("YolkLayer", "l5", "yolk_swirl.svg", 220, 84, (-30, 86)),
-        layer("WhiteLayer", "l6", "egg_white_foam.svg", 220, 100, (40, 104)),
+        # inside the mixed batter's outline: the mixer leaves it shown under the batter
+        layer("WhiteLayer", "l6", "egg_white_foam.svg", 200, 84, (30, 88)),
         obj("MixBatter", (0, 84), [img("batter_mix_1.svg", 350, 118, alpha=0)], id="mixBatter"),
         layer("SmoothBatter", "l8", "batter_smooth.svg", 350, 118, (0, 84), scale0=False, alpha=0, active=False),
         # what the clips show
@@ -70,10 +90,17 @@ def batter_panel():
             {"type": "Drag_Clamp_Sponge", "yPos": (BOWL_Y + 250) * PX, "xMinPos": -0.55, "xMaxPos": 0.75,
              "hasMixingAnim": True, "mainMixSprite": "mixBatter",
              "mixingSprite": [SP + "batter_mix_1.svg", SP + "batter_mix_2.svg", SP + "batter_mix_3.svg"],
-             "collisionScript": "bowl"},
+             "collisionScript": "bowl", "progressFill": "mixGauge"},
             anim(["sponge_mixer_whirl.json"], "sponge_mixer_whirl.json")],
             [obj("Whisks", (-40, -150), [img("whisks.svg", 110, 170)]),
-             obj("MixerBody", (0, 0), [img("hand_mixer.svg", 300, 180)])],
+             obj("Whirl", (-40, -180), [img("whirl.svg", 170, 150)], active=False),
+             obj("MixerBody", (0, 0), [img("hand_mixer.svg", 300, 180)]),
+             # how far the mixing has come, filled round while the mixer is held
+             obj("MixGauge", (120, 120), [img("gauge_back.svg", 96, 96)], [
+                 obj("MixGaugeFill", (0, 0), [dict(img("gauge_fill.svg", 96, 96), filled=True, fillMethod="Radial360",
+                                                   fillOrigin="Start", fillAmount=0)], id="mixGauge"),
+                 obj("MixGaugeIcon", (0, 0), [img("gauge_icon.svg", 44, 44)])]),
+             drag_hint("mixer")],
             id="l7", active=False),
     ]
     bowl = obj("MainBowl", (OFF, BOWL_Y), [
@@ -86,48 +113,55 @@ def batter_panel():
     wy = WAIT[1]
     flour = ingredient("Flour", "flour", wy, WAIT[0], "flour_bag.svg", 160, 220,
                        action("collision", "particles", WAIT[0], (-150, 300), -125, targets=BOWL),
-                       [obj("FlourDust", (0, 100), [particles("#ffffff", "#f3e2c4")])])
+                       [obj("FlourDust", (0, 100), [particles("#ffffff", "#f3e2c4")]), drag_hint("to_bowl")])
     # Both eggs come in together: the first waits in the bowl for the second, which completes the pair.
-    def one_egg(name, x):
-        e = ingredient(name, None, 0, 0, "egg.svg", 100, 128, action("collision", "animation", 0, (0, 220), 0, targets=BOWL))
+    def one_egg(name, x, hint):
+        e = ingredient(name, None, 0, 0, "egg.svg", 100, 128, action("collision", "animation", 0, (0, 220), 0, targets=BOWL),
+                       [drag_hint(hint)])
         e["position"] = [x, 0]
         return e
-    eggs = obj("Eggs", (OFF, wy), [action("collision", scene_pos=WAIT[0])], [one_egg("Egg_1", -70), one_egg("Egg_2", 70)],
+    eggs = obj("Eggs", (OFF, wy), [action("collision", scene_pos=WAIT[0])], [one_egg("Egg_1", -70, "egg_1"), one_egg("Egg_2", 70, "egg_2")],
                id="eggs")
-    card = tap_once("RecipeCard", "card", 120, "recipe_card.svg", 400, 300, call("seq", "TaskCompleted"))
-    salt = ingredient("Salt", "salt", wy, WAIT[0], "salt_shaker.svg", 120, 166, action("collision", "animation", WAIT[0], (70, 240), -30, targets=BOWL))
+    card = tap_once("RecipeCard", "card", 120, "recipe_card.svg", 400, 300, call("seq", "TaskCompleted"), (60, -80))
+    salt = ingredient("Salt", "salt", wy, WAIT[0], "salt_shaker.svg", 120, 166, action("collision", "animation", WAIT[0], (70, 240), -30, targets=BOWL),
+                      [drag_hint("to_bowl")])
     sugar = obj("SugarSet", (OFF, 90), [action("move", scene_pos=190)], [
         obj("SugarBox", (50, 0), [box(200, 200), {"type": "TempCollision_Bed1"}],
             [shadow(200, -110), obj("SugarBoxArt", (0, 0), [img("sugar_box.svg", 200, 208)])]),
-        obj("Sugar_Spon", (-40, -150), [box(220, 70), {"type": "Drag_Bed"}, action("spoone", targets=BOWL)],
-            [obj("SugarLoad", (-70, 16), [img("spoon_load.svg", 90, 42, enabled=False)]),
-             obj("SpoonArt", (0, 0), [img("sugar_spoon.svg", 230, 70)])], id="spoon"),
+        # The spoon's own picture is drawn first, then its children: the load (its first child) lies on it.
+        obj("Sugar_Spon", (-40, -150), [img("sugar_spoon.svg", 230, 70), box(220, 70), {"type": "Drag_Bed"},
+                                        action("spoone", targets=BOWL)],
+            [obj("SugarLoad", (-70, 16), [img("spoon_load.svg", 90, 42, enabled=False)]), drag_hint("spoon")], id="spoon"),
     ], id="sugarSet")
     stir = ingredient("Spoone", "stir", wy, WAIT[0], "wooden_spoon.svg", 260, 78,
-                      action("collision", "animation", WAIT[0], (0, 180), -55, targets=BOWL), collider=(240, 90))
+                      action("collision", "animation", WAIT[0], (0, 180), -55, targets=BOWL), [drag_hint("to_bowl")],
+                      collider=(240, 90))
     vanilla = ingredient("VanillaBottle", "vanilla", wy, WAIT[0], "vanilla_bottle.svg", 120, 188,
                          action("collision", "particles", WAIT[0], (-120, 220), -130, targets=BOWL),
-                         [obj("VanillaDrops", (0, 90), [particles("#a8672f", "#6b3e1a", size=(0.06, 0.1), rate=22)])])
+                         [obj("VanillaDrops", (0, 90), [particles("#a8672f", "#6b3e1a", size=(0.06, 0.1), rate=22)]),
+                          drag_hint("to_bowl")])
     soda = ingredient("SodaBowl", "soda", wy, WAIT[0], "soda_bowl.svg", 180, 150,
                       action("collision", "particles", WAIT[0], (-130, 200), -115, targets=BOWL),
-                      [obj("SodaDust", (0, 60), [particles("#ffffff", "#e7fff0")])])
+                      [obj("SodaDust", (0, 60), [particles("#ffffff", "#e7fff0")]), drag_hint("to_bowl")])
     yolk_kids = [obj("YolkA", (-40, 46), [img("yolk.svg", 56, 44)]), obj("YolkB", (0, 54), [img("yolk.svg", 56, 44)]),
                  obj("YolkC", (40, 46), [img("yolk.svg", 56, 44)])]
     # EggYork: its yolks (children 1 to 3) go when it starts to pour; it grows to 1.4 on arrival
     yolks = obj("EggYork", (OFF, wy), [box(150, 116), {"type": "Drag_Sponge"},
                                         action("collision", "particles", WAIT[0], (-110, 190), -110, targets=BOWL)],
                 [shadow(120, -58)] + yolk_kids + [obj("EggYorkArt", (0, 0), [img("yolk_cup.svg", 150, 116)]),
-                                                  obj("YolkStream", (0, 50), [particles("#ffd84a", "#ffa51f", size=(0.07, 0.13), rate=40)])],
+                                                  obj("YolkStream", (0, 50), [particles("#ffd84a", "#ffa51f", size=(0.07, 0.13), rate=40)]),
+                                                  drag_hint("to_bowl")],
                 id="yolks")
     whites = ingredient("EggWhite", "whites", wy, WAIT[0], "white_cup.svg", 170, 132,
                         action("collision", "particles", WAIT[0], (-130, 200), -115, targets=BOWL),
                         [obj("WhiteFoam", (0, 60), [img("white_cup_foam.svg", 140, 50)]),
-                         obj("WhiteStream", (0, 60), [particles("#ffffff", "#eef8ff", size=(0.08, 0.14), rate=50)])],
+                         obj("WhiteStream", (0, 60), [particles("#ffffff", "#eef8ff", size=(0.08, 0.14), rate=50)]),
+                         drag_hint("to_bowl")],
                         art_pos=(0, 0))
     beater = ingredient("Beater", "beater", wy, WAIT[0], "hand_mixer.svg", 220, 132,
                         action("collision", "animation", WAIT[0], (30, 250), 0, targets=BOWL),
-                        [obj("BeaterWhisks", (-30, -100), [img("whisks.svg", 80, 124)])])
-    star = tap_once("DoneStar", "star", 170, "done_star.svg", 200, 190, call("bowl", "AddingDelay"))
+                        [obj("BeaterWhisks", (-30, -100), [img("whisks.svg", 80, 124)]), drag_hint("to_bowl")])
+    star = tap_once("DoneStar", "star", 170, "done_star.svg", 200, 190, call("bowl", "AddingDelay"), (20, -40))
     objects = [bowl, flour, eggs, salt, sugar, stir, vanilla, soda, yolks, whites, beater, star]
     objects.append(card)
     order = ["card", "bowl", "flour", "eggs", "salt", "sugarSet", "spoon", "stir", "vanilla", "soda", "yolks",
@@ -156,17 +190,22 @@ def bake_panel():
         obj("OvenLight", (0, -45), [img("oven_light.svg", 430, 286)], id="ovenLight", active=False),
         obj("DoorClose", (0, -45), [img("oven_door_closed.svg", 456, 304), {"type": "Button", "interactable": False}],
             id="doorClose", active=False),
-        obj("DoorOpen", (0, -215), [img("oven_door_open.svg", 480, 150, raycast=True),
+        # A control that is not clickable yet is drawn faded; the open door's picture is
+        # its child, so it is drawn whole while the door waits for the tin.
+        obj("DoorOpen", (0, -215), [img("oven_door_open.svg", 480, 150, raycast=True, color=[1, 1, 1, 0]),
                                     {"type": "Button", "interactable": False,
                                      "onClick": [call("seq", "OvenDoorClicked", True), call("seq", "PaperAdded")]}],
-            id="doorOpen"),
-        obj("TimerDial", (100, 170), [img("dial_timer.svg", 84, 84, raycast=True),
+            [obj("DoorOpenArt", (0, 0), [img("oven_door_open.svg", 480, 150)])], id="doorOpen"),
+        # The dials too: drawn whole while they wait their turn (the hints say whose turn it is).
+        obj("TimerDial", (100, 170), [img("dial_timer.svg", 84, 84, raycast=True, color=[1, 1, 1, 0]),
                                       {"type": "Button", "interactable": False, "onClick": call("seq", "OvenTimmerClicked", True)}],
-            [obj("TimerNeedle", (0, 0), children=[obj("TimerNeedleArt", (0, 16), [img("needle.svg", 16, 52)])], id="timerNeedle")],
+            [obj("TimerDialArt", (0, 0), [img("dial_timer.svg", 84, 84)]),
+             obj("TimerNeedle", (0, 0), children=[obj("TimerNeedleArt", (0, 16), [img("needle.svg", 16, 52)])], id="timerNeedle")],
             id="timerDial"),
-        obj("TempDial", (200, 170), [img("dial_heat.svg", 84, 84, raycast=True),
+        obj("TempDial", (200, 170), [img("dial_heat.svg", 84, 84, raycast=True, color=[1, 1, 1, 0]),
                                      {"type": "Button", "interactable": False, "onClick": call("seq", "OvenTimmerClicked", False)}],
-            [obj("TempNeedle", (0, 0), children=[obj("TempNeedleArt", (0, 16), [img("needle.svg", 16, 52)])], id="tempNeedle")],
+            [obj("TempDialArt", (0, 0), [img("dial_heat.svg", 84, 84)]),
+             obj("TempNeedle", (0, 0), children=[obj("TempNeedleArt", (0, 16), [img("needle.svg", 16, 52)])], id="tempNeedle")],
             id="tempDial"),
     ], id="oven")
     oven_art = obj("OvenBody", (0, 320), [img("oven_body.svg", 560, 480)])
@@ -185,17 +224,19 @@ def bake_panel():
         obj("MoldBatter", (0, 40), [img("mold_batter.svg", 210, 44)], id="moldBatter", scale=[0, 0])], id="mold")
     bowl_back = ingredient("MainBowlBack", "bowlBack", 10, -120, "bowl_of_batter.svg", 250, 176,
                            action("collision", "particles", -120, (110, 170), 70, targets=["mold"]),
-                           [obj("BatterStream", (-90, 60), [particles("#ffe9a8", "#ffd77a", size=(0.1, 0.18), rate=50)])])
+                           [obj("BatterStream", (-90, 60), [particles("#ffe9a8", "#ffd77a", size=(0.1, 0.18), rate=50)]),
+                            drag_hint("to_mold")])
     cake_mold = ingredient("CakeMold", "cakeMold", -190, -170, "mold_full.svg", 240, 160,
-                           action("collision", "place", -170, (0, -40), 1, targets=["oven"]))
+                           action("collision", "place", -170, (0, -40), 1, targets=["oven"]), [drag_hint("to_oven")])
     cake = obj("Cake", (OFF, -190), [box(240, 190), {"type": "Drag_Sponge"},
                                      action("collision", "place", -190, (0, 95), 0, targets=["plate"])], [
         shadow(220, -90),
         obj("CakeArt", (0, 0), [img("cake.svg", 240, 195)]),
         obj("CakeSlice", (55, 5), [img("cake_slice.svg", 90, 104)], id="slice", active=False),
-        obj("CutKnife", (0, 160), [img("knife.svg", 220, 52)], active=False, rot=90)], id="cake")
+        obj("CutKnife", (0, 160), [img("knife.svg", 220, 52)], active=False, rot=90), drag_hint("to_plate")], id="cake")
     knife = ingredient("Knife", "knife", -170, 210, "knife.svg", 220, 52,
-                       action("collision", "animation", 210, (90, 160), -35, targets=["plate"]), collider=(220, 80))
+                       action("collision", "animation", 210, (90, 160), -35, targets=["plate"]), [drag_hint("knife")],
+                       collider=(220, 80))
     objects = [oven_art, oven, mold, plate, bowl_back, cake_mold, cake, knife]
     order = ["plate", "mold", "bowlBack", "cakeMold", "ovenCake", "cake", "knife"]
     return obj("Panel1", (0, 0), children=objects, id="panel1", active=False), order
@@ -208,12 +249,13 @@ def scene():
     oven_cake = panel1["children"][1]["children"][0]
     oven_cake.setdefault("components", []).append(action("none"))
 
-    def hint(name, id, pos, rot=0):
-        return kit.hint(name, id, pos, "sponge_hint_bob.json", rot)
+    def hint(name, id, tip, rot=0):
+        return kit.pointer(name, id, tip, "sponge_hint_tap.json", rot)
     objects = [
         obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 5, "background": "#ffd6e6"}]),
         registry(),
         {"include": "shared/quit_app.json"},
+        obj("SceneFlow", comps=[{"type": "LoadScene"}], id="flow"),
         *kit.room(),
         obj("Sequencer", (0, 6), [{
             "type": "SpongeSceneManager",
@@ -225,9 +267,11 @@ def scene():
             "timmerNeedle": "timerNeedle", "temperatureNeedle": "tempNeedle", "ovenLight": "ovenLight"}], id="seq"),
         obj("Hints", comps=[{"type": "IndicationHandler", "indication": ["hintDoor", "hintTimer", "hintHeat"]}]),
         canvas("Kitchen", 0, [panel0, panel1]),
-        canvas("HintCanvas", 5, [hint("HintDoor", "hintDoor", (120, 60), 20),
-                                 hint("HintTimer", "hintTimer", (70, 400), -20),
-                                 hint("HintHeat", "hintHeat", (230, 400), 20)]),
+        # each fingertip taps just below its dial's centre (the dials stand at y 490)
+        canvas("HintCanvas", 5, [hint("HintDoor", "hintDoor", (80, 100), 20),
+                                 hint("HintTimer", "hintTimer", (100, 482), -20),
+                                 hint("HintHeat", "hintHeat", (200, 482), 20)]),
+        canvas("HudCanvas", 6, [kit.home_button((-298, 582))]),
         canvas("FaderCanvas", 20, [obj("ScreenFader", (0, 0), [{"type": "Image", "size": [2400, 2400],
                                                                  "color": [1, 0.96, 0.98, 0]}], id="fader", active=False)]),
     ]
@@ -256,17 +300,20 @@ def clips():
             {"path": "Cake/CakeSlice", "property": "localRotation.z", "keys": k((1.9, 0), (2.5, -12))}],
             "events": [{"time": 2.6, "operation": "CakeCuttingCompleted"}]},
         "sponge_mixer_whirl.json": {"name": "MixerWhirl", "length": 0.24, "wrap": "loop", "curves": [
-            {"path": "Whisks", "property": "localRotation.z", "keys": k((0, -5), (0.12, 5), (0.24, -5))},
+            {"path": "Whisks", "property": "localRotation.z", "keys": k((0, -8), (0.06, 8), (0.12, -8), (0.18, 8), (0.24, -8))},
+            {"path": "Whirl", "property": "localRotation.z", "keys": k((0, 0), (0.12, 6), (0.24, 0))},
             {"path": "MixerBody", "property": "localPosition.y", "keys": k((0, 0), (0.06, 3), (0.12, 0), (0.18, -3), (0.24, 0))}]},
         "sponge_star_pulse.json": pulse(),
-        "sponge_hint_bob.json": hint_bob(),
+        "sponge_hint_tap.json": hint_tap(art.HAND_TIP),
+        **{f"sponge_hint_{name}.json": hint_drag(art.HAND_TIP, path, travel=2.0 if name == "mixer" else 1.3)
+           for name, path in DRAGS.items()},
     }
 
 
 PICTURES = {
     "wall.svg": art.wall, "counter.svg": art.counter, "shadow.svg": art.shadow,
     "bowl_back.svg": art.bowl_back, "bowl_front.svg": art.bowl_front,
-    "flour_heap.svg": lambda: art.heap("#fffdf6", "#efe4cc"),
+    "flour_mound.svg": art.flour_mound,
     "sugar_heap.svg": lambda: art.heap("#ffffff", "#ffe3ef", speck="#ffc2da"),
     "soda_heap.svg": lambda: art.heap("#f4fff8", "#d3f1de", w=220, h=90),
     "batter_stirred.svg": lambda: art.batter("#fff1c2", "#f2cf7a", "#ffe9b0"),
@@ -287,6 +334,9 @@ PICTURES = {
     "needle.svg": art.needle, "plate.svg": art.plate, "cake.svg": lambda: art.cake(False), "cake_cut.svg": lambda: art.cake(True),
     "cake_slice.svg": art.cake_slice, "knife.svg": art.knife, "plate_hearts.svg": art.hearts, "hint_hand.svg": art.hand,
     "sparkle.svg": art.sparkle_dot, "recipe_card.svg": art.recipe_card,
+    "home_button.svg": lambda: bed_art.round_button("#9be3b0", "#5fbf78", bed_art.home_icon()),
+    "gauge_back.svg": art.gauge_back, "gauge_fill.svg": art.gauge_fill, "gauge_icon.svg": art.gauge_icon,
+    "whirl.svg": art.whirl,
 }
 
 

@@ -26,6 +26,38 @@ def hint_bob():
         {"path": "", "property": "localScale.y", "keys": k((0, 1), (0.45, 0.92), (0.9, 1))}]}
 
 
+def hint_tap(tip, reach=24, name="HintTap"):
+    """A pointing hand that taps the spot its hint stands on: the fingertip (at
+    `tip` in the hand's picture) rises `reach` px onto the spot and sinks back.
+    Animates the hand itself; no scaling, so the fingertip stays where it is drawn."""
+    x, y = -tip[0], -tip[1]
+    return {"name": name, "length": 0.9, "wrap": "loop", "curves": [
+        {"path": "", "property": "localPosition.x", "keys": k((0, x))},
+        {"path": "", "property": "localPosition.y", "keys": k((0, y - reach), (0.45, y), (0.9, y - reach))}]}
+
+
+def hint_drag(tip, path, name="HintDrag", hold=0.4, travel=1.3, rest=0.5):
+    """A pointing hand that shows a drag: it fades in on the first point of
+    `path` (fingertip places, from the hint's origin), presses, carries along the
+    other points in `travel` seconds, rests, fades out and starts again."""
+    x, y = -tip[0], -tip[1]
+    legs = len(path) - 1
+    t, xs, ys = 0.25 + hold, [(0, path[0][0]), (0.25 + hold, path[0][0])], [(0, path[0][1]), (0.25 + hold, path[0][1])]
+    for p in path[1:]:
+        t += travel / legs
+        xs.append((round(t, 3), p[0]))
+        ys.append((round(t, 3), p[1]))
+    end = t + rest
+    xs.append((round(end, 3), path[-1][0]))
+    ys.append((round(end, 3), path[-1][1]))
+    length = round(end + 0.5, 3)
+    return {"name": name, "length": length, "wrap": "loop", "curves": [
+        {"path": "", "property": "localPosition.x", "keys": [[tt, round(v + x, 1)] for tt, v in xs]},
+        {"path": "", "property": "localPosition.y", "keys": [[tt, round(v + y, 1)] for tt, v in ys]},
+        {"path": "", "property": "Image.color.a",
+         "keys": k((0, 0), (0.25, 1), (round(end, 3), 1), (round(end + 0.3, 3), 0), (length, 0))}]}
+
+
 def egg_clip(n, yolk, x):
     """An egg taps the rim (hit), cracks open (break), its yolk drops in, the shells fade."""
     return {"name": f"EggBreaking {n}", "length": 2.2, "wrap": "once", "curves": [

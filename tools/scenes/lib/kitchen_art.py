@@ -383,6 +383,12 @@ def hearts():
                                                            (390, 170, "#ffd36e"), (240, 186, "#ff4d6d"), (20, 130, "#8fd3ff"), (460, 130, "#8fd3ff")]))
 
 
+# The hint hand's picture size, and its fingertip (the top of the stroked
+# finger) in that picture: reference pixels from its centre, y up.
+HAND_W, HAND_H = 90, 138
+HAND_TIP = (round((52 - 70) * HAND_W / 140, 1), round((107 - 6.5) * HAND_H / 214, 1))
+
+
 def hand():
     body = (f'<path d="M52 10 Q70 10 70 30 L70 92 L104 92 Q124 92 124 112 L124 160 Q124 196 90 196 L56 196 Q26 196 22 168 L14 120 Q10 100 30 100 L34 100 L34 30 Q34 10 52 10 Z" fill="url(#hd)" {stroke(7)}/>'
             '<path d="M70 96 L70 130 M96 96 L96 130" stroke="#e39a77" stroke-width="6" stroke-linecap="round"/>'
@@ -412,3 +418,43 @@ def mix_stage(i):
     top, bottom, swirl = tones[i]
     extra = "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="#ffffff" opacity="0.8"/>' for x, y in [(90, 40), (250, 60), (170, 80)][: i + 1])
     return batter(top, bottom, swirl)[:-7] + extra + "</svg>\n"
+
+
+def flour_mound():
+    """Flour poured into the bowl: a soft lumpy mound with a peak, not a flat dome."""
+    outline = ("M8 96 Q20 70 52 64 Q66 36 96 38 Q116 6 142 12 Q170 4 186 34 Q220 30 230 60 Q256 64 252 96 "
+               "Q130 112 8 96 Z")
+    folds = ('<path d="M70 70 q18 -14 34 -4 M140 40 q20 -10 34 8 M186 66 q18 -6 30 6" stroke="#e9dcc0" '
+             'stroke-width="5" fill="none" stroke-linecap="round"/>')
+    dust = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" opacity="0.9"/>'
+                   for x, y, r in [(40, 58, 4), (214, 48, 5), (120, 30, 3), (236, 78, 3), (20, 84, 3)])
+    return svg(260, 110, f'<path d="{outline}" fill="url(#h)" {stroke(5)}/>' + folds + dust
+               + shine(120, 34, 22, 9, 0.7) + shine(70, 62, 12, 6, 0.5), lin("h", "#fffefa", "#efe2c6"))
+
+
+def gauge_back():
+    """The mixer's progress ring, empty: a white disc with a pale track."""
+    return svg(120, 120, f'<circle cx="60" cy="60" r="54" fill="#ffffff" {stroke(6)}/>'
+               '<circle cx="60" cy="60" r="38" fill="none" stroke="#ffe3ef" stroke-width="16"/>')
+
+
+def gauge_fill():
+    """The ring that fills round the track as the batter gets mixed."""
+    return svg(120, 120, '<circle cx="60" cy="60" r="38" fill="none" stroke="url(#g)" stroke-width="16"/>',
+               lin("g", "#ff9ec4", "#ff5f93"))
+
+
+def gauge_icon():
+    """A little whisk in the middle of the progress ring."""
+    return svg(60, 60, '<path d="M30 6 L30 24 M30 24 Q14 40 30 54 Q46 40 30 24 M30 24 Q24 40 30 54 Q36 40 30 24" '
+               'fill="none" stroke="#b9c6d3" stroke-width="5" stroke-linecap="round"/>'
+               f'<rect x="24" y="2" width="12" height="16" rx="5" fill="#ff8fb8" {stroke(3)}/>')
+
+
+def whirl():
+    """The beaters' blur while the mixer runs: round white strokes about the whisks."""
+    arcs = "".join(f'<ellipse cx="80" cy="{y}" rx="{rx}" ry="{ry}" fill="none" stroke="#ffffff" stroke-width="{w}" '
+                   f'stroke-linecap="round" stroke-dasharray="{d}" opacity="{o}"/>'
+                   for y, rx, ry, w, d, o in [(60, 70, 20, 7, "60 30", 0.9), (86, 60, 16, 6, "40 26", 0.8),
+                                              (110, 46, 12, 5, "30 20", 0.7)])
+    return svg(160, 140, arcs)

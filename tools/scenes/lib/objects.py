@@ -120,14 +120,38 @@ class Kit:
         cw, ch = collider or (w, h)
         return obj(name, (self.off, y), [box(cw, ch), {"type": self.drag}, act], kids, id=id)
 
-    def tap_once(self, name, id, y, picture, w, h, finish, pulse, sequencer="seq"):
-        """A move_Click object: it slides in, pulses, and its one tap slides it out and calls `finish`."""
+    def tap_once(self, name, id, y, picture, w, h, finish, pulse, sequencer="seq", sound=None, children=None):
+        """A move_Click object: it slides in, pulses, and its one tap slides it out and calls `finish`
+        (after playing `sound`, if given)."""
+        heard = [call("am", "PlayShot", sound)] if sound else []
         return obj(name, (self.off, y), [
             self.img(picture, w, h, raycast=True),
             {"type": "Button", "interactable": False,
-             "onClick": [call(id, "SetInteractable", False), call(sequencer, "MoveItemOut"), finish]},
+             "onClick": [call(id, "SetInteractable", False)] + heard + [call(sequencer, "MoveItemOut"), finish]},
             anim([pulse], pulse),
-            action("move_Click", scene_pos=0)], id=id)
+            action("move_Click", scene_pos=0)], children, id=id)
+
+    def hand(self, clip):
+        """The pointing hand that `clip` moves (hint_tap, hint_drag). Its
+        "Fingertip" child marks where the finger is drawn."""
+        from .kitchen_art import HAND_H, HAND_TIP, HAND_W
+        return obj("Hand", (-HAND_TIP[0], -HAND_TIP[1]), [self.img("hint_hand.svg", HAND_W, HAND_H), anim([clip], clip, auto=True)],
+                   [obj("Fingertip", HAND_TIP)])
+
+    def pointer(self, name, id, tip, clip, rot=0):
+        """A hint for the scene's hint list: a hand whose fingertip taps `tip`."""
+        return obj(name, tip, children=[self.hand(clip)], id=id, active=False, rot=rot)
+
+    def own_hint(self, clip, at=(0, 0)):
+        """A waiting object's own hand (the child "Hint", its origin at `at`):
+        shown with the object, hidden by its drag while it is held."""
+        return obj("Hint", at, children=[self.hand(clip)])
+
+    def home_button(self, pos=(-285, 565), flow="flow", sound="Click"):
+        """Back to the menu through the loading scene, with a tap sound. Needs the
+        scene's LoadScene object (`flow`) and the sound registry ("am")."""
+        return obj("HomeBtn", pos, [self.img("home_button.svg", 100, 100, raycast=True),
+                                    {"type": "Button", "onClick": [call("am", "PlayShot", sound), call(flow, "LoadHome")]}])
 
     def hint(self, name, id, pos, bob, rot=0):
         """A pointing hand that bobs; the hint list shows one at a time."""
