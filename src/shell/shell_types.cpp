@@ -4,6 +4,7 @@
 #include "shell/consent_and_screen.h"
 #include "shell/interaction_helpers.h"
 #include "shell/main_menu.h"
+#include "shell/round_fill_ends.h"
 #include "shell/scene_flow.h"
 #include "shell/screen_fitting.h"
 
@@ -21,6 +22,7 @@ void registerShellTypes() {
     r.add<MyButton>();
     r.add<Activatebtns>();
     r.add<DestroyFader>();
+    r.add<RoundFillEnds>();
 }
 
 }  // namespace shell
