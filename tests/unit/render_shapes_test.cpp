@@ -25,7 +25,9 @@
 #include "shell/screen_fitting.h"
 #include "game/game_types.h"
 #include "platform/testing/harness.h"
+#include "support/game_scene_fixture.h"
 #include "support/probe.h"
+#include "tasks/sponge_scene_manager.h"
 
 namespace {
 
@@ -172,6 +174,83 @@ TEST_F(ScreenShapes, ThePointerLandsOnWhatIsDrawn) {
         EXPECT_EQ(shape.cakeProbe->countOf("down"), 1);
         EXPECT_EQ(shape.homeProbe->countOf("down"), 1);
     }
+}
+
+// The sponge kitchen itself in the window at each shape: the recipe card and the
+// home button are drawn where a press lands on them, and the press (a real
+// mouse press through the window's events) reaches them.
+/// The game's class-wide instances point into one engine; none may outlive it.
+void forgetGameInstances() {
+    audio::AudioManager::instance = {};
+    tasks::SpongeSceneManager::instance = {};
+    tasks::IndicationHandler::instance = {};
+    shell::LoadingScreen::_sceneIndex = 0;
+}
+
+TEST_F(ScreenShapes, InTheSpongeKitchenThePointerLandsOnTheCardAndTheHomeButton) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 2400}, Vec2{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        forgetGameInstances();
+        engine::Engine engine;
+        engine::Harness harness{engine};
+        engine.services().assetsDir = testsupport::builtAssetsDir();
+        engine.services().audio = std::make_shared<engine::RecordingAudioDevice>(engine);
+        engine.screen().width = static_cast<int>(size.x);
+        engine.screen().height = static_cast<int>(size.y);
+        engine.buildTable().load(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/build.json");
+        std::string error;
+        auto window = app::Window::open(engine, /*hidden=*/true, error);
+        ASSERT_NE(window, nullptr) << error;
+        engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/sponge_cake.json", 4, "4.SpongeCake");
+        harness.step(harness.secondsToFrames(1.6f));  // the card has slid in and waits for its tap
+
+        auto picture = [&] {
+            window->renderer().draw();
+            std::vector<unsigned char> rgba;
+            int w = 0, h = 0;
+            EXPECT_TRUE(window->device().readPixels(rgba, w, h));
+            return rgba;
+        };
+        auto at = [&](const std::vector<unsigned char>& rgba, Vec2 p) {
+            const size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(size.x) + static_cast<size_t>(p.x)) * 4;
+            return Rgb{rgba[i], rgba[i + 1], rgba[i + 2]};
+        };
+        auto press = [&](Vec2 p) {
+            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                SDL_Event ev{};
+                ev.type = type;
+                ev.button.button = SDL_BUTTON_LEFT;
+                ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                ev.button.x = static_cast<int>(p.x);
+                ev.button.y = static_cast<int>(p.y);
+                SDL_PushEvent(&ev);
+                EXPECT_TRUE(window->pumpEvents());
+                harness.step(1);
+            }
+        };
+        for (const char* name : {"RecipeCard", "HomeBtn"}) {
+            SCOPED_TRACE(name);
+            SceneObject* o = engine.find(name);
+            ASSERT_NE(o, nullptr);
+            const auto centre = engine::uiCentreOf(engine, *o);
+            ASSERT_TRUE(centre.has_value());
+            ASSERT_TRUE(centre->x > 0 && centre->y > 0 && centre->x < size.x && centre->y < size.y);
+            // Drawn there: the picture under the centre changes when the object is hidden.
+            const Rgb shown = at(picture(), *centre);
+            o->setActive(false);
+            const Rgb hidden = at(picture(), *centre);
+            o->setActive(true);
+            EXPECT_FALSE(looksLike(shown, hidden)) << "nothing of " << name << " is drawn at its centre";
+        }
+        auto* sequencer = tasks::SpongeSceneManager::instance.get();
+        ASSERT_NE(sequencer, nullptr);
+        press(*engine::uiCentreOf(engine, *engine.find("RecipeCard")));
+        EXPECT_EQ(sequencer->subTaskCounter, 1) << "the card's tap moved the recipe on";
+        press(*engine::uiCentreOf(engine, *engine.find("HomeBtn")));
+        harness.step(2);
+        EXPECT_EQ(engine.currentSceneIndex(), 1) << "home, through the loading scene";
+    }
+    forgetGameInstances();
 }
 
 }  // namespace
