@@ -23,9 +23,16 @@ img, shadow, particles, ingredient = kit.img, kit.shadow, kit.particles, kit.ing
 
 
 def tap_once(name, id, y, picture, w, h, finish, hint_at):
-    """Tapped once, with a click; its own hand taps it at `hint_at` until then."""
-    return kit.tap_once(name, id, y, picture, w, h, finish, "sponge_star_pulse.json", sound="Click",
-                        children=[kit.own_hint("sponge_hint_tap.json", hint_at)])
+    """Tapped once, with a click; its own hand taps it at `hint_at` until then.
+
+    Its picture is its first child and its own image only the (clear) place to
+    tap: a control not yet clickable is drawn faded, and it is not clickable
+    while it slides in."""
+    o = kit.tap_once(name, id, y, picture, w, h, finish, "sponge_star_pulse.json", sound="Click",
+                     children=[obj(name + "Art", (0, 0), [img(picture, w, h)]),
+                               kit.own_hint("sponge_hint_tap.json", hint_at)])
+    o["components"][0]["color"] = [1, 1, 1, 0]
+    return o
 
 
 # Each waiting object's own hand shows the drag it asks for: fingertip places
