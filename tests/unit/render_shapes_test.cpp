@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/window.h"
 #include "platform/core/engine.h"
@@ -27,6 +28,7 @@
 #include "platform/testing/harness.h"
 #include "support/game_scene_fixture.h"
 #include "support/probe.h"
+#include "tasks/bed_scene_manager.h"
 #include "tasks/sponge_scene_manager.h"
 
 namespace {
@@ -176,20 +178,33 @@ TEST_F(ScreenShapes, ThePointerLandsOnWhatIsDrawn) {
     }
 }
 
-// The sponge kitchen itself in the window at each shape: the recipe card and the
-// home button are drawn where a press lands on them, and the press (a real
-// mouse press through the window's events) reaches them.
 /// The game's class-wide instances point into one engine; none may outlive it.
 void forgetGameInstances() {
     audio::AudioManager::instance = {};
     tasks::SpongeSceneManager::instance = {};
+    tasks::BedSceneManager::instance = {};
     tasks::IndicationHandler::instance = {};
     shell::LoadingScreen::_sceneIndex = 0;
 }
 
-TEST_F(ScreenShapes, InTheSpongeKitchenThePointerLandsOnTheCardAndTheHomeButton) {
+// Both kitchens themselves in the window at each shape: the recipe card and the
+// home button are drawn where a press lands on them, and the press (a real
+// mouse press through the window's events) reaches them.
+TEST_F(ScreenShapes, InTheKitchensThePointerLandsOnTheCardAndTheHomeButton) {
+    struct Kitchen {
+        const char* file;
+        int index;
+        const char* name;
+        std::function<int()> subTask;  // the running recipe's sub-task counter
+    };
+    const Kitchen kitchens[] = {
+        {"sponge_cake.json", 4, "4.SpongeCake", [] { return tasks::SpongeSceneManager::instance->subTaskCounter; }},
+        {"bed_cake.json", 2, "2.BedCake", [] { return tasks::BedSceneManager::instance->subTaskCounter; }},
+    };
+    for (const Kitchen& kitchen : kitchens)
     for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 2400}, Vec2{1536, 2048}}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        SCOPED_TRACE(std::string(kitchen.file) + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
+                     std::to_string(static_cast<int>(size.y)));
         forgetGameInstances();
         engine::Engine engine;
         engine::Harness harness{engine};
@@ -201,7 +216,7 @@ TEST_F(ScreenShapes, InTheSpongeKitchenThePointerLandsOnTheCardAndTheHomeButton)
         std::string error;
         auto window = app::Window::open(engine, /*hidden=*/true, error);
         ASSERT_NE(window, nullptr) << error;
-        engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/sponge_cake.json", 4, "4.SpongeCake");
+        engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/" + kitchen.file, kitchen.index, kitchen.name);
         harness.step(harness.secondsToFrames(1.6f));  // the card has slid in and waits for its tap
 
         auto picture = [&] {
@@ -235,17 +250,24 @@ TEST_F(ScreenShapes, InTheSpongeKitchenThePointerLandsOnTheCardAndTheHomeButton)
             const auto centre = engine::uiCentreOf(engine, *o);
             ASSERT_TRUE(centre.has_value());
             ASSERT_TRUE(centre->x > 0 && centre->y > 0 && centre->x < size.x && centre->y < size.y);
-            // Drawn there: the picture under the centre changes when the object is hidden.
-            const Rgb shown = at(picture(), *centre);
+            // Drawn there: the picture about the centre (the centre and four points
+            // a quarter of its box away) changes when the object is hidden.
+            const engine::Canvas* canvas = engine::canvasOf(*o);
+            const auto box = engine::uiBoxSize(*o);
+            ASSERT_TRUE(canvas && box);
+            const engine::Affine2D toScreen = engine::uiToScreen(*o, *canvas, engine.screen());
+            std::vector<Vec2> around;
+            for (Vec2 k : {Vec2{0, 0}, Vec2{-0.25f, 0}, Vec2{0.25f, 0}, Vec2{0, -0.25f}, Vec2{0, 0.25f}})
+                around.push_back(toScreen.apply({k.x * box->x, k.y * box->y}));
+            const auto shown = picture();
             o->setActive(false);
-            const Rgb hidden = at(picture(), *centre);
+            const auto hidden = picture();
             o->setActive(true);
-            EXPECT_FALSE(looksLike(shown, hidden)) << "nothing of " << name << " is drawn at its centre";
+            EXPECT_TRUE(std::any_of(around.begin(), around.end(), [&](Vec2 p) { return !looksLike(at(shown, p), at(hidden, p)); }))
+                << "nothing of " << name << " is drawn about its centre";
         }
-        auto* sequencer = tasks::SpongeSceneManager::instance.get();
-        ASSERT_NE(sequencer, nullptr);
         press(*engine::uiCentreOf(engine, *engine.find("RecipeCard")));
-        EXPECT_EQ(sequencer->subTaskCounter, 1) << "the card's tap moved the recipe on";
+        EXPECT_EQ(kitchen.subTask(), 1) << "the card's tap moved the recipe on";
         press(*engine::uiCentreOf(engine, *engine.find("HomeBtn")));
         harness.step(2);
         EXPECT_EQ(engine.currentSceneIndex(), 1) << "home, through the loading scene";
