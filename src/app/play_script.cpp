@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -101,8 +102,20 @@ std::string describe(const Target& t) {
 
 }  // namespace
 
-PlayScript parsePlayScript(const std::string& text, const std::string& file) {
-    PlayScript script{file, {}};
+namespace {
+
+// Deep enough for scripts made of scripts; a script that includes itself stops here.
+constexpr int kMaxIncludeDepth = 8;
+
+/// A script's text; only a small regular file is read. `where` names the including line, if any.
+std::string readScript(const std::string& file, const std::string& where) {
+    std::string error;
+    const std::optional<std::string> text = engine::readRegularFile(file, engine::kDataFileLimit, error);
+    if (!text) throw std::runtime_error((where.empty() ? "" : where + ": ") + file + ": " + error);
+    return *text;
+}
+
+void parseInto(PlayScript& script, const std::string& text, const std::string& file, int depth) {
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -122,6 +135,7 @@ PlayScript parsePlayScript(const std::string& text, const std::string& file) {
         };
         auto target = [&](const std::string& token) { return parseTarget(token, fail); };
         PlayStep step;
+        step.file = file;
         step.line = number;
         const std::string& verb = tok[0];
         const size_t n = tok.size();
@@ -177,20 +191,29 @@ PlayScript parsePlayScript(const std::string& text, const std::string& file) {
             if (n != 2) fail("expect takes one quoted text");
             step.kind = Kind::Expect;
             step.text = tok[1];
+        } else if (verb == "include") {
+            if (n != 2) fail("include takes one script file");
+            if (depth >= kMaxIncludeDepth)
+                fail(fmt::format("includes nest deeper than {} (does a script include itself?)", kMaxIncludeDepth));
+            const std::string inner = (std::filesystem::path(file).parent_path() / tok[1]).string();
+            parseInto(script, readScript(inner, where), inner, depth + 1);
+            continue;
         } else {
             fail("unknown step '" + excerpt(verb) + "'");
         }
         script.steps.push_back(std::move(step));
     }
+}
+
+}  // namespace
+
+PlayScript parsePlayScript(const std::string& text, const std::string& file) {
+    PlayScript script{file, {}};
+    parseInto(script, text, file, 0);
     return script;
 }
 
-PlayScript loadPlayScript(const std::string& file) {
-    std::string error;
-    const std::optional<std::string> text = engine::readRegularFile(file, engine::kDataFileLimit, error);
-    if (!text) throw std::runtime_error(file + ": " + error);
-    return parsePlayScript(*text, file);
-}
+PlayScript loadPlayScript(const std::string& file) { return parsePlayScript(readScript(file, ""), file); }
 
 std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engine& engine, engine::Harness& h) {
     auto pointOf = [&](const Target& t) -> std::optional<engine::Vec2> {
@@ -203,7 +226,7 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
     for (const PlayStep& s : script.steps) {
         if (h.stopped()) return std::nullopt;
         if (isAction(s.kind)) sinceAction = engine::Log::written();
-        const std::string where = fmt::format("{}:{}", script.file, s.line);
+        const std::string where = fmt::format("{}:{}", s.file.empty() ? script.file : s.file, s.line);
         auto failed = [&](const std::string& what) { return std::optional<std::string>(where + ": " + what); };
         std::vector<engine::Vec2> path;
         for (const Target& t : s.path) {

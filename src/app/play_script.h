@@ -13,6 +13,7 @@
 //   press Egg / move 1,2 [over S] / release    the same in pieces
 //   back                           the back key
 //   expect "All done"              fail unless a log line since the last action contains the text
+//   include shell_to_sponge.play   the steps of that script here (its path from this script's folder)
 //
 // `expect` and `wait-log` look only at the log lines written since the last
 // action (tap, drag, hold, press, move, release, back) began; before the first
@@ -52,6 +53,7 @@ struct Target {
 struct PlayStep {
     enum class Kind { Wait, WaitFor, WaitLog, Tap, Drag, Hold, Press, Move, Release, Back, Expect };
     Kind kind = Kind::Wait;
+    std::string file;  ///< the script it was written in (an included one, or the script itself)
     int line = 0;
     Target target;
     std::vector<Target> path;

@@ -1,6 +1,7 @@
 // The sponge cake's finishing scene as a child plays it: both creams, four
-// toppings, eating, eating again and baking again; and, in the pictures, that a
-// bite cuts through the cake and its topping and eating again makes it whole.
+// toppings, eating, eating again and baking again; the whole game from its first
+// scene to that cake; and, in the pictures, that a bite cuts through the cake and
+// its topping and eating again makes it whole.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/data_dir.h"
 #include "support/run_app.h"
 
 using testsupport::runApp;
@@ -55,6 +57,19 @@ TEST(SpongeFinish, ScriptedRunCreamsToppingsEatsTwiceAndBakesAgain) {
     // The cake's eight pictures each switch once: two layers, two creams, four toppings.
     EXPECT_EQ(count(r.output, "Name : "), 8) << r.output;
     EXPECT_FALSE(r.says("[error]")) << r.output;
+}
+
+TEST(SpongeFinish, TheWholeGameFromTheConsentPanelToABittenCake) {
+    testsupport::DataDir data;
+    ASSERT_FALSE(data.path().empty());
+    const auto r = runApp("--headless --seed 3 --data-dir " + data.path() + " --play tests/play/whole_game_sponge.play");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectInOrder(r, {"Scene opened: 6.Splash", "Scene opened: 0.Home", "Scene opened: 1.LoadingScene",
+                      "Scene opened: 4.SpongeCake", "Yes : Knife", "Scene opened: 1.LoadingScene",
+                      "Scene opened: 5.SpongeCakeFinish", "Creaming pass 2 done", "Eating starts", "Bite 5",
+                      "Eat again", "Bite 5", "Scene opened: 4.SpongeCake"});
+    // The recipe's own two lines (a step with no task of its own, and the last task's end) and nothing else.
+    EXPECT_EQ(count(r.output, "[error]"), 2) << r.output;
 }
 
 // ------------------------------------------------------------------ pictures
