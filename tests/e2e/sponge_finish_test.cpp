@@ -59,6 +59,19 @@ TEST(SpongeFinish, ScriptedRunCreamsToppingsEatsTwiceAndBakesAgain) {
     EXPECT_FALSE(r.says("[error]")) << r.output;
 }
 
+TEST(SpongeFinish, MistakesNeitherStallNorSkipAStep) {
+    const auto r = runApp("--headless --scene 5 --play tests/play/sponge_finish_mistakes.play --until-scene 4 --seed 5");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectInOrder(r, {"Creaming pass 1 done", "Creaming pass 2 done",
+                      "Topping 2 : " + kSprites + "strawberry.svg", "Topping 2 : " + kSprites + "strawberry.svg",
+                      "Topping 2 : " + kSprites + "macaron.svg", "Topping 0 : " + kSprites + "cream_mint.svg",
+                      "Eating starts", "Bite 5", "Eat again", "Bite 5", "Scene opened: 4.SpongeCake"});
+    EXPECT_EQ(count(r.output, "Message Sent"), 2) << "a pass piped in two halves ends once";
+    EXPECT_EQ(count(r.output, "Eating starts"), 1);
+    EXPECT_EQ(count(r.output, "Bite "), 10) << "taps beside the cake leave no bite\n" << r.output;
+    EXPECT_FALSE(r.says("[error]")) << r.output;
+}
+
 TEST(SpongeFinish, TheWholeGameFromTheConsentPanelToABittenCake) {
     testsupport::DataDir data;
     ASSERT_FALSE(data.path().empty());
