@@ -1,0 +1,93 @@
+// The sponge-cake finishing scene itself: every topping button of every grid
+// dresses its places with a picture that exists, and each creaming pass, piped
+// along its own layer, ends there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "finish/topping_manager.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "support/game_scene_fixture.h"
+
+namespace {
+
+using engine::SpriteRenderer;
+
+class SpongeFinishSceneTest : public testsupport::GameSceneTest {
+protected:
+    SpongeFinishSceneTest() {
+        engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/sponge_cake_finish.json", 5);
+        step();
+        manager = named("Toppings")->getComponent<finish::ToppingManager>();
+        stepSeconds(1.6f);  // the cake and the first bowl arrive
+    }
+    std::string spriteOf(const std::string& name) { return named(name)->getComponent<SpriteRenderer>()->sprite.path; }
+    /// Pipes along the layer under `bag`'s bowl, from left to right, holding the bag by its middle.
+    void pipeAlong(const std::string& bag, float surfaceY) {
+        const engine::Vec2 grip = *harness.pointOf(bag) - named(bag)->position().xy();
+        ASSERT_TRUE(harness.drag(bag, {engine::Vec2{-1.5f, surfaceY} + grip, engine::Vec2{1.5f, surfaceY} + grip}, 2));
+    }
+    finish::ToppingManager* manager = nullptr;
+};
+
+TEST_F(SpongeFinishSceneTest, EachPassPipedAlongItsLayerEndsThereWithCreamOnIt) {
+    const std::string bags[] = {"PipingBag1", "PipingBag2"};
+    const char* layers[] = {"CakeBottom", "CakeTop"};
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(bags[pass]);
+        // The layer's top: a little above its middle.
+        const float surfaceY = named(layers[pass])->position().y + 0.35f;
+        const size_t linesBefore = named("CreamLines")->childCount();
+        pipeAlong(bags[pass], surfaceY);
+        EXPECT_EQ(manager->creamingCounter, pass + 1);
+        EXPECT_GT(named("CreamLines")->childCount(), linesBefore) << "cream was piped on the way";
+        stepSeconds(3.1f);  // the bowl leaves (and the top layer jumps on, the second bowl comes in)
+    }
+    EXPECT_FALSE(named("CreamBowl2")->activeSelf());
+    EXPECT_NEAR(named("MainButtons")->localPosition().y, -548, 1) << "the main buttons rose into view";
+    EXPECT_FALSE(engine::Log::contains("", engine::LogLevel::Error));
+}
+
+TEST_F(SpongeFinishSceneTest, EveryToppingOfEveryGridDressesItsPlacesWithAPictureThatExists) {
+    manager->MaskingComplete();
+    stepSeconds(3.1f);
+    manager->MaskingComplete();
+    stepSeconds(2.4f);
+
+    struct Grid {
+        const char* button;
+        int index;
+        std::vector<const char*> places;
+    };
+    const Grid grids[] = {{"CreamBtn", 0, {"Filling", "Frosting"}},
+                          {"FruitBtn", 1, {"FruitLeft", "FruitRight"}},
+                          {"CentreBtn", 2, {"CentrePiece"}},
+                          {"SprinklesBtn", 3, {"Sprinkles"}}};
+    const auto& data = manager->toppingData;
+    ASSERT_EQ(data.size(), 6u);
+    const size_t feeds[] = {0, 2, 4, 5};  // the entry whose sprites each grid puts on
+    for (const Grid& g : grids) {
+        SCOPED_TRACE(g.button);
+        ASSERT_TRUE(harness.tap(g.button)) << harness.lastError();
+        step();
+        const auto& sprites = data[feeds[g.index]].itemSprites;
+        ASSERT_GE(sprites.size(), 4u) << "four toppings a grid";
+        for (size_t t = 0; t < sprites.size(); ++t) {
+            const std::string topping = "Topping" + std::to_string(g.index) + "_" + std::to_string(t);
+            ASSERT_TRUE(harness.tap(topping)) << harness.lastError();
+            step();
+            EXPECT_TRUE(std::filesystem::is_regular_file(testsupport::builtAssetsDir() + "/" + sprites[t].path))
+                << sprites[t].path;
+            for (const char* place : g.places) {
+                EXPECT_EQ(spriteOf(place), sprites[t].path) << topping << " on " << place;
+                EXPECT_TRUE(named(place)->activeSelf()) << place;
+            }
+        }
+    }
+    EXPECT_TRUE(named("NextBtn")->activeSelf());
+    EXPECT_FALSE(engine::Log::contains("", engine::LogLevel::Error));
+}
+
+}  // namespace
