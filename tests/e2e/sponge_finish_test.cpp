@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,18 @@ TEST(SpongeFinish, MistakesNeitherStallNorSkipAStep) {
     EXPECT_EQ(count(r.output, "Message Sent"), 2) << "a pass piped in two halves ends once";
     EXPECT_EQ(count(r.output, "Eating starts"), 1);
     EXPECT_EQ(count(r.output, "Bite "), 10) << "taps beside the cake leave no bite\n" << r.output;
+    EXPECT_FALSE(r.says("[error]")) << r.output;
+}
+
+TEST(SpongeFinish, TheHomeButtonLeavesMidPassForTheMenuThroughTheLoadingScene) {
+    const std::string script =
+        (fs::temp_directory_path() / ("sprinkle-home-" + std::to_string(::getpid()) + ".play")).string();
+    std::ofstream(script) << "wait 1.8\ndrag PipingBag1 to -1.45,0.4 to -0.3,0.4 over 1\ntap HomeBtn\n";
+    const auto r = runApp("--headless --scene 5 --play " + script + " --until-scene 0");
+    fs::remove(script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectInOrder(r, {"Scene opened: 1.LoadingScene", "Scene opened: 0.Home"});
+    EXPECT_FALSE(r.says("Creaming pass")) << r.output;
     EXPECT_FALSE(r.says("[error]")) << r.output;
 }
 
