@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "finish/itween_helpers.h"
 #include "finish/topping_manager.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
@@ -18,8 +19,10 @@ using engine::SpriteRenderer;
 class SpongeFinishSceneTest : public testsupport::GameSceneTest {
 protected:
     SpongeFinishSceneTest() {
+        finish::iTweenMoveHelper::playTweenForOnce = true;  // as at the start of a run
         engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/sponge_cake_finish.json", 5);
-        step();
+        step(3);
+        titleEarly = named("TitlePill")->localPosition().y;
         manager = named("Toppings")->getComponent<finish::ToppingManager>();
         stepSeconds(1.6f);  // the cake and the first bowl arrive
     }
@@ -30,7 +33,28 @@ protected:
         ASSERT_TRUE(harness.drag(bag, {engine::Vec2{-1.5f, surfaceY} + grip, engine::Vec2{1.5f, surfaceY} + grip}, 2));
     }
     finish::ToppingManager* manager = nullptr;
+    float titleEarly = 0;  ///< the title's height in its first frames
 };
+
+TEST_F(SpongeFinishSceneTest, TheTitleDropsInOnceARunAndTheCherryBobsAllTheWhile) {
+    // The first visit of the run: the title came down from above and has landed.
+    EXPECT_GT(titleEarly, 700) << "it started high";
+    EXPECT_NEAR(named("TitlePill")->localPosition().y, 572, 0.5f);
+    EXPECT_FALSE(finish::iTweenMoveHelper::playTweenForOnce);
+    engine::SceneObject* cherry = named("BobbingCherry");
+    float low = 1e9f, high = -1e9f;
+    for (int i = 0; i < 120; ++i) {
+        step();
+        low = std::min(low, cherry->localPosition().y);
+        high = std::max(high, cherry->localPosition().y);
+    }
+    EXPECT_LT(low, 0.02f);
+    EXPECT_GT(high, 0.2f) << "it bobs up and down";
+    // A second visit: the title is simply there.
+    engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/sponge_cake_finish.json", 5);
+    step(3);
+    EXPECT_NEAR(named("TitlePill")->localPosition().y, 572, 1e-3f);
+}
 
 TEST_F(SpongeFinishSceneTest, EachPassPipedAlongItsLayerEndsThereWithCreamOnIt) {
     const std::string bags[] = {"PipingBag1", "PipingBag2"};

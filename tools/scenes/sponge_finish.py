@@ -259,6 +259,9 @@ def scene():
                                          {"type": "AudioListener"}]),
         {"include": "shared/audio_manager.json"},
         {"include": "shared/quit_app.json"},
+        # Before the decorations: its move helper, the first to reach its frame
+        # step, is the one that runs the once-a-run routine (the title's drop).
+        hud(),
         *room(),
         *decorations(),
         obj("SceneFlow", comps=[{"type": "LoadScene"}], id="flow"),
@@ -277,7 +280,6 @@ def scene():
             {"type": "TapToEat", "maskPrefab": "biteTemplate", "completeBtns": ["again", "replay", "rate"]}],
             id="bites", active=False),
         interface(),
-        hud(),
     ]
     return {"scene": "The sponge-cake decorating counter: cream in two passes, toppings, eating",
             "objects": objects}
