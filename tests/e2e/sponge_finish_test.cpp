@@ -106,16 +106,18 @@ struct Picture {
         if (surface) surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     }
     ~Picture() { SDL_FreeSurface(surface); }
-    /// The average colour of the 5 × 5 pixels around world point (x, y) of the 720 × 1280 picture.
-    SDL_Color at(float x, float y) const {
+    /// The colour at world point (x, y) of the 720 × 1280 picture, or the average
+    /// of the pixels within `r` of it.
+    SDL_Color at(float x, float y, int r = 0) const {
         const int cx = static_cast<int>(360 + x * 128), cy = static_cast<int>(640 - y * 128);
         int sum[3] = {0, 0, 0};
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
                 const auto* p = static_cast<const Uint8*>(surface->pixels) + (cy + dy) * surface->pitch + (cx + dx) * 4;
                 for (int c = 0; c < 3; ++c) sum[c] += p[c];
             }
-        return {static_cast<Uint8>(sum[0] / 25), static_cast<Uint8>(sum[1] / 25), static_cast<Uint8>(sum[2] / 25), 255};
+        const int n = (2 * r + 1) * (2 * r + 1);
+        return {static_cast<Uint8>(sum[0] / n), static_cast<Uint8>(sum[1] / n), static_cast<Uint8>(sum[2] / n), 255};
     }
 };
 
@@ -147,22 +149,22 @@ TEST(SpongeFinish, ABiteCutsThroughTheCakeAndItsToppingAndEatingAgainMakesItWhol
         const char* what;
         float x, y;
     };
-    const Spot bite[] = {{"the star on top", 0, 0.42f}, {"the cake under it", 0.1f, -0.1f}};
-    const SDL_Color wall = whole.at(-2.4f, 0.5f);  // beside the cake, what a hole shows
+    const Spot bite[] = {{"the star on top", 0, 0.45f}, {"the frosting under it", 0.15f, -0.05f}};
+    const SDL_Color wall = whole.at(-2.4f, 0.5f);  // a wall tile beside the cake: what the holes show
     for (const Spot& s : bite) {
         SCOPED_TRACE(s.what);
         const SDL_Color w = whole.at(s.x, s.y), e = eaten.at(s.x, s.y), r = remade.at(s.x, s.y);
         EXPECT_GT(distance(w, wall), 120) << "the cake is drawn there " << show(w);
-        EXPECT_LT(distance(e, wall), 40) << "bitten: the wall shows through " << show(e) << " vs " << show(wall);
-        EXPECT_LT(distance(r, w), 24) << "whole again " << show(r) << " vs " << show(w);
+        EXPECT_LE(distance(e, wall), 6) << "bitten: the wall shows through " << show(e) << " vs " << show(wall);
+        EXPECT_LE(distance(r, w), 6) << "whole again " << show(r) << " vs " << show(w);
     }
     // Away from the bite the cake is untouched.
-    EXPECT_LT(distance(eaten.at(-1.3f, -0.9f), whole.at(-1.3f, -0.9f)), 24);
+    EXPECT_LE(distance(eaten.at(-1.3f, -0.9f), whole.at(-1.3f, -0.9f)), 6);
     // The eating controls came with the fifth bite and went with eating again.
     const Spot controls[] = {{"eat again", -200.0f / 128, -372.0f / 128}, {"bake again", 0, -372.0f / 128}};
     for (const Spot& s : controls) {
         SCOPED_TRACE(s.what);
-        EXPECT_LT(distance(remade.at(s.x, s.y), whole.at(s.x, s.y)), 24);
+        EXPECT_LT(distance(remade.at(s.x, s.y, 2), whole.at(s.x, s.y, 2)), 24) << "confetti may pass, a button not";
     }
     for (const std::string& f : {before, bitten, again}) fs::remove(f);
 }

@@ -208,7 +208,8 @@ def hud():
         obj("HomeBtn", (-268, 572), [shared_img("round_green.svg", 124, 124, raycast=True),
                                      {"type": "Button", "onClick": call("flow", "LoadHome")}],
             [obj("HomeIcon", (0, 6), [shared_img("icon_home.svg", 72, 72)])]),
-        obj("TitlePill", (64, 572), [img("pill.svg", 420, 96), drop], [text("Title", (0, 4), "Sponge Cake", 44)])])
+        obj("TitlePill", (64, 572), [img("pill.svg", 420, 96), drop], [text("Title", (0, 4), "Sponge Cake", 44)])],
+        id="hud")
 
 
 COUNTER_DROP = 100  # reference pixels: the worktop lies lower here, under the plate
@@ -265,7 +266,7 @@ def scene():
         *room(),
         *decorations(),
         obj("SceneFlow", comps=[{"type": "LoadScene"}], id="flow"),
-        obj("ScreenFit", comps=[{"type": "CameraMultiResolution", "canvas1": "deco", "isGamePlay": True}]),
+        obj("ScreenFit", comps=[{"type": "CameraMultiResolution", "canvas1": "deco", "canvas2": "hud", "isGamePlay": True}]),
         line_template("CreamLine1", "line1", "#fff4dc", 3),
         line_template("CreamLine2", "line2", "#ffa9c9", 6),
         obj("CreamLines", (0, 0), id="lines"),
