@@ -127,12 +127,11 @@ def line_template(name, id, colour, order):
                id=id, active=False)
 
 
-def bowl(n, flavour, colour, dark, surface, half):
+def bowl(n, flavour, surface, half):
     """A cream bowl: 0 back, 1 front, 2 the piping bag, 3 its draw area, 4 its check points.
 
     The draw area and the check points are in the bowl's space at rest, so that
     they lie over the layer this bowl creams."""
-    cream, cream_dark = art.CREAMS[flavour]
     bx, by = BOWL_REST
     sx, sy = surface[0] - bx, surface[1] - by  # the layer's top, from the bowl
     hx, hy = half
@@ -274,8 +273,8 @@ def scene():
             id="biteTemplate", active=False),
         controller(),
         cake(),
-        bowl(1, "vanilla", "#8fd3ff", "#5fb6ef", BOTTOM_TOP, BOTTOM_HALF),
-        bowl(2, "strawberry", "#ff9cc2", "#e9619a", TOP_TOP, TOP_HALF),
+        bowl(1, "vanilla", BOTTOM_TOP, BOTTOM_HALF),
+        bowl(2, "strawberry", TOP_TOP, TOP_HALF),
         obj("BiteSurface", bite_centre, [
             box(3.9, TOP_TOP[1] + 1.1 - (BOTTOM_Y - 0.6)),
             {"type": "TapToEat", "maskPrefab": "biteTemplate", "completeBtns": ["again", "replay", "rate"]}],
@@ -309,7 +308,7 @@ def pictures():
         "btn_replay.svg": lambda: ui_art.round_button("#ff9cc2", "#e9619a", ui_art.icon_bowl()),
         "btn_rate.svg": lambda: ui_art.round_button("#ffd36e", "#f2a93b", ui_art.icon_star()),
     }
-    for flavour, (light, dark) in art.CREAMS.items():
+    for flavour in art.CREAMS:
         p[f"cream_{flavour}.svg"] = lambda f=flavour: art.frosting(f)
         p[f"btn_cream_{flavour}.svg"] = lambda f=flavour: art.topping_button(art.cream_swatch(f))
     for kind in ("rainbow", "chocolate", "pearls", "hearts"):

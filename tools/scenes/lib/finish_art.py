@@ -5,7 +5,7 @@ the world."""
 import math
 import re
 
-from .svg import OUT, lin, rad, shine, stroke, svg
+from .svg import lin, rad, shine, stroke, svg
 
 CREAMS = {  # flavour: (light, shade)
     "vanilla": ("#fffaf0", "#f3e3c4"),
@@ -13,32 +13,6 @@ CREAMS = {  # flavour: (light, shade)
     "chocolate": ("#b07a52", "#7a4a2c"),
     "mint": ("#d8f7e6", "#9fe0bd"),
 }
-
-
-# ------------------------------------------------------------------ table and stand
-
-def table(w=1344, h=760):
-    """A decorating table with a gingham cloth, its top edge at the picture's top."""
-    checks = "".join(f'<rect x="{x}" y="{y}" width="48" height="48" fill="#ffb3cf" opacity="0.45"/>'
-                     for y in range(70, h, 96) for x in range(0, w, 96)) + \
-             "".join(f'<rect x="{x}" y="{y}" width="48" height="48" fill="#ffb3cf" opacity="0.45"/>'
-                     for y in range(118, h, 96) for x in range(48, w, 96))
-    stripes = "".join(f'<rect x="{x}" y="22" width="48" height="{h}" fill="#ffffff" opacity="0.18"/>' for x in range(0, w, 96))
-    scallops = "".join(f'<circle cx="{x}" cy="64" r="26" fill="#ff8fb8"/>' for x in range(0, w + 52, 52))
-    body = (f'<rect x="0" y="0" width="{w}" height="{h}" fill="url(#cloth)"/>' + checks + stripes +
-            f'<rect x="0" y="0" width="{w}" height="60" fill="#ff8fb8"/>' + scallops +
-            f'<rect x="0" y="0" width="{w}" height="14" fill="#ffd0e2"/>'
-            f'<path d="M0 60 H{w}" stroke="#f27aa8" stroke-width="4"/>')
-    return svg(w, h, body, lin("cloth", "#fff5f9", "#ffe3ef"))
-
-
-def cake_stand():
-    body = (f'<path d="M250 80 L230 132 Q300 146 370 132 L350 80 Z" fill="url(#st)" {stroke(6)}/>'
-            f'<ellipse cx="300" cy="62" rx="290" ry="44" fill="url(#pl)" {stroke(7)}/>'
-            '<ellipse cx="300" cy="54" rx="250" ry="30" fill="#ffffff" stroke="#bfe1f5" stroke-width="5"/>'
-            + "".join(f'<circle cx="{300 + 262 * math.cos(a)}" cy="{64 + 38 * math.sin(a)}" r="6" fill="#ff8fb8"/>'
-                      for a in [i * math.pi / 9 for i in range(1, 9)]))
-    return svg(600, 150, body, lin("pl", "#e7f6ff", "#bfe1f5") + lin("st", "#d8f0ff", "#9fd3f5"))
 
 
 # ------------------------------------------------------------------ the cake
@@ -55,16 +29,6 @@ def sponge_part(w, h, top_h, seed=0):
                f'<ellipse cx="{cx}" cy="{ty}" rx="{cx - 8}" ry="{top_h / 2}" fill="none" {stroke(7)}/>')
     return svg(w, h + 6, side + band + crumbs + top + outline + shine(w * 0.22, h * 0.55, 14, h * 0.18, 0.35),
                lin("sp", "#ffd27a", "#e9a24c") + lin("tp", "#ffeab4", "#ffd886"))
-
-
-def filling(flavour):
-    """The cream between the layers: a soft ellipse with dollops along its front rim."""
-    light, shade = CREAMS[flavour]
-    w, h = 448, 80
-    dollops = "".join(f'<circle cx="{x}" cy="{48 + 10 * math.sin(x / 30)}" r="20" fill="url(#c)" {stroke(4)}/>'
-                      for x in range(36, w - 20, 38))
-    return svg(w, h, f'<ellipse cx="{w / 2}" cy="36" rx="{w / 2 - 8}" ry="30" fill="url(#c)" {stroke(5)}/>' + dollops
-               + shine(w * 0.35, 28, 60, 8, 0.5), lin("c", light, shade))
 
 
 def frosting(flavour):
@@ -236,30 +200,6 @@ def grid_panel(w=680, h=180):
                      f'<rect x="24" y="22" width="{w - 48}" height="22" rx="11" fill="#ffe3ef"/>')
 
 
-def icon_swirl():
-    return svg(100, 100, f'<path d="M20 78 Q50 92 80 78 L74 62 Q50 70 26 62 Z" fill="#fffaf0" {stroke(5)}/>'
-                         f'<path d="M26 62 Q20 44 40 40 Q30 24 50 18 Q70 24 60 40 Q80 44 74 62 Q50 70 26 62 Z" fill="#fffaf0" {stroke(5)}/>'
-                         f'<path d="M50 8 Q54 14 50 18" fill="none" {stroke(4)}/>')
-
-
-def icon_next():
-    return svg(100, 100, f'<path d="M22 38 L56 38 L56 18 L88 50 L56 82 L56 62 L22 62 Z" fill="#ffffff" {stroke(6)}/>')
-
-
-def icon_again():
-    """Eat again: a cake slice with a curling arrow."""
-    return svg(100, 100, f'<path d="M20 70 L80 70 L80 52 L20 40 Z" fill="#ffd27a" {stroke(5)}/>'
-                         f'<path d="M20 40 L80 52 L80 44 L24 32 Z" fill="#ffb3cf" {stroke(4)}/>'
-                         f'<path d="M30 22 Q50 4 72 18" fill="none" {stroke(6)}/><path d="M66 8 L74 20 L60 24" fill="none" {stroke(6)}/>')
-
-
-def icon_bake():
-    """Bake again: a whisk."""
-    return svg(100, 100, f'<rect x="44" y="56" width="12" height="38" rx="6" fill="#ff8fb8" {stroke(5)}/>'
-                         f'<path d="M50 58 Q20 40 36 12 Q50 0 64 12 Q80 40 50 58 Z" fill="none" {stroke(6)}/>'
-                         f'<path d="M50 58 Q38 34 50 8 Q62 34 50 58" fill="none" stroke="#b9c6d3" stroke-width="5"/>')
-
-
 def bite():
     """The shape a bite cuts: a round mouthful with a scalloped edge (only its coverage counts)."""
     n = 12
@@ -269,7 +209,3 @@ def bite():
         r = 54 + 5 * math.cos(a * n)
         pts.append(f"{64 + r * math.cos(a):.1f},{64 + r * math.sin(a):.1f}")
     return svg(128, 128, f'<polygon points="{" ".join(pts)}" fill="#000000"/>')
-
-
-def crumbs():
-    return svg(64, 64, '<circle cx="32" cy="32" r="22" fill="#ffd27a" stroke="#e39a45" stroke-width="5"/>')
