@@ -123,11 +123,14 @@ class Kit:
     def tap_once(self, name, id, y, picture, w, h, finish, pulse, sequencer="seq", sound=None, children=None):
         """A move_Click object: it slides in, pulses, and its one tap slides it out and calls `finish`
         (after playing `sound`, if given)."""
-        heard = [call("am", "PlayShot", sound)] if sound else []
+        # The sound goes through the run's registry (TapSound), not this scene's
+        # copy of it, which removes itself when the scene is not the first.
+        heard = [call(id, "PlayTapSound")] if sound else []
         return obj(name, (self.off, y), [
             self.img(picture, w, h, raycast=True),
             {"type": "Button", "interactable": False,
              "onClick": [call(id, "SetInteractable", False)] + heard + [call(sequencer, "MoveItemOut"), finish]},
+            *([{"type": "TapSound", "sound": sound}] if sound else []),
             anim([pulse], pulse),
             action("move_Click", scene_pos=0)], children, id=id)
 
@@ -147,11 +150,12 @@ class Kit:
         shown with the object, hidden by its drag while it is held."""
         return obj("Hint", at, children=[self.hand(clip)])
 
-    def home_button(self, pos=(-285, 565), flow="flow", sound="Click"):
+    def home_button(self, pos=(-285, 565), flow="flow", sound="Click", id="home"):
         """Back to the menu through the loading scene, with a tap sound. Needs the
-        scene's LoadScene object (`flow`) and the sound registry ("am")."""
+        scene's LoadScene object (`flow`)."""
         return obj("HomeBtn", pos, [self.img("home_button.svg", 100, 100, raycast=True),
-                                    {"type": "Button", "onClick": [call("am", "PlayShot", sound), call(flow, "LoadHome")]}])
+                                    {"type": "Button", "onClick": [call(id, "PlayTapSound"), call(flow, "LoadHome")]},
+                                    {"type": "TapSound", "sound": sound}], id=id)
 
     def hint(self, name, id, pos, bob, rot=0):
         """A pointing hand that bobs; the hint list shows one at a time."""
