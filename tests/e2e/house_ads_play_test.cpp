@@ -39,9 +39,11 @@ protected:
 };
 
 TEST_F(HouseAdsPlay, TheLoadingScenesShowHouseInterstitialsThatTheCloseButtonAndTheBackKeyClose) {
+    // After the menu has woken: a feed placed there starts by emptying the lists
+    // (and, without an HTTP client here, stops at once).
+    engine.loadSceneNow(engine.buildTable().byIndex(0)->path, 0, "0.Home");
     const std::string why = testsupport::fillInterstitialsFromFixtureFeed(*settings);
     ASSERT_TRUE(why.empty()) << why;
-    engine.loadSceneNow(engine.buildTable().byIndex(0)->path, 0, "0.Home");
     ASSERT_TRUE(ads::HouseAdRequests::requestInterstitial) << "the menu's house-ad manager registered";
     ads::HouseAdRequests::requestInterstitial();  // the feed's first request, once the pictures are in
 
