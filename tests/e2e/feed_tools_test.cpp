@@ -9,18 +9,12 @@
 
 #include "support/data_dir.h"
 #include "support/http_server.h"
+#include "support/sample_feed.h"
 #include "support/run_app.h"
 
 namespace {
 
 using testsupport::runApp;
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 /// The JSON object that the tool printed (the log lines go before it, on stderr).
 nlohmann::ordered_json printedJson(const std::string& output) {
@@ -33,17 +27,9 @@ protected:
     /// Serves assets/feed with its addresses turned to this server; `broken`
     /// replaces the banner document.
     void serveSample(const std::string& broken = {}) {
-        const std::filesystem::path feed = std::filesystem::path(SPRINKLE_SOURCE_DIR) / "assets" / "feed";
-        for (const char* doc : {"main.plist", "banner.plist", "splash.plist", "interstitial.plist"}) {
-            std::string text = readFile(feed / doc);
-            for (size_t at = text.find(kBase); at != std::string::npos; at = text.find(kBase, at))
-                text.replace(at, kBase.size(), server.url("/"));
-            if (broken.size() && std::string(doc) == "banner.plist") text = broken;
-            server.serve(std::string("/") + doc, text);
-        }
-        for (const auto& pic : std::filesystem::directory_iterator(feed / "pictures"))
-            server.serve("/pictures/" + pic.path().filename().string(), readFile(pic.path()), "image/png");
-        server.start();
+        std::map<std::string, std::string> replaced;
+        if (!broken.empty()) replaced["banner.plist"] = broken;
+        testsupport::serveSampleFeed(server, replaced);
     }
     const std::string kBase = "http://127.0.0.1:8642/";
     testsupport::TestHttpServer server;

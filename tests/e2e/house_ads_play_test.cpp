@@ -12,6 +12,8 @@
 #include "support/house_ads_feed_fixture.h"
 #include "support/house_ads_fixture.h"
 #include "support/run_app.h"
+#include "support/data_dir.h"
+#include "support/sample_feed.h"
 
 namespace {
 
@@ -55,6 +57,23 @@ TEST_F(HouseAdsPlay, TheLoadingScenesShowHouseInterstitialsThatTheCloseButtonAnd
     EXPECT_EQ(CP_AdsManager::linkNumber, 0) << "two games shown, the rotation started over";
     EXPECT_NE(CP_AdsManager::LoadedInst, nullptr) << "the first game is ready for the next loading scene";
     EXPECT_TRUE(urls->opened().empty()) << "closing never opens the store";
+}
+
+TEST(HouseAdsSampleFeed, TheGameShowsTheSampleFeedsInterstitialsAtTheLoadingScenes) {
+    testsupport::TestHttpServer server;
+    testsupport::serveSampleFeed(server);
+    testsupport::DataDir data;
+    ASSERT_FALSE(data.path().empty());
+    const auto r = testsupport::runApp("--headless --ads none --data-dir " + data.path() + " --feed " +
+                                       server.url("/main.plist") + " --play tests/play/house_ads_sample_feed.play");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    // Two different games, in the feed's order.
+    const size_t first = r.output.find("Custom InterstitialLog: market://details?id=");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    const size_t second = r.output.find("Custom InterstitialLog: market://details?id=", first + 1);
+    ASSERT_NE(second, std::string::npos) << r.output;
+    EXPECT_NE(r.output.substr(first, 80), r.output.substr(second, 80));
+    EXPECT_FALSE(r.says("QuitAPP")) << "the back key closed the interstitial";
 }
 
 TEST(QuitKey, TheBackKeyInAKitchenEndsTheGameWithExitCodeZero) {
