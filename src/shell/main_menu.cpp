@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "ads/cp_ads_manager.h"
 #include "audio/audio_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -39,7 +40,8 @@ void MainMenu::bind(engine::Binder<MainMenu>& b) {
 }
 
 void MainMenu::update() {
-    if (engine().input().backKeyDown()) ExitPanelStatus();
+    // A house interstitial over the menu takes the back key for itself.
+    if (engine().input().backKeyDown() && !ads::CP_AdsManager::InterstitialShowed) ExitPanelStatus();
 }
 
 void MainMenu::ExitPanelStatus() {

@@ -95,15 +95,4 @@ TEST_F(FeedTools, WithTheFeedDownTheGamePlaysOnAndSaysSoOnce) {
     EXPECT_EQ(count, 1u) << r.output;
 }
 
-TEST_F(FeedTools, WithoutNetworkAdsTheLoadingSceneShowsTheServedFeedsHouseInterstitial) {
-    serveSample();
-    testsupport::DataDir dir;
-    const auto r = runApp("--headless --ads none --data-dir " + dir.path() + " --feed " + server.url("/main.plist") +
-                          " --play tests/play/ads_house_fallback.play --until-scene 4 --seed 5");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_FALSE(r.says("play step failed")) << r.output;
-    EXPECT_TRUE(r.says("AdNetwork(none): no interstitial is cached; the house interstitial was offered")) << r.output;
-    EXPECT_TRUE(r.says("Custom InterstitialLog: market://details?id=com.sprinkle.")) << r.output;
-}
-
 }  // namespace

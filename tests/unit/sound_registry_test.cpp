@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "ads/cp_ads_manager.h"
 #include "audio/audio_manager.h"
 #include "platform/audio/recording_audio_device.h"
 #include "platform/render/camera.h"
@@ -173,6 +174,11 @@ TEST_F(SoundRegistryTest, MenuBackKeyClosesTheOpenPanelOrAsksToLeave) {
     back();
     EXPECT_FALSE(exitPanel->activeSelf());
     EXPECT_EQ(rec->playsOf("PanelOpening").size(), 1u);
+
+    ads::CP_AdsManager::InterstitialShowed = true;  // a house interstitial covers the menu
+    back();
+    ads::CP_AdsManager::InterstitialShowed = false;
+    EXPECT_FALSE(exitPanel->activeSelf()) << "the back key was the interstitial's";
 }
 
 TEST_F(SoundRegistryTest, MenuLinksOpenOurPagesAndYesQuits) {
