@@ -314,9 +314,10 @@ def scene():
         # and a hand for every other step the child takes, in the recipe's order
         obj("StepHints", comps=[{"type": "StepHints", "sequencer": "seq", "hand": "stepHand", "steps": step_hints()}]),
         canvas("Kitchen", 0, [panel0, panel1]),
-        canvas("HintCanvas", 5, [hint("HintDoor", "hintDoor", (120, 40), 20),
-                                 hint("HintTimer", "hintTimer", (70, 380), -20),
-                                 hint("HintHeat", "hintHeat", (230, 380), 20),
+        canvas("HintCanvas", 5, [hint("HintDoor", "hintDoor", (120, 85), 20),
+                                 # the fingertip is the hint's origin: on the dials themselves
+                                 hint("HintTimer", "hintTimer", (100, 470), -20),
+                                 hint("HintHeat", "hintHeat", (200, 470), 20),
                                  hint("HintGrater", "hintGrater", (40, -150), 20),
                                  hint("HintStar", "hintStar", (215, -90), 20),
                                  hint("StepHand", "stepHand", (0, 0), 10)]),
