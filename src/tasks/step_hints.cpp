@@ -38,6 +38,7 @@ void StepHints::bind(engine::Binder<StepHints>& b) {
     b.name("StepHints");
     b.field("sequencer", &StepHints::sequencer);
     b.field("hand", &StepHints::hand);
+    b.field("holdHand", &StepHints::holdHand);
     b.field("steps", &StepHints::steps);
     b.field("waitSeconds", &StepHints::waitSeconds);
 }
@@ -69,23 +70,24 @@ bool StepHints::recipeHintShowing() const {
                        [](const engine::ObjectRef& r) { return r && r->activeSelf(); });
 }
 
+SceneObject* StepHints::handFor(const StepHint& h) const {
+    if (h.hold)
+        if (SceneObject* held = holdHand.get()) return held;
+    return hand.get();
+}
+
 void StepHints::update() {
-    SceneObject* h = hand.get();
-    if (!h) return;
     const StepHint* e = readyEntry();
     if (!e || engine().input().pointerHeld() || recipeHintShowing()) e = nullptr;
     if (e != shown_) {
         shown_ = e;
         readyFor_ = 0;
     }
-    if (!e) {
-        if (h->activeSelf()) h->setActive(false);
-        return;
-    }
-    readyFor_ += engine().time().deltaTime;
-    const bool show = readyFor_ >= waitSeconds;
-    if (h->activeSelf() != show) h->setActive(show);
-    if (show) place(*h, *e);
+    if (e) readyFor_ += engine().time().deltaTime;
+    SceneObject* showing = e && readyFor_ >= waitSeconds ? handFor(*e) : nullptr;
+    for (SceneObject* h : {hand.get(), holdHand.get()})
+        if (h && h->activeSelf() != (h == showing)) h->setActive(h == showing);
+    if (showing) place(*showing, *e);
 }
 
 void StepHints::place(SceneObject& h, const StepHint& e) const {

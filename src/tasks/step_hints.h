@@ -12,10 +12,12 @@
 // or the object is taken. Of several entries for one sub-task object, the
 // first whose object is ready is shown (the second egg once the first is in;
 // the mixer once the beater has brought it). A skipped step simply leaves its
-// entry behind: the hand never points at the wrong place.
+// entry behind: the hand never points at the wrong place. A hold is shown by
+// its own hand when the scene has one (pressed and staying down), else by the
+// tapping one.
 //
 // Scene data:
-//   { "type": "StepHints", "sequencer": "seq", "hand": "stepHand",
+//   { "type": "StepHints", "sequencer": "seq", "hand": "stepHand", "holdHand": "holdHand",
 //     "steps": [ { "step": "card", "path": ["card"] },
 //                { "step": "spoon", "path": ["spoon", "sugarBox", "bowl"] },
 //                { "step": "beater", "path": ["mixer"], "hold": true } ] }
@@ -41,7 +43,8 @@ struct StepHint {
 class StepHints : public engine::Component {
 public:
     engine::ComponentRef<SceneSequencer> sequencer;
-    engine::ObjectRef hand;  ///< its origin is the fingertip; hidden at rest
+    engine::ObjectRef hand;      ///< its origin is the fingertip; hidden at rest
+    engine::ObjectRef holdHand;  ///< optional: the hand for holds, pressing and staying down
     std::vector<StepHint> steps;
     float waitSeconds = 1.0f;  ///< of readiness before the hand shows
 
@@ -60,6 +63,8 @@ private:
     bool ready(const StepHint& h) const;
     bool recipeHintShowing() const;
     void place(engine::SceneObject& hand, const StepHint& h) const;
+    /// The hand that shows this entry.
+    engine::SceneObject* handFor(const StepHint& h) const;
 
     const StepHint* shown_ = nullptr;
     float readyFor_ = 0;  ///< seconds the entry has been ready

@@ -14,6 +14,7 @@
 #include "support/game_scene_fixture.h"
 #include "tasks/bed_scene_manager.h"
 #include "tasks/indication_handler.h"
+#include "tasks/step_hints.h"
 
 namespace {
 
@@ -204,6 +205,20 @@ TEST_F(BedSequencerTest, TheHandPointsWhereTheChildMustActOnceTheObjectIsReady) 
     EXPECT_GT(left, 0.2f * (to - from).length());
     stepSeconds(0.4f);
     EXPECT_NEAR((hand->position().xy() - to).length(), 0, 1e-3);
+}
+
+TEST_F(BedSequencerTest, AHoldIsShownByTheHoldingHandWhereTheFingerMustStay) {
+    named("StepHints")->getComponent<tasks::StepHints>()->steps[1].hold = true;  // the drop, held instead
+    button("Card")->Click();
+    button("Warm")->Click();
+    button("StoveBtn")->Click();
+    stepSeconds(1.05f + 1.0f + 1.1f);  // the stove, the drop's slide, the wait
+    engine::SceneObject* holding = named("HoldHand");
+    ASSERT_TRUE(holding->activeSelf());
+    EXPECT_FALSE(named("Hand")->activeSelf()) << "one hand at a time";
+    EXPECT_NEAR((holding->position().xy() - named("Drop")->position().xy()).length(), 0, 1e-3);
+    stepSeconds(1.0f);
+    EXPECT_NEAR((holding->position().xy() - named("Drop")->position().xy()).length(), 0, 1e-3) << "it stays";
 }
 
 }  // namespace

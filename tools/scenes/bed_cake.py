@@ -312,7 +312,8 @@ def scene():
         obj("Hints", comps=[{"type": "IndicationHandler",
                              "indication": ["hintDoor", "hintTimer", "hintHeat", "hintGrater", "hintStar"]}]),
         # and a hand for every other step the child takes, in the recipe's order
-        obj("StepHints", comps=[{"type": "StepHints", "sequencer": "seq", "hand": "stepHand", "steps": step_hints()}]),
+        obj("StepHints", comps=[{"type": "StepHints", "sequencer": "seq", "hand": "stepHand",
+                                 "holdHand": "stepHoldHand", "steps": step_hints()}]),
         canvas("Kitchen", 0, [panel0, panel1]),
         canvas("HintCanvas", 5, [hint("HintDoor", "hintDoor", (120, 85), 20),
                                  # the fingertip is the hint's origin: on the dials themselves
@@ -320,7 +321,12 @@ def scene():
                                  hint("HintHeat", "hintHeat", (200, 470), 20),
                                  hint("HintGrater", "hintGrater", (40, -150), 20),
                                  hint("HintStar", "hintStar", (215, -90), 20),
-                                 hint("StepHand", "stepHand", (0, 0), 10)]),
+                                 hint("StepHand", "stepHand", (0, 0), 10),
+                                 # a finger that presses and stays down, with a ring spreading under it
+                                 obj("StepHoldHand", (0, 0), [anim(["bed_hint_hold.json"], "bed_hint_hold.json", auto=True)], [
+                                     obj("Ripple", (0, 0), [img("hold_ripple.svg", 130, 130)], active=False),
+                                     obj("Hand", (0, 0), [img("hint_hand.svg", 90, 138)])],
+                                     id="stepHoldHand", active=False, rot=10)]),
         canvas("HudCanvas", 6, [home]),
         canvas("FaderCanvas", 20, [obj("ScreenFader", (0, 0), [{"type": "Image", "size": [2800, 2800],
                                                                  "color": [0.96, 1, 0.98, 0]}], id="fader", active=False)]),
@@ -345,6 +351,13 @@ def clips():
             {"path": "MixerBody", "property": "localPosition.y", "keys": k((0, 0), (0.06, 3), (0.12, 0), (0.18, -3), (0.24, 0))}]},
         "bed_pulse.json": pulse(),
         "bed_hint_bob.json": hint_bob(),
+        "bed_hint_hold.json": {"name": "HintHold", "length": 2.0, "wrap": "loop", "curves": [
+            {"path": "Hand", "property": "localPosition.y", "keys": k((0, -30), (0.3, -60), (1.7, -60), (2.0, -30))},
+            {"path": "Hand", "property": "localScale.x", "keys": k((0, 1), (0.3, 0.9), (1.7, 0.9), (2.0, 1))},
+            {"path": "Hand", "property": "localScale.y", "keys": k((0, 1), (0.3, 0.9), (1.7, 0.9), (2.0, 1))},
+            {"path": "Ripple", "property": "active", "keys": k((0, False), (0.3, True), (1.7, False))},
+            {"path": "Ripple", "property": "localScale.x", "keys": k((0, 0.3), (0.3, 0.3), (1.7, 1.1))},
+            {"path": "Ripple", "property": "localScale.y", "keys": k((0, 0.3), (0.3, 0.3), (1.7, 1.1))}]},
     }
 
 
@@ -375,7 +388,7 @@ PICTURES = {
     "oven_body.svg": art.oven_body, "oven_door_closed.svg": art.oven_door_closed, "oven_door_open.svg": art.oven_door_open,
     "oven_light.svg": art.oven_light, "dial_timer.svg": lambda: art.dial("#8fd3ff"), "dial_heat.svg": lambda: art.dial("#ffb36e"),
     "needle.svg": art.needle, "bed_cake.svg": bed.bed_cake, "glaze.svg": bed.glaze, "pan.svg": bed.pan,
-    "grater.svg": bed.grater, "mix_ring_back.svg": bed.mix_ring_back, "mix_ring.svg": bed.mix_ring, "shavings.svg": bed.shavings, "hint_hand.svg": art.hand, "recipe_card.svg": bed.recipe_card,
+    "grater.svg": bed.grater, "mix_ring_back.svg": bed.mix_ring_back, "mix_ring.svg": bed.mix_ring, "hold_ripple.svg": bed.hold_ripple, "shavings.svg": bed.shavings, "hint_hand.svg": art.hand, "recipe_card.svg": bed.recipe_card,
 }
 
 

@@ -341,3 +341,9 @@ def mix_ring():
     """The ring that closes as the dough is mixed (filled round from the top)."""
     return svg(120, 120, '<circle cx="60" cy="60" r="44" fill="none" stroke="url(#mr)" stroke-width="14"/>',
                lin("mr", "#ff8fb8", "#ffc93a"))
+
+
+def hold_ripple():
+    """The ring that spreads under a finger held down (the mixer's hint)."""
+    return svg(130, 130, '<circle cx="65" cy="65" r="56" fill="#ffffff" opacity="0.35"/>'
+               '<circle cx="65" cy="65" r="56" fill="none" stroke="#ff8fb8" stroke-width="8" opacity="0.8"/>')
