@@ -150,9 +150,10 @@ def dough_panel():
     sugar = obj("SugarSet", (OFF, 100), [action("move", scene_pos=190)], [
         obj("SugarBox", (50, 0), [box(200, 200), {"type": "TempCollision_Bed1"}],
             [kit.shadow(200, -110), obj("SugarBoxArt", (0, 0), [img("sugar_box.svg", 200, 208)])], id="sugarBox"),
-        obj("Sugar_Spon", (-40, -150), [box(220, 70), {"type": "Drag_Bed"}, action("spoone")],
-            [obj("SugarLoad", (-70, 16), [img("spoon_load.svg", 90, 42, enabled=False)]),
-             obj("SpoonArt", (0, 0), [img("sugar_spoon.svg", 230, 70)])], id="spoon"),
+        # the spoon's picture is its own, so that its load (the first child) is drawn over it
+        obj("Sugar_Spon", (-40, -150), [img("sugar_spoon.svg", 230, 70), box(220, 70), {"type": "Drag_Bed"},
+                                        action("spoone")],
+            [obj("SugarLoad", (-70, 20), [img("spoon_load.svg", 100, 46, enabled=False)])], id="spoon"),
     ], id="sugarSet")
     jug = pour("Jug", "jug", "jug.svg", 170, 190, (-140, 240), -115,
                ((-60, 80), ("#bfe8ff", "#ffffff"), {"size": (0.08, 0.14), "rate": 55}))
