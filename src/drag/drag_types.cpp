@@ -5,7 +5,6 @@
 #include "drag/drag_clamp_rolling_pin.h"
 #include "drag/drag_clamp_sponge.h"
 #include "drag/line_drawing.h"
-#include "drag/mixer_progress.h"
 #include "platform/core/type_registry.h"
 
 namespace drag {
@@ -21,7 +20,6 @@ void registerDragTypes() {
     r.add<DrawLine>();
     r.add<Drag_Clamp>();
     r.add<Drag_Clamp_RollingPin>();
-    r.add<MixerProgress>();
 }
 
 }  // namespace drag

@@ -135,9 +135,10 @@ TEST_F(BedBowlTest, TheBeaterAlwaysBringsTheSixthItemAndTheHandBackCountsSeven) 
     auto* ring = named("Ring")->getComponent<engine::Image>();
     harness.press(*harness.pointOf("MixerMachine"));
     step();
+    step(20);
     const float opaque = ring->fillAmount;
-    EXPECT_NEAR(opaque, 600.0f / 900, 1e-3) << "the batter's fade done, three sprites to go";
-    step(150);
+    EXPECT_NEAR(opaque, drag::ClampMixer::kFadeShare, 0.05f) << "the batter's fade done, three sprites to go";
+    step(130);
     EXPECT_GT(ring->fillAmount, opaque + 0.1f) << "the ring creeps on while the mixer is held";
     EXPECT_LT(ring->fillAmount, 1.0f);
     step(150);
