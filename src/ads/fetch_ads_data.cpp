@@ -89,7 +89,8 @@ void FetchAdsData::awake() {
         return;
     }
     engine::SettingsStore& s = *engine().services().settings;
-    s.setInt("ShowRateUS", s.hasKey("ShowRateUS") ? 1 : 0);
+    const int showRateUs = s.hasKey("ShowRateUS") ? 1 : 0;
+    if (!s.hasKey("ShowRateUS") || s.getInt("ShowRateUS") != showRateUs) s.setInt("ShowRateUS", showRateUs);
 
     const std::string url = mainPlistUrl.empty() ? engine().services().app.mainPlistUrl : mainPlistUrl;
     startRoutine(portLandCheck(url));

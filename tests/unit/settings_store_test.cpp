@@ -266,13 +266,15 @@ TEST_F(SettingsStoreTest, APlantedLinkInPlaceOfTheTemporaryFileIsNeverFollowed) 
     const fs::path victim = dir / "victim.txt";
     writeText(victim, "precious");
     fs::create_directories(dir / "data");
-    fs::create_symlink(victim, dir / "data" / "settings.json.tmp");
+    // The temporary file is named for the process that saves.
+    const std::string tmpName = "settings.json.tmp." + std::to_string(::getpid());
+    fs::create_symlink(victim, dir / "data" / tmpName);
     FileSettingsStore s(dir / "data");
     s.setInt("Accepted", 1);
     EXPECT_EQ(readText(victim), "precious");
     EXPECT_TRUE(s.persistent());
     EXPECT_EQ(FileSettingsStore(dir / "data").getInt("Accepted"), 1);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "data" / "settings.json.tmp")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "data" / tmpName)));
     EXPECT_EQ(errorCount(), 0) << logText();
 }
 

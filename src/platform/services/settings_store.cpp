@@ -219,8 +219,10 @@ void FileSettingsStore::save() {
     for (const auto& [key, v] : values_) std::visit([&](const auto& x) { doc[key] = x; }, v);
     std::string text = doc.dump(2) + "\n";
 
+    // Named for this process: two runs of the game on one data folder (tests in
+    // parallel, a second window) must not take each other's file away mid-save.
     fs::path tmp = path_;
-    tmp += ".tmp";
+    tmp += ".tmp." + std::to_string(::getpid());
     const char* step = "create";
     int err = 0;
     // A fresh file of our own every time: never through a link planted under that name,
