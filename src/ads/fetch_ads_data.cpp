@@ -10,6 +10,7 @@
 #include "ads/hex_color.h"
 #include "ads/house_ad_lists.h"
 #include "platform/core/engine.h"
+#include "platform/core/excerpt.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
@@ -127,6 +128,15 @@ void FetchAdsData::noteGame(const char* step, int n, std::string package, bool a
                                             std::move(picture), std::move(warnings)});
 }
 
+void FetchAdsData::noteMissing(const char* step, int from, int to) {
+    if (!report_ || from >= to) return;
+    // One entry for a run of absent games: a count of two billion is not two billion lines.
+    if (to - from <= kMissingListedOneByOne)
+        for (int n = from; n < to; ++n) noteGame(step, n, {}, false, fmt::format("no Game{} key", n));
+    else
+        noteGame(step, from, {}, false, fmt::format("no Game{} to Game{} keys", from, to - 1));
+}
+
 namespace {
 /// The error of a download that has no address to go to.
 std::string noAddress() { return "no address is set for it"; }
@@ -204,7 +214,7 @@ engine::Routine FetchAdsData::readGameList(Kind kind, std::string url) {
         if (!count) {
             const std::string why = fmt::format(
                 "its game count ({} here, else {} from an earlier run) is '{}', not a whole number; the feed stops here",
-                NumberOfGames, countKey, countText);
+                NumberOfGames, countKey, engine::excerpt(countText));
             Log::errorf("{} the {} document {}: {}", kTag, step, url, why);
             failStep(why);
             finish();
@@ -216,7 +226,7 @@ engine::Routine FetchAdsData::readGameList(Kind kind, std::string url) {
         const std::string& pictureKey = portrait ? portraitKey : landscapeKey;
         int expected = 0;  // the next index, to name the ones the document leaves out
         for (int n : indicesOf(ratingDictionary, "Game", *count)) {
-            for (; expected < n; ++expected) noteGame(step, expected, {}, false, fmt::format("no Game{} key", expected));
+            noteMissing(step, expected, n);
             expected = n + 1;
             const std::string& game = ratingDictionary.at(perGame("Game", n));
             const std::string* category = ratingDictionary.find(perGame(Category, n));
@@ -225,9 +235,9 @@ engine::Routine FetchAdsData::readGameList(Kind kind, std::string url) {
             bool quiet = false;  // ordinary skips (installed, other category) are not faults of the feed
             if (!category) reason = fmt::format("no {}{} key", Category, n);
             else if (!isPackageIdentifier(game))
-                reason = fmt::format("'{}' is not a package identifier (letters, digits, '.' and '_')", game);
+                reason = fmt::format("'{}' is not a package identifier (letters, digits, '.' and '_')", engine::excerpt(game));
             else if (CpAdLists::IsAppInstalled(engine(), game)) reason = "installed on this device", quiet = true;
-            else if (*category != wanted) reason = fmt::format("category '{}' is not '{}'", *category, wanted), quiet = true;
+            else if (*category != wanted) reason = fmt::format("category '{}' is not '{}'", engine::excerpt(*category), wanted), quiet = true;
             else if (!picture)
                 reason = fmt::format("no {}{} key, the picture for this screen ({})", pictureKey, n,
                                      portrait ? "upright portrait" : "not upright portrait");
@@ -240,13 +250,11 @@ engine::Routine FetchAdsData::readGameList(Kind kind, std::string url) {
             links.push_back(*picture);
             std::vector<std::string> warnings;
             if (!engine::isFetchableUrl(*picture))
-                warnings.push_back(fmt::format("{}{} '{}' is not an http or https address", pictureKey, n, *picture));
+                warnings.push_back(
+                    fmt::format("{}{} '{}' is not an http or https address", pictureKey, n, engine::excerpt(*picture)));
             noteGame(step, n, game, true, {}, *picture, std::move(warnings));
         }
-        if (expected < *count)
-            noteGame(step, expected, {}, false,
-                     expected + 1 == *count ? fmt::format("no Game{} key", expected)
-                                            : fmt::format("no Game{} to Game{} keys", expected, *count - 1));
+        noteMissing(step, expected, *count);
         total = static_cast<int>(links.size());
     }
 
@@ -291,7 +299,7 @@ engine::Routine FetchAdsData::GetInterstitialUrl(std::string url) {
     }
     const std::optional<int> count = decimal(*countText);
     if (!count) {
-        stop(fmt::format("its {} is '{}', not a whole number", NumberOfGames, *countText));
+        stop(fmt::format("its {} is '{}', not a whole number", NumberOfGames, engine::excerpt(*countText)));
         co_return;
     }
     for (int i = 0; i < *count; ++i) {
@@ -305,7 +313,7 @@ engine::Routine FetchAdsData::GetInterstitialUrl(std::string url) {
     const std::string storedCount = stored(NOIG);
     const std::optional<int> total = decimal(storedCount);
     if (!total) {
-        stop(fmt::format("{} reads back as '{}', not a whole number", NOIG, storedCount));
+        stop(fmt::format("{} reads back as '{}', not a whole number", NOIG, engine::excerpt(storedCount)));
         co_return;
     }
     CpAdLists::totalInterstitialLinks = *total;
@@ -342,9 +350,9 @@ void FetchAdsData::ReadAds() {
         std::string reason;
         bool quiet = false;  // ordinary skips (installed, other category) are not faults of the feed
         if (!isPackageIdentifier(*game))
-            reason = fmt::format("'{}' is not a package identifier (letters, digits, '.' and '_')", *game);
+            reason = fmt::format("'{}' is not a package identifier (letters, digits, '.' and '_')", engine::excerpt(*game));
         else if (CpAdLists::IsAppInstalled(engine(), *game)) reason = "installed on this device", quiet = true;
-        else if (*category != wanted) reason = fmt::format("category '{}' is not '{}'", *category, wanted), quiet = true;
+        else if (*category != wanted) reason = fmt::format("category '{}' is not '{}'", engine::excerpt(*category), wanted), quiet = true;
         else if (!colour) reason = fmt::format("no {}{} key", BgColor, n);
         else if (!picture)
             reason = fmt::format("no {}{} key, the picture for this screen ({})", pictureKey, n,
@@ -379,7 +387,7 @@ engine::Routine FetchAdsData::GetImage(std::string url) {
     const bool stillPending = packages.size() == pictures.size() + 1 && colours.size() == packages.size() &&
                               packages.back() == package;
     if (!p.ok()) {
-        Log::infof("{} interstitial game {} ({}) is skipped: {}", kTag, n, package, p.error);
+        Log::infof("{} interstitial game {} ({}) is skipped: {}", kTag, n, engine::excerpt(package), p.error);
         if (stillPending) {
             packages.pop_back();
             colours.pop_back();
@@ -391,7 +399,7 @@ engine::Routine FetchAdsData::GetImage(std::string url) {
         std::vector<std::string> warnings;
         std::string colourError;
         if (!hexToColor(colour, &colourError))
-            warnings.push_back(fmt::format("{}{} '{}' is not a colour: {}", BgColor, n, colour, colourError));
+            warnings.push_back(fmt::format("{}{} '{}' is not a colour: {}", BgColor, n, engine::excerpt(colour), colourError));
         noteGame("interstitial", n, package, true, {}, url, std::move(warnings));
     } else {
         noteGame("interstitial", n, package, false, "removed by the house-ad manager while its picture downloaded", url);

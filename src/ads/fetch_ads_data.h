@@ -108,6 +108,9 @@ private:
     void failStep(const std::string& why);
     void noteGame(const char* step, int n, std::string package, bool accepted, std::string reason,
                   std::string picture = {}, std::vector<std::string> warnings = {});
+    /// Reports the games from..to-1, which the document does not list.
+    void noteMissing(const char* step, int from, int to);
+    static constexpr int kMissingListedOneByOne = 20;
     bool settingsReady() const;
     std::string perGame(const std::string& key, int n) const { return key + std::to_string(n); }
     std::string stored(const std::string& key) const;

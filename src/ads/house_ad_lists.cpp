@@ -1,6 +1,7 @@
 #include "ads/house_ad_lists.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/excerpt.h"
 #include "platform/core/log.h"
 #include "platform/services/installed_apps.h"
 #include "platform/services/url_opener.h"
@@ -17,7 +18,7 @@ bool isAppInstalledOn(engine::Engine& e, std::string_view bundleID) {
     if (!AppControllerAds::PutOffLogs) Log::info(" ********LaunchOtherApp ");
     if (!isPackageIdentifier(bundleID)) {
         Log::infof("exception'{}' is not a package identifier (letters, digits, '.' and '_'); counted as not installed",
-                   bundleID);
+                   engine::excerpt(bundleID));
         return false;
     }
     engine::InstalledApps* apps = e.services().installedApps.get();

@@ -453,11 +453,13 @@ TEST_F(FeedChain, GamesTheListsCouldNotShowAreSkippedWholeAndTheNextOnesRead) {
 TEST_F(FeedChain, AHugeCountIsWalkedOnlyAsFarAsTheDocumentGoes) {
     serveMain();
     server.serve("/banner.plist", plist(join({{{"NumberOfGames", "2000000000"}}, game(0, "Banner", "com.x.a")})));
-    server.serve("/splash.plist", plist(join({{{"NumberOfGames", "2147483647"}}, game(7, "Splash", "com.x.s")})));
+    server.serve("/splash.plist", plist(join({{{"NumberOfGames", "2147483647"}}, game(7, "Splash", "com.x.s"),
+                                              game(2000000000, "Splash", "com.x.far")})));
     walk(server.url("/main.plist"));
     EXPECT_EQ(CpAdLists::bannerPackages, Strings{"com.x.a"});
-    EXPECT_EQ(SplashAdLists::splashPackages, Strings{"com.x.s"});
+    EXPECT_EQ(SplashAdLists::splashPackages, (Strings{"com.x.s", "com.x.far"}));
     EXPECT_EQ(reported("splash", 0)->reason, "no Game0 key");
+    EXPECT_EQ(reported("splash", 8)->reason, "no Game8 to Game1999999999 keys") << "one line for a run of absent games";
     EXPECT_LT(longestStep, kNoWait);
 }
 
