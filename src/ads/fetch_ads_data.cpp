@@ -236,7 +236,8 @@ engine::Routine FetchAdsData::readGameList(Kind kind, std::string url) {
             if (!category) reason = fmt::format("no {}{} key", Category, n);
             else if (!isPackageIdentifier(game))
                 reason = fmt::format("'{}' is not a package identifier (letters, digits, '.' and '_')", engine::excerpt(game));
-            else if (CpAdLists::IsAppInstalled(engine(), game)) reason = "installed on this device", quiet = true;
+            else if (banner ? CpAdLists::IsAppInstalled(engine(), game) : SplashAdLists::IsAppInstalled(engine(), game))
+                reason = "installed on this device", quiet = true;
             else if (*category != wanted) reason = fmt::format("category '{}' is not '{}'", engine::excerpt(*category), wanted), quiet = true;
             else if (!picture)
                 reason = fmt::format("no {}{} key, the picture for this screen ({})", pictureKey, n,

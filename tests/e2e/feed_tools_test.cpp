@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/data_dir.h"
 #include "support/http_server.h"
@@ -93,6 +102,72 @@ TEST_F(FeedTools, WithTheFeedDownTheGamePlaysOnAndSaysSoOnce) {
     size_t count = 0;
     for (size_t at = r.output.find("Interstial"); at != std::string::npos; at = r.output.find("Interstial", at + 1)) ++count;
     EXPECT_EQ(count, 1u) << r.output;
+}
+
+/// A port nothing listens on just now.
+int freePort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(s);
+    return ntohs(addr.sin_port);
+}
+
+bool accepts(int port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(s);
+    return ok;
+}
+
+/// scripts/serve-feed.sh on a port of its own, in a process group of its own,
+/// stopped (the group) when the test ends.
+class ServedFeed {
+public:
+    explicit ServedFeed(int port) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setpgid(0, 0);
+            const std::string script = std::string(SPRINKLE_SOURCE_DIR) + "/scripts/serve-feed.sh";
+            const std::string p = std::to_string(port);
+            ::execl("/bin/bash", "bash", script.c_str(), p.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::setpgid(pid_, pid_);
+        for (int i = 0; i < 500 && !accepts(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~ServedFeed() {
+        if (pid_ <= 0) return;
+        ::kill(-pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST(ServeFeed, ServesTheSampleOnAnyPortWithItsAddressesTurnedThere) {
+    const int port = freePort();
+    {
+        ServedFeed served(port);
+        ASSERT_TRUE(accepts(port)) << "serve-feed.sh did not start on port " << port;
+        const std::string main = "http://127.0.0.1:" + std::to_string(port) + "/main.plist";
+        const auto r = runApp("--check-feed " + main + " 2>/dev/null");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        const nlohmann::ordered_json j = printedJson(r.output);
+        EXPECT_EQ(j["lists"]["interstitial"], 3) << r.output;
+        EXPECT_EQ(j["settings"]["BannerLink"], "http://127.0.0.1:" + std::to_string(port) + "/banner.plist");
+    }
+    EXPECT_FALSE(accepts(port)) << "the server stops with the script";
 }
 
 }  // namespace
