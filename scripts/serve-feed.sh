@@ -25,8 +25,14 @@ if [[ ! -f "$dir/main.plist" ]]; then
 fi
 copy=""
 server=""
-# Stopping this script stops the server and removes the copy.
-trap '[[ -n "$server" ]] && kill "$server" 2>/dev/null; [[ -n "$copy" ]] && rm -rf "$copy"' EXIT
+# Stopping this script stops the server and removes the copy. A second signal
+# while that runs (the server and the script stopped together) must not cut it short.
+cleanup() {
+  trap '' INT TERM
+  if [[ -n "$server" ]]; then kill "$server" 2>/dev/null || true; fi
+  if [[ -n "$copy" ]]; then rm -rf "$copy"; fi
+}
+trap cleanup EXIT
 trap 'exit 130' INT TERM
 if [[ "$port" != 8642 ]]; then
   copy="$(mktemp -d "${TMPDIR:-/tmp}/sprinkle-feed-XXXXXX")"

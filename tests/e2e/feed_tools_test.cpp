@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -132,10 +133,15 @@ bool accepts(int port) {
 /// stopped (the group) when the test ends.
 class ServedFeed {
 public:
-    explicit ServedFeed(int port) {
+    ServedFeed(int port, const std::string& logFile) {
         pid_ = ::fork();
         if (pid_ == 0) {
             ::setpgid(0, 0);
+            const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (log >= 0) {
+                ::dup2(log, 1);
+                ::dup2(log, 2);
+            }
             const std::string script = std::string(SPRINKLE_SOURCE_DIR) + "/scripts/serve-feed.sh";
             const std::string p = std::to_string(port);
             ::execl("/bin/bash", "bash", script.c_str(), p.c_str(), static_cast<char*>(nullptr));
@@ -157,8 +163,11 @@ private:
 
 TEST(ServeFeed, ServesTheSampleOnAnyPortWithItsAddressesTurnedThere) {
     const int port = freePort();
+    testsupport::DataDir dir;
+    const std::string log = dir.path() + "/serve-feed.log";
+    std::string copy;  // the folder of documents turned to this port
     {
-        ServedFeed served(port);
+        ServedFeed served(port, log);
         ASSERT_TRUE(accepts(port)) << "serve-feed.sh did not start on port " << port;
         const std::string main = "http://127.0.0.1:" + std::to_string(port) + "/main.plist";
         const auto r = runApp("--check-feed " + main + " 2>/dev/null");
@@ -166,8 +175,14 @@ TEST(ServeFeed, ServesTheSampleOnAnyPortWithItsAddressesTurnedThere) {
         const nlohmann::ordered_json j = printedJson(r.output);
         EXPECT_EQ(j["lists"]["interstitial"], 3) << r.output;
         EXPECT_EQ(j["settings"]["BannerLink"], "http://127.0.0.1:" + std::to_string(port) + "/banner.plist");
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);)
+            if (const size_t from = line.find("(from "); from != std::string::npos)
+                copy = line.substr(from + 6, line.size() - from - 7);
+        EXPECT_TRUE(std::filesystem::is_directory(copy)) << "serve-feed.sh said: " << copy;
     }
     EXPECT_FALSE(accepts(port)) << "the server stops with the script";
+    EXPECT_FALSE(std::filesystem::exists(copy)) << "the copy goes with it: " << copy;
 }
 
 }  // namespace
