@@ -21,6 +21,7 @@
 #include "support/house_ads_feed_fixture.h"
 #include "support/house_ads_fixture.h"
 #include "support/http_server.h"
+#include "support/png_bytes.h"
 
 namespace {
 
@@ -151,7 +152,9 @@ TEST_P(HouseAdsPictures, TheBannerStripAndTheRateUsDialogShowInsideTheScreen) {
 
 TEST_P(HouseAdsPictures, TheSplashPictureCoversTheSplashScene) {
     testsupport::TestHttpServer server;
-    server.serve("/icecream.png", testsupport::readFile(testsupport::houseAdsFixture("promo_icecream.svg")), "image/svg+xml");
+    // The next picture is a real PNG: a failed download would drop its game (and
+    // with the last game gone, hide the splash) at a moment set by the clock.
+    server.serve("/icecream.png", testsupport::pngBytes(120, 200, 0x8fd3ffff), "image/png");
     server.start();
     engine.services().http = engine::makeCurlHttpClient({2000, 4000});
     settings->setInt("Accepted", 1);
@@ -165,6 +168,7 @@ TEST_P(HouseAdsPictures, TheSplashPictureCoversTheSplashScene) {
     ads::SplashAdLists::splashLinks = {server.url("/cookies.png"), server.url("/icecream.png")};
     ads::SplashAdLists::totalSplashLinks = 2;
     ads::SplashAdsManager::SplashlinkNumber = 0;
+    ads::SplashAdsManager::SplashFirstTime = 1;  // not the run's first picture: the next one only waits
     ads::SplashAdsManager::cp->ShowSplash();
     stepSeconds(0.5f);
     ASSERT_TRUE(engine.find("HouseSplash"));
