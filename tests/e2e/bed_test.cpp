@@ -7,27 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "support/app_output.h"
 #include "support/run_app.h"
 
+using testsupport::count;
+using testsupport::expectInOrder;
 using testsupport::runApp;
 
 namespace {
-
-/// Fails unless the lines appear in the output in this order.
-void expectInOrder(const testsupport::AppRun& r, const std::vector<std::string>& lines) {
-    size_t from = 0;
-    for (const std::string& line : lines) {
-        const size_t at = r.output.find(line, from);
-        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << r.output;
-        from = at + line.size();
-    }
-}
-
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 /// The reactions of a whole bake, in the recipe's order, from `salt` on or without it.
 std::vector<std::string> recipe(bool withSalt) {
