@@ -49,6 +49,18 @@ protected:
         return all.empty() ? nullptr : all.front();
     }
 
+    /// Picks the ingredient up, drags it onto the target and lets go, a frame
+    /// for each, as a finger would.
+    void deliver(const char* ingredient, const char* onto) {
+        ASSERT_TRUE(harness.pointOf(ingredient)) << ingredient;
+        harness.press(*harness.pointOf(ingredient));
+        step();
+        harness.moveTo(*harness.pointOf(onto));
+        step();
+        harness.release();
+        step();
+    }
+
     std::shared_ptr<engine::RecordingAudioDevice> rec = std::make_shared<engine::RecordingAudioDevice>(engine);
 };
 

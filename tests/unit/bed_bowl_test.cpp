@@ -40,16 +40,6 @@ protected:
 
     Collision_Bed* target(const char* name) { return named(name)->getComponent<Collision_Bed>(); }
     float alphaOf(const char* name) { return named(name)->getComponent<engine::Image>()->alpha(); }
-    /// Picks the ingredient up, drags it onto the target and lets go.
-    void deliver(const char* ingredient, const char* onto) {
-        ASSERT_TRUE(harness.pointOf(ingredient)) << ingredient;
-        harness.press(*harness.pointOf(ingredient));
-        step();
-        harness.moveTo(*harness.pointOf(onto));
-        step();
-        harness.release();
-        step();
-    }
     int completed() const { return seq->subTaskCounter; }
 
     tasks::BedSceneManager* seq = nullptr;

@@ -51,16 +51,6 @@ protected:
     engine::ParticleSystem* fx(int i) {
         return audio::AudioManager::instance->particles[static_cast<size_t>(i)].ps.get();
     }
-    /// Picks the ingredient up, drags it onto the target and lets go.
-    void deliver(const char* ingredient, const char* onto) {
-        ASSERT_TRUE(harness.pointOf(ingredient)) << ingredient;
-        harness.press(*harness.pointOf(ingredient));
-        step();
-        harness.moveTo(*harness.pointOf(onto));
-        step();
-        harness.release();
-        step();
-    }
     int completed() const { return seq->subTaskCounter; }
 
     tasks::SpongeSceneManager* seq = nullptr;
