@@ -42,6 +42,22 @@ struct Rgb {
     int r, g, b;
 };
 
+/// A mouse click at a window point, through the window's own event handling, a
+/// frame for the press and one for the release.
+void clickWindow(app::Window& window, engine::Harness& harness, Vec2 p) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ev.button.x = static_cast<int>(p.x);
+        ev.button.y = static_cast<int>(p.y);
+        SDL_PushEvent(&ev);
+        EXPECT_TRUE(window.pumpEvents());
+        harness.step(1);
+    }
+}
+
 // A red world square at (2.2, -4.2), near the reference area's lower right
 // corner, and a green interface square at (-250, 560) reference pixels, near
 // its upper left, on a canvas that the scene's CameraMultiResolution fits; all
@@ -99,19 +115,7 @@ struct Shape {
         return {q[0], q[1], q[2]};
     }
     /// A mouse click at a window point, through the window's own event handling.
-    void click(Vec2 p) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event ev{};
-            ev.type = type;
-            ev.button.button = SDL_BUTTON_LEFT;
-            ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            ev.button.x = static_cast<int>(p.x);
-            ev.button.y = static_cast<int>(p.y);
-            SDL_PushEvent(&ev);
-            EXPECT_TRUE(window->pumpEvents());
-            harness.step(1);
-        }
-    }
+    void click(Vec2 p) { clickWindow(*window, harness, p); }
 };
 
 class ScreenShapes : public ::testing::Test {
@@ -230,19 +234,6 @@ TEST_F(ScreenShapes, InTheKitchensThePointerLandsOnTheCardAndTheHomeButton) {
             const size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(size.x) + static_cast<size_t>(p.x)) * 4;
             return Rgb{rgba[i], rgba[i + 1], rgba[i + 2]};
         };
-        auto press = [&](Vec2 p) {
-            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-                SDL_Event ev{};
-                ev.type = type;
-                ev.button.button = SDL_BUTTON_LEFT;
-                ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-                ev.button.x = static_cast<int>(p.x);
-                ev.button.y = static_cast<int>(p.y);
-                SDL_PushEvent(&ev);
-                EXPECT_TRUE(window->pumpEvents());
-                harness.step(1);
-            }
-        };
         for (const char* name : {"RecipeCard", "HomeBtn"}) {
             SCOPED_TRACE(name);
             SceneObject* o = engine.find(name);
@@ -266,9 +257,9 @@ TEST_F(ScreenShapes, InTheKitchensThePointerLandsOnTheCardAndTheHomeButton) {
             EXPECT_TRUE(std::any_of(around.begin(), around.end(), [&](Vec2 p) { return !looksLike(at(shown, p), at(hidden, p)); }))
                 << "nothing of " << name << " is drawn about its centre";
         }
-        press(*engine::uiCentreOf(engine, *engine.find("RecipeCard")));
+        clickWindow(*window, harness, *engine::uiCentreOf(engine, *engine.find("RecipeCard")));
         EXPECT_EQ(kitchen.subTask(), 1) << "the card's tap moved the recipe on";
-        press(*engine::uiCentreOf(engine, *engine.find("HomeBtn")));
+        clickWindow(*window, harness, *engine::uiCentreOf(engine, *engine.find("HomeBtn")));
         harness.step(2);
         EXPECT_EQ(engine.currentSceneIndex(), 1) << "home, through the loading scene";
     }
