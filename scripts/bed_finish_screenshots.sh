@@ -10,21 +10,10 @@
 # SIZES chooses the sizes (default "720x1280 1080x2400 1536x2048"), SHOTS the
 # pictures (NAME:SECONDS ...).
 set -eu
-out=${1:?usage: $0 OUTDIR [BUILD_DIR]}
-build=${2:-build}
-cd "$(dirname "$0")/.."
-for size in ${SIZES:-720x1280 1080x2400 1536x2048}; do
-    mkdir -p "$out/$size"
-    for shot in ${SHOTS:-01_dough_arrives:0.6 02_pin_hint:2.2 03_rolling:5.0 04_knife_ready:8.5 05_first_cut:10.4 \
-                06_shapes:12.3 07_knife_back:13.5 08_shape_cut:15.2 09_bed_backs:18.4 10_bed_back_arrives:20.6 \
-                11_bed_back_cut:22.6 12_fade:26.0 13_decoration:28.0 14_colour_grid:28.35 15_texture_grid:29.3 \
-                16_blanket_grid:30.9 17_bed_back_grid:33.3 18_decorated:34.6 19_eating:35.4 20_bitten:37.7}; do
-        name=${shot%%:*}
-        at=${shot#*:}
-        SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/sprinkle" --headless --scene 3.BedCakeFinish --seed 3 \
-            --size "$size" --play tests/play/bed_finish.play --screenshot "$out/$size/$name.png" --at "$at" \
-            > "$out/$size/$name.log" 2>&1 || { echo "screenshot $size/$name failed:" >&2; cat "$out/$size/$name.log" >&2; exit 1; }
-        rm -f "$out/$size/$name.log"
-        echo "$out/$size/$name.png"
-    done
-done
+# shellcheck source=lib/scripted_shots.sh
+. "$(dirname "$0")/lib/scripted_shots.sh"
+shots "${SHOTS:-01_dough_arrives:0.6 02_pin_hint:2.2 03_rolling:5.0 04_knife_ready:8.5 05_first_cut:10.4 \
+        06_shapes:12.3 07_knife_back:13.5 08_shape_cut:15.2 09_bed_backs:18.4 10_bed_back_arrives:20.6 \
+        11_bed_back_cut:22.6 12_fade:26.0 13_decoration:28.0 14_colour_grid:28.35 15_texture_grid:29.3 \
+        16_blanket_grid:30.9 17_bed_back_grid:33.3 18_decorated:34.6 19_eating:35.4 20_bitten:37.7}" \
+    --scene 3.BedCakeFinish --seed 3 --play tests/play/bed_finish.play

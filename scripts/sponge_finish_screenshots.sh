@@ -7,24 +7,9 @@
 # Each picture is a separate headless run that stops at the given game time.
 # SIZES chooses the sizes (default "720x1280 1080x2400 1536x2048").
 set -eu
-out=${1:?usage: $0 OUTDIR [BUILD_DIR]}
-build=${2:-build}
-cd "$(dirname "$0")/.."
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-for size in ${SIZES:-720x1280 1080x2400 1536x2048}; do
-    mkdir -p "$out/$size"
-    for shot in 01_arriving:0.8 02_creaming_vanilla:3.6 03_top_layer_jumping:6.4 04_creaming_strawberry:9.6 \
-                05_main_buttons:12.9 06_cream_grid:13.6 07_fruit_grid:14.5 08_centre_grid:15.3 \
-                09_sprinkles_grid:16.2 10_decorated:17.4 11_bitten:19.3 12_eaten_again:20.1; do
-        name=${shot%%:*}
-        at=${shot#*:}
-        SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/sprinkle" --headless --scene 5 --seed 3 \
-            --size "$size" --play tests/play/sponge_finish.play --screenshot "$out/$size/$name.png" --at "$at" >"$log" 2>&1 || {
-            echo "screenshot $size/$name failed:" >&2
-            cat "$log" >&2
-            exit 1
-        }
-        echo "$out/$size/$name.png"
-    done
-done
+# shellcheck source=lib/scripted_shots.sh
+. "$(dirname "$0")/lib/scripted_shots.sh"
+shots "01_arriving:0.8 02_creaming_vanilla:3.6 03_top_layer_jumping:6.4 04_creaming_strawberry:9.6 \
+        05_main_buttons:12.9 06_cream_grid:13.6 07_fruit_grid:14.5 08_centre_grid:15.3 \
+        09_sprinkles_grid:16.2 10_decorated:17.4 11_bitten:19.3 12_eaten_again:20.1" \
+    --scene 5 --seed 3 --play tests/play/sponge_finish.play

@@ -6,18 +6,9 @@
 # stops at the given game time. SIZES chooses the sizes (default
 # "720x1280 1080x2400 1536x2048").
 set -eu
-out=${1:?usage: $0 OUTDIR [BUILD_DIR]}
-build=${2:-build}
-cd "$(dirname "$0")/.."
-for size in ${SIZES:-720x1280 1080x2400 1536x2048}; do
-    mkdir -p "$out/$size"
-    for shot in 01_recipe_card:1.0 02_flour_pouring:5.4 03_egg_breaking:14.0 04_sugar_spoon:28.4 \
-                05_stirring:34.0 06_pouring_yolks:52.6 07_mixer:70.0 08_batter_done:82.0 09_pour_into_mold:91.2 \
-                10_oven_placed:96.6 11_baking:104.0 12_out_of_the_oven:108.3 13_cake_on_plate:112.6 14_cutting:115.6; do
-        name=${shot%%:*}
-        at=${shot#*:}
-        SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/sprinkle" --headless --scene assets/scenes/sponge_cake.json \
-            --size "$size" --play tests/play/sponge_bake.play --screenshot "$out/$size/$name.png" --at "$at" > /dev/null
-        echo "$out/$size/$name.png"
-    done
-done
+# shellcheck source=lib/scripted_shots.sh
+. "$(dirname "$0")/lib/scripted_shots.sh"
+shots "01_recipe_card:1.0 02_flour_pouring:5.4 03_egg_breaking:14.0 04_sugar_spoon:28.4 \
+        05_stirring:34.0 06_pouring_yolks:52.6 07_mixer:70.0 08_batter_done:82.0 09_pour_into_mold:91.2 \
+        10_oven_placed:96.6 11_baking:104.0 12_out_of_the_oven:108.3 13_cake_on_plate:112.6 14_cutting:115.6" \
+    --scene assets/scenes/sponge_cake.json --play tests/play/sponge_bake.play
