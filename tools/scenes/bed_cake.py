@@ -82,8 +82,7 @@ def sparkle_burst(name, pos, c1="#ffd36e", c2="#ff8fb8"):
 # ------------------------------------------------------------------ main task 0: the dough
 
 def dough_panel():
-    def layer(name, id, sprite, w, h, pos, scale0=True, alpha=None, active=True):
-        return obj(name, pos, [img(sprite, w, h, alpha=alpha)], id=id, scale=[0, 0] if scale0 else None, active=active)
+    layer = kit.layer
 
     bowl_kids = [
         # the warm bowl steams once the stove is lit (the first particles found under the bowl)
@@ -103,13 +102,7 @@ def dough_panel():
         obj("MixDough", (0, 84), [img("dough_mix_1.svg", 350, 118, alpha=0)], id="mixDough"),
         layer("Towel", "l7", "cloth.svg", 440, 170, (0, 120), scale0=False, active=False),
         layer("RisenDough", "l8", "risen_dough.svg", 380, 152, (0, 170), scale0=False, alpha=0, active=False),
-        # what the clips show
-        obj("CrackEgg", (0, 210), [img("egg.svg", 100, 128)], active=False),
-        obj("ShellLeft", (-20, 150), [img("shell_left.svg", 90, 72)], active=False),
-        obj("ShellRight", (20, 150), [img("shell_right.svg", 90, 72)], active=False),
-        obj("SaltShaker", (70, 250), [img("salt_shaker.svg", 120, 166)], active=False, rot=160),
-        obj("SaltGrains", (70, 150), [img("salt_grains.svg", 60, 120)], active=False),
-        obj("Spoone", (0, 140), [img("wooden_spoon.svg", 260, 78)], active=False, rot=-55),
+        *kit.bowl_clip_props(),
         obj("BowlFront", (0, -60), [img("bowl_front.svg", 440, 310)]),
         # the mixer machine, on the fixed line world y -0.3: handed over by the beater, handed back
         obj("MixerMachine", (30, -0.3 / PX - BOWL[1]), [

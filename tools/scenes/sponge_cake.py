@@ -66,8 +66,7 @@ def registry():
 
 def batter_panel():
     """Main task 0: everything goes into the mixing bowl, then the mixer, then the bowl leaves."""
-    def layer(name, id, sprite, w, h, pos, scale0=True, alpha=None, active=True):
-        return obj(name, pos, [img(sprite, w, h, alpha=alpha)], id=id, scale=[0, 0] if scale0 else None, active=active)
+    layer = kit.layer
 
     bowl_kids = [
         obj("BowlBack", (0, 70), [img("bowl_back.svg", 440, 200)]),
@@ -83,13 +82,7 @@ def batter_panel():
         layer("WhiteLayer", "l6", "egg_white_foam.svg", 200, 84, (30, 88)),
         obj("MixBatter", (0, 84), [img("batter_mix_1.svg", 350, 118, alpha=0)], id="mixBatter"),
         layer("SmoothBatter", "l8", "batter_smooth.svg", 350, 118, (0, 84), scale0=False, alpha=0, active=False),
-        # what the clips show
-        obj("CrackEgg", (0, 210), [img("egg.svg", 100, 128)], active=False),
-        obj("ShellLeft", (-20, 150), [img("shell_left.svg", 90, 72)], active=False),
-        obj("ShellRight", (20, 150), [img("shell_right.svg", 90, 72)], active=False),
-        obj("SaltShaker", (70, 250), [img("salt_shaker.svg", 120, 166)], active=False, rot=160),
-        obj("SaltGrains", (70, 150), [img("salt_grains.svg", 60, 120)], active=False),
-        obj("Spoone", (0, 140), [img("wooden_spoon.svg", 260, 78)], active=False, rot=-55),
+        *kit.bowl_clip_props(),
         obj("BowlFront", (0, -60), [img("bowl_front.svg", 440, 310)]),
         # the mixer machine: handed over by the beater, held over the bowl, handed back
         obj("MixerMachine", (30, 250), [

@@ -87,6 +87,23 @@ class Kit:
             c["enabled"] = False
         return c
 
+    def layer(self, name, id, sprite, w, h, pos, scale0=True, alpha=None, active=True):
+        """A layer of what is in the bowl; with `scale0` it starts at nothing and grows as its ingredient goes in."""
+        return obj(name, pos, [self.img(sprite, w, h, alpha=alpha)], id=id, scale=[0, 0] if scale0 else None,
+                   active=active)
+
+    def bowl_clip_props(self):
+        """The hidden things in the bowl that its clips show: the egg that cracks
+        and its two shells (egg_clip), the salt shaker and its grains (salt_clip),
+        and the stirring spoon (stir_clip)."""
+        img = self.img
+        return [obj("CrackEgg", (0, 210), [img("egg.svg", 100, 128)], active=False),
+                obj("ShellLeft", (-20, 150), [img("shell_left.svg", 90, 72)], active=False),
+                obj("ShellRight", (20, 150), [img("shell_right.svg", 90, 72)], active=False),
+                obj("SaltShaker", (70, 250), [img("salt_shaker.svg", 120, 166)], active=False, rot=160),
+                obj("SaltGrains", (70, 150), [img("salt_grains.svg", 60, 120)], active=False),
+                obj("Spoone", (0, 140), [img("wooden_spoon.svg", 260, 78)], active=False, rot=-55)]
+
     def room(self):
         """The kitchen's wall and counter, reaching well past the reference screen."""
         from . import kitchen_art as art
