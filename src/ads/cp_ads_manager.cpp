@@ -37,11 +37,6 @@ void CP_AdsManager::bind(engine::Binder<CP_AdsManager>& b) {
     b.op("HideSplash", &CP_AdsManager::HideSplash);
 }
 
-SplashState CP_AdsManager::splashState() {
-    return SplashState{splashPackages, splashLinks,  totalSplashLinks, SplashlinkNumber,
-                       LoadedSplash,   SplashFirstTime, SplashShowed,   SplashShownID};
-}
-
 void CP_AdsManager::resetRunState() {
     cp = {};
     CpAdLists::clearAll();
@@ -56,11 +51,7 @@ void CP_AdsManager::resetRunState() {
     LoadedBanner = nullptr;
     BannerFirstTime = 0;
     bannerShownID = 0;
-    SplashlinkNumber = -1;
-    LoadedSplash = nullptr;
-    SplashFirstTime = 0;
-    SplashShowed = false;
-    SplashShownID = 0;
+    resetSplashState();
     HouseAdRequests::requestInterstitial = nullptr;
     HouseAdRequests::requestBanner = nullptr;
 }

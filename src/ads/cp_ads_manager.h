@@ -23,7 +23,7 @@
 #include <string>
 
 #include "ads/house_ad_lists.h"
-#include "ads/house_splash.h"
+#include "ads/house_splash_host.h"
 #include "ads/sound_mute.h"
 #include "platform/core/component.h"
 #include "platform/core/ref_codec.h"
@@ -32,7 +32,7 @@
 
 namespace ads {
 
-class CP_AdsManager : public engine::Component, public CpAdLists {
+class CP_AdsManager : public engine::Component, public CpAdLists, public HouseSplashHost<CP_AdsManager> {
 public:
     static inline engine::ComponentRef<CP_AdsManager> cp;
 
@@ -50,19 +50,12 @@ public:
     static inline int BannerFirstTime = 0;
     static inline int bannerShownID = 0;  ///< the entry a tap opens; nothing changes it
 
-    // --- the manager's own splash state (the feed never fills its lists)
-    static inline int SplashlinkNumber = -1;
-    static inline engine::PictureRef LoadedSplash;
-    static inline int SplashFirstTime = 0;
-    static inline bool SplashShowed = false;
-    static inline int SplashShownID = 0;
-
     /// How long the back key waits before it closes a house interstitial.
     static constexpr float kBackKeyCloseSeconds = 0.5f;
     /// The view's colour when the game's colour text cannot be read.
     static constexpr const char* kFallbackBackground = "#fff4f8";
 
-    CP_AdsManager() : splash_(*this, splashState(), false) {}
+    CP_AdsManager() : HouseSplashHost(*this, false) {}
 
     void awake() override;
     void update() override;
@@ -98,15 +91,9 @@ public:
     void ClickBanner();
     void HideBanner();
 
-    // --- splash (over the manager's own, never filled, lists)
+    // --- splash: the host's state and calls, over the manager's own lists,
+    // which the feed never fills
     void ShowSplash() { splash_.ShowSplash(); }
-    void RequestSplash() { splash_.RequestSplash(); }
-    void UpdateSplashList(int index) { splash_.UpdateSplashList(index); }
-    bool SplashIsLoaded() { return splash_.SplashIsLoaded(); }
-    void ShowSplashVisual() { splash_.ShowSplashVisual(); }
-    bool SplashShowing() const { return splash_.SplashShowing(); }
-    void ClickSplash() { splash_.ClickSplash(); }
-    void HideSplash() { splash_.HideSplash(); }
 
     /// The process-wide state of a fresh run (tests start each case from it).
     static void resetRunState();
@@ -114,7 +101,6 @@ public:
     static void bind(engine::Binder<CP_AdsManager>& b);
 
 private:
-    static SplashState splashState();
     HouseRotation bannerRotation();
     engine::SceneObject* bannerView() const { return object().child(1); }
     engine::SceneObject* interstitialView() const { return object().child(2); }
@@ -123,7 +109,6 @@ private:
     static void eraseIntEntry(int index);
     std::string settingText(const char* key) const;
 
-    HouseSplash splash_;
     SoundMute mute_;
 };
 

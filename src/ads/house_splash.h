@@ -2,7 +2,8 @@
 // every "SplashRefreshTime" seconds and opens the game's store page when tapped.
 // SplashAdsManager runs it in the scene that shows it; CP_AdsManager carries a
 // second set over its own splash state, which the feed never fills (its count
-// stays 0, so its ShowSplash only says "False").
+// stays 0, so its ShowSplash only says "False"). Both hold it through
+// HouseSplashHost (house_splash_host.h).
 //
 // The state is process-wide and held by the owner; this is the logic over it.
 // A picture that fails to download or is not a picture is never shown: its

@@ -13,19 +13,10 @@ void SplashAdsManager::bind(engine::Binder<SplashAdsManager>& b) {
     b.op("HideSplash", &SplashAdsManager::HideSplash);
 }
 
-SplashState SplashAdsManager::splashState() {
-    return SplashState{splashPackages, splashLinks,  totalSplashLinks, SplashlinkNumber,
-                       LoadedSplash,   SplashFirstTime, SplashShowed,   SplashShownID};
-}
-
 void SplashAdsManager::resetRunState() {
     cp = {};
     SplashAdLists::clearAll();
-    SplashlinkNumber = -1;
-    LoadedSplash = nullptr;
-    SplashFirstTime = 0;
-    SplashShowed = false;
-    SplashShownID = 0;
+    resetSplashState();
 }
 
 void SplashAdsManager::awake() {

@@ -11,46 +11,30 @@
 #pragma once
 
 #include "ads/house_ad_lists.h"
-#include "ads/house_splash.h"
+#include "ads/house_splash_host.h"
 #include "platform/core/component.h"
 #include "platform/core/ref_codec.h"
 #include "platform/core/type_registry.h"
 
 namespace ads {
 
-class SplashAdsManager : public engine::Component, public SplashAdLists {
+class SplashAdsManager : public engine::Component, public SplashAdLists, public HouseSplashHost<SplashAdsManager> {
 public:
     static inline engine::ComponentRef<SplashAdsManager> cp;  ///< the instance that woke last
 
     engine::ObjectRef SplashObject;  ///< the image that shows the picture (scene data)
 
-    static inline int SplashlinkNumber = -1;
-    static inline engine::PictureRef LoadedSplash;
-    static inline int SplashFirstTime = 0;
-    static inline bool SplashShowed = false;
-    static inline int SplashShownID = 0;
-
-    SplashAdsManager() : splash_(*this, splashState(), true) {}
+    SplashAdsManager() : HouseSplashHost(*this, true) {}
 
     void awake() override;
 
+    /// Shows in `SplashObject`; the other splash calls and state are the host's.
     void ShowSplash();
-    void RequestSplash() { splash_.RequestSplash(); }
-    void UpdateSplashList(int index) { splash_.UpdateSplashList(index); }
-    bool SplashIsLoaded() { return splash_.SplashIsLoaded(); }
-    void ShowSplashVisual() { splash_.ShowSplashVisual(); }
-    bool SplashShowing() const { return splash_.SplashShowing(); }
-    void ClickSplash() { splash_.ClickSplash(); }
-    void HideSplash() { splash_.HideSplash(); }
 
     /// The process-wide state of a fresh run (tests).
     static void resetRunState();
 
     static void bind(engine::Binder<SplashAdsManager>& b);
-
-private:
-    static SplashState splashState();
-    HouseSplash splash_;
 };
 
 /// The splash scene's hook: ShowSplash on the house-ad manager on the first frame.
