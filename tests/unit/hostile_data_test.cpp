@@ -9,6 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/anim/animation_system.h"
+#include "platform/anim/animator_controller.h"
+#include "platform/anim/clip.h"
 #include "platform/core/data_file.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
@@ -106,6 +109,43 @@ TEST_F(HostileDataTest, BrokenDocumentsAreRefusedWithAShortMessageNamingFileAndP
     }
     // Deep but sensible nesting loads.
     EXPECT_EQ(refusal(write("scene.json", R"({"objects": [)" + chainOfChildren(150) + "]}")), "");
+}
+
+TEST_F(HostileDataTest, ClipAndControllerComplaintsQuoteShortExcerpts) {
+    const std::string huge(1 << 20, 'W');
+    struct Case {
+        bool controller;
+        std::string text;
+        const char* expected;  // part of the message
+    };
+    const Case cases[] = {
+        {false, R"({"length": 1, ")" + huge + R"(": 1})", "unknown key 'WWW"},
+        {false, R"({"length": 1, "wrap": ")" + huge + R"("})", "unknown wrap mode 'WWW"},
+        {false, R"({"length": 1, "curves": [{"property": ")" + huge + R"(", "keys": [[0, 1]]}]})", "unknown property 'WWW"},
+        {false, R"({"length": 1, "curves": [{"property": "W)" + huge + R"(.x", "keys": [[0, 1]]}]})",
+         "unknown component type 'WWW"},
+        {false, R"({"length": 1, "events": [{"time": 0, "operation": ")" + huge + R"("}]})",
+         "no component type has an operation 'WWW"},
+        {true, R"({"states": [{"name": ")" + huge + R"("}, {"name": ")" + huge + R"("}]})", "the state 'WWW"},
+        {true, R"({"states": [{"name": ")" + huge + R"("}], "defaultState": ")" + huge + R"(x"})", "unknown state 'WWW"},
+        {true, R"({"parameters": {")" + huge + R"(": 1}, "states": [{"name": "a"}]})", "a parameter's default"},
+        {true, R"({"states": [{"name": "a"}], "transitions": [{"from": "a", "to": "a", "when": {")" + huge + R"(": true}}]})",
+         "unknown parameter 'WWW"},
+    };
+    engine::AnimationLibrary library(engine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::string message;
+        try {
+            const nlohmann::json doc = engine::parseJson(c.text, "anim.json");
+            if (c.controller) engine::parseController(doc, "anim.json", library);
+            else engine::parseClip(doc, "anim.json");
+        } catch (const engine::SceneError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message.substr(0, 300);
+        EXPECT_LT(message.size(), 400u);
+    }
 }
 
 TEST_F(HostileDataTest, OnlyRegularFilesOfBoundedSizeAreRead) {

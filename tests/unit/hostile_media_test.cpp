@@ -14,6 +14,9 @@
 #include "platform/audio/wav_file.h"
 #include "platform/core/log.h"
 #include "platform/render/picture_check.h"
+#include "platform/render/sdl/picture_file.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -148,6 +151,22 @@ TEST(HostileMedia, PicturesAreCheckedForTypeSizeAndDrawingCostBeforeDecoding) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         if (header) EXPECT_EQ(header->natural, c.natural);
     }
+}
+
+TEST(HostileMedia, DecodingAPictureKeepsNothingOfSdlsBehind) {
+    const std::string dir = ::testing::TempDir();
+    const std::string svg = dir + "/keeps_nothing.svg";
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
+    auto decode = [&] {
+        std::string error;
+        SDL_Surface* s = engine::sdl::loadPicture(svg, {8, 8}, error);
+        ASSERT_TRUE(s) << error;
+        SDL_FreeSurface(s);
+    };
+    decode();  // whatever SDL makes once and keeps (its error buffer)
+    const int before = SDL_GetNumAllocations();
+    for (int i = 0; i < 3; ++i) decode();
+    EXPECT_EQ(SDL_GetNumAllocations(), before) << "each decode leaves an allocation of SDL's behind";
 }
 
 TEST(HostileMedia, OurOwnArtIsWellInsideThePictureLimits) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
 
 #include "platform/anim/animation_system.h"
 #include "platform/core/data_file.h"
@@ -31,9 +32,9 @@ class ControllerReader : public JsonReader {
 public:
     using JsonReader::JsonReader;
 
-
-
-
+    // States and parameters by name while the file is read: a file of many states
+    // must not cost the square of their number.
+    std::unordered_map<std::string, size_t> stateIndex, parameterIndex;
 
     std::string stateList(const AnimatorController& c) const {
         std::string list;
@@ -43,9 +44,10 @@ public:
 
     size_t state(const AnimatorController& c, const nlohmann::json& v, const std::string& place) const {
         const std::string name = text(v, place);
-        const int i = c.findState(name);
-        if (i < 0) fail(place, fmt::format("unknown state '{}' (states: {})", name, stateList(c)));
-        return static_cast<size_t>(i);
+        const auto it = stateIndex.find(name);
+        if (it == stateIndex.end())
+            fail(place, fmt::format("unknown state '{}' (states: {})", excerpt(name), excerpt(stateList(c), 200)));
+        return it->second;
     }
 
 };
@@ -63,7 +65,8 @@ AnimatorController parseController(const nlohmann::json& doc, const std::string&
         if (!params.is_object()) r.fail("parameters", "expected an object of bool parameters, e.g. {\"Open\": false}");
         for (const auto& [name, value] : params.items()) {
             if (!value.is_boolean())
-                r.fail("parameters." + name, "a parameter's default is true or false, found " + excerpt(value));
+                r.fail("parameters." + excerpt(name), "a parameter's default is true or false, found " + excerpt(value));
+            r.parameterIndex.emplace(name, c.parameters.size());
             c.parameters.push_back({name, value.get<bool>()});
         }
     }
@@ -77,8 +80,9 @@ AnimatorController parseController(const nlohmann::json& doc, const std::string&
         AnimatorState s;
         if (!states[i].contains("name")) r.fail(place, "a state needs a 'name'");
         s.name = r.text(states[i]["name"], place + ".name");
-        if (s.name.empty() || s.name == "*") r.fail(place + ".name", fmt::format("'{}' cannot name a state", s.name));
-        if (c.findState(s.name) >= 0) r.fail(place + ".name", fmt::format("the state '{}' is named twice", s.name));
+        if (s.name.empty() || s.name == "*") r.fail(place + ".name", fmt::format("'{}' cannot name a state", excerpt(s.name)));
+        if (!r.stateIndex.emplace(s.name, c.states.size()).second)
+            r.fail(place + ".name", fmt::format("the state '{}' is named twice", excerpt(s.name)));
         if (states[i].contains("clip")) {
             const std::string path = r.text(states[i]["clip"], place + ".clip");
             if (auto problem = assetPathProblem(path)) r.fail(place + ".clip", *problem);
@@ -115,11 +119,12 @@ AnimatorController parseController(const nlohmann::json& doc, const std::string&
                 const auto& when = t["when"];
                 if (!when.is_object()) r.fail(place + ".when", "expected an object of conditions, e.g. {\"Open\": true}");
                 for (const auto& [name, value] : when.items()) {
-                    const int p = c.findParameter(name);
-                    if (p < 0) r.fail(place + ".when", fmt::format("unknown parameter '{}'", name));
+                    const auto p = r.parameterIndex.find(name);
+                    if (p == r.parameterIndex.end())
+                        r.fail(place + ".when", fmt::format("unknown parameter '{}'", excerpt(name)));
                     if (!value.is_boolean())
-                        r.fail(place + ".when." + name, "a condition is true or false, found " + excerpt(value));
-                    out.conditions.push_back({static_cast<size_t>(p), value.get<bool>()});
+                        r.fail(place + ".when." + excerpt(name), "a condition is true or false, found " + excerpt(value));
+                    out.conditions.push_back({p->second, value.get<bool>()});
                 }
             }
             if (t.contains("exitTime")) {
@@ -129,7 +134,7 @@ AnimatorController parseController(const nlohmann::json& doc, const std::string&
                 if (out.from >= 0 && !c.states[static_cast<size_t>(out.from)].clip)
                     r.fail(place + ".exitTime",
                            fmt::format("the state '{}' has no clip, so it never reaches an exit time",
-                                       c.states[static_cast<size_t>(out.from)].name));
+                                       excerpt(c.states[static_cast<size_t>(out.from)].name)));
             }
             if (out.conditions.empty() && !out.hasExitTime)
                 r.fail(place, "a transition needs a 'when', an 'exitTime' or both");

@@ -93,16 +93,17 @@ public:
         if (!typeLike || parts.size() < 2 || parts.size() > 3 || parts[1].empty()) {
             fail(place, fmt::format("unknown property '{}' (use localPosition.x|y|z, localRotation.x|y|z, "
                                     "localScale.x|y|z, active, or Type.field[.part])",
-                                    curve.property));
+                                    excerpt(curve.property)));
         }
         const TypeInfo* type = TypeRegistry::global().find(parts[0]);
         if (!type || !type->create)
-            fail(place, fmt::format("unknown component type '{}' in property '{}'", parts[0], curve.property));
+            fail(place, fmt::format("unknown component type '{}' in property '{}'", excerpt(parts[0]),
+                                    excerpt(curve.property)));
         const FieldInfo* field = type->findField(parts[1]);
         if (!field) {
             std::string known;
             for (const auto& f : type->fields) known += (known.empty() ? "" : ", ") + f.name;
-            fail(place, fmt::format("{} has no field '{}' (fields: {})", type->name, parts[1], known));
+            fail(place, fmt::format("{} has no field '{}' (fields: {})", type->name, excerpt(parts[1]), known));
         }
         curve.channel = ClipChannel::Field;
         curve.type = type;
@@ -110,7 +111,7 @@ public:
         if (parts.size() == 3) {
             curve.part = partIndex(parts[2]);
             if (curve.part < 0)
-                fail(place, fmt::format("unknown part '{}' of {}.{} (parts: x, y, z or r, g, b, a)", parts[2],
+                fail(place, fmt::format("unknown part '{}' of {}.{} (parts: x, y, z or r, g, b, a)", excerpt(parts[2]),
                                         type->name, field->name));
         }
     }
@@ -173,9 +174,9 @@ public:
             named = true;
             fits = fits || type->findOperation(out.operation, kindOf(out.arg)) != nullptr;
         }
-        if (!named) fail(place + ".operation", fmt::format("no component type has an operation '{}'", out.operation));
+        if (!named) fail(place + ".operation", fmt::format("no component type has an operation '{}'", excerpt(out.operation)));
         if (!fits)
-            fail(place, fmt::format("no operation '{}' takes {}", out.operation, argKindName(kindOf(out.arg))));
+            fail(place, fmt::format("no operation '{}' takes {}", excerpt(out.operation), argKindName(kindOf(out.arg))));
         return out;
     }
 
@@ -198,7 +199,7 @@ AnimationClip parseClip(const nlohmann::json& doc, const std::string& file) {
         const std::string wrap = r.text(doc["wrap"], "wrap");
         if (wrap == "once") clip.wrap = WrapMode::Once;
         else if (wrap == "loop") clip.wrap = WrapMode::Loop;
-        else r.fail("wrap", fmt::format("unknown wrap mode '{}' (known: once, loop)", wrap));
+        else r.fail("wrap", fmt::format("unknown wrap mode '{}' (known: once, loop)", excerpt(wrap)));
     }
     if (clip.wrap == WrapMode::Loop && clip.length <= 0) r.fail("length", "a looping clip needs a length above 0");
 

@@ -16,11 +16,12 @@ void JsonReader::fail(const std::string& place, const std::string& what) const {
 void JsonReader::onlyKeys(const nlohmann::json& obj, const std::string& place,
                           std::initializer_list<const char*> known) const {
     if (!obj.is_object()) fail(place, "expected an object, found " + excerpt(obj));
-    for (const auto& [key, value] : obj.items()) {
+    for (const auto& item : obj.items()) {
+        const std::string& key = item.key();
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) != known.end()) continue;
         std::string list;
         for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
-        fail(place, fmt::format("unknown key '{}' (known: {})", key, list));
+        fail(place, fmt::format("unknown key '{}' (known: {})", excerpt(key), list));
     }
 }
 

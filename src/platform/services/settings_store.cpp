@@ -216,7 +216,7 @@ void FileSettingsStore::setAside(std::string_view reason) {
 void FileSettingsStore::save() {
     if (!persistent_) return;
     json doc = json::object();
-    for (const auto& [key, v] : values_) std::visit([&](const auto& x) { doc[key] = x; }, v);
+    for (const auto& entry : values_) std::visit([&](const auto& x) { doc[entry.first] = x; }, entry.second);
     std::string text = doc.dump(2) + "\n";
 
     // Named for this process: two runs of the game on one data folder (tests in

@@ -61,7 +61,10 @@ SDL_Surface* loadPicture(const std::string& file, Vec2 pixels, std::string& erro
         const float scale = std::min(pixels.x / natural.x, pixels.y / natural.y);
         const int w = std::clamp(static_cast<int>(std::ceil(natural.x * scale)), 1, kPictureSideLimit);
         const int h = std::clamp(static_cast<int>(std::ceil(natural.y * scale)), 1, kPictureSideLimit);
-        s = IMG_LoadSizedSVG_RW(memoryOf(p->bytes), w, h);
+        // Unlike the other loaders, this one leaves its source open.
+        SDL_RWops* source = memoryOf(p->bytes);
+        s = source ? IMG_LoadSizedSVG_RW(source, w, h) : nullptr;
+        if (source) SDL_RWclose(source);
     }
     if (!s) {
         error = IMG_GetError();
