@@ -1,0 +1,19 @@
+// The clip reader: one clip document.
+#include "fuzz/fuzz_support.h"
+#include "platform/anim/clip.h"
+#include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quietLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        const nlohmann::json doc = engine::parseJson(std::string(fuzz::asText(data, size)), "fuzz.json");
+        engine::parseClip(doc, "fuzz.json");
+    } catch (const engine::SceneError&) {
+    }
+    return 0;
+}
