@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-targets_all=(scene clip controller settings play_script wav picture command_line feed hex_color)
+targets_all=(scene scene_run build_table clip controller settings play_script wav picture command_line feed hex_color)
 seconds=20
 jobs=1
 targets=()
@@ -57,6 +57,8 @@ seed() {  # seed TARGET FILE...
 }
 shopt -s nullglob globstar
 seed scene assets/scenes/*.json assets/scenes/shared/*.json tests/scenes/**/*.json
+seed scene_run assets/scenes/*.json tests/scenes/**/*.json
+seed build_table $(find assets tests -name build.json)
 seed clip $(ls assets/clips/*.json tests/anim/*.json | grep -v '\.controller\.json$')
 seed controller assets/clips/*.controller.json tests/anim/*.controller.json
 seed settings
@@ -69,6 +71,7 @@ seed wav
 for t in "${targets_all[@]}"; do
   [ -d "fuzz/seeds/$t" ] && cp fuzz/seeds/"$t"/* "$seeds/$t/"
 done
+cp fuzz/seeds/scene/* "$seeds/scene_run/"
 # Small sounds of each format the game plays (the game's own are long).
 python3 - "$seeds/wav" <<'EOF'
 import struct, sys
@@ -87,9 +90,9 @@ EOF
 # What every target may take: the largest of our files of its kind, and a little more.
 max_len() {
   case "$1" in
-    scene) echo 131072 ;;
+    scene|scene_run) echo 131072 ;;
     picture) echo 65536 ;;
-    clip|controller|play_script|settings|wav) echo 16384 ;;
+    clip|controller|play_script|settings|wav|build_table) echo 16384 ;;
     *) echo 4096 ;;
   esac
 }

@@ -12,6 +12,7 @@
 #include "platform/anim/animation_system.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/clip.h"
+#include "platform/core/build_table.h"
 #include "platform/core/data_file.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
@@ -146,6 +147,35 @@ TEST_F(HostileDataTest, ClipAndControllerComplaintsQuoteShortExcerpts) {
         EXPECT_NE(message.find(c.expected), std::string::npos) << message.substr(0, 300);
         EXPECT_LT(message.size(), 400u);
     }
+}
+
+TEST_F(HostileDataTest, BuildTableIndexesAreInRangeAndItsFilesStayInItsFolder) {
+    struct Case {
+        std::string entry;
+        const char* expected;  // part of the message
+    };
+    const Case cases[] = {
+        {R"({"index": 4294967300, "name": "wraps", "file": "a.json"})", "scenes[0]: the build index 4294967300 is not from 0 to 9999"},
+        {R"({"index": -1, "name": "negative", "file": "a.json"})", "the build index -1 is not from 0 to 9999"},
+        {R"({"index": 1, "name": "outside", "file": "../../etc/passwd"})", "scenes[0]: '../../etc/passwd' leaves its folder"},
+        {R"({"index": 1, "name": "absolute", "file": "/etc/passwd"})", "scenes[0]: '/etc/passwd' is an absolute path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::string message;
+        engine::BuildTable table;
+        try {
+            table.load(write("build.json", R"({"scenes": [)" + c.entry + "]}"));
+        } catch (const engine::SceneError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        EXPECT_TRUE(table.entries().empty());
+    }
+    engine::BuildTable table;
+    table.load(write("build.json", R"({"scenes": [{"index": 9999, "name": "last", "file": "shared/./a.json"}]})"));
+    ASSERT_EQ(table.entries().size(), 1u);
+    EXPECT_EQ(table.entries()[0].path, (dir / "shared" / "a.json").string());
 }
 
 TEST_F(HostileDataTest, OnlyRegularFilesOfBoundedSizeAreRead) {

@@ -1,7 +1,14 @@
 #include "platform/core/build_table.h"
 
-#include <filesystem>
+#include <fmt/format.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "platform/core/data_file.h"
+#include "platform/core/excerpt.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/scene_file.h"
 
@@ -9,22 +16,33 @@ namespace engine {
 
 void BuildTable::load(const std::string& tableFile) {
     const nlohmann::json doc = readJsonFile(tableFile);
-    const std::filesystem::path dir = std::filesystem::path(tableFile).parent_path();
+    const std::string dir = std::filesystem::path(tableFile).parent_path().string();
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         throw SceneError(tableFile + ": expected { \"scenes\": [ ... ] }");
-    entries_.clear();
+    std::vector<SceneEntry> entries;
+    std::set<int> indexes;
     int i = 0;
     for (const auto& s : doc["scenes"]) {
+        const std::string where = tableFile + ": scenes[" + std::to_string(i++) + "]";
         if (!s.is_object() || !s.contains("index") || !s["index"].is_number_integer() || !s.contains("name") ||
             !s["name"].is_string() || !s.contains("file") || !s["file"].is_string())
-            throw SceneError(tableFile + ": scenes[" + std::to_string(i) +
-                             "] needs \"index\" (a whole number), \"name\" and \"file\"");
-        SceneEntry e{s["index"].get<int>(), s["name"].get<std::string>(),
-                     (dir / s["file"].get<std::string>()).lexically_normal().string()};
-        if (byIndex(e.index)) throw SceneError(tableFile + ": build index " + std::to_string(e.index) + " is listed twice");
-        entries_.push_back(std::move(e));
-        ++i;
+            throw SceneError(where + " needs \"index\" (a whole number), \"name\" and \"file\"");
+        // Read as the widest whole number first, so that a huge index cannot wrap into a small one.
+        const auto index = s["index"].is_number_unsigned() ? std::optional<std::uint64_t>(s["index"].get<std::uint64_t>())
+                                                           : std::nullopt;
+        if (!index || *index > static_cast<std::uint64_t>(kLargestBuildIndex))
+            throw SceneError(fmt::format("{}: the build index {} is not from 0 to {}", where, excerpt(s["index"]),
+                                         kLargestBuildIndex));
+        std::string error;
+        const auto path = pathInside(dir, s["file"].get<std::string>(), error);
+        if (!path) throw SceneError(where + ": " + error);
+        SceneEntry e{static_cast<int>(*index), s["name"].get<std::string>(),
+                     std::filesystem::path(*path).lexically_normal().string()};
+        if (!indexes.insert(e.index).second)
+            throw SceneError(tableFile + ": build index " + std::to_string(e.index) + " is listed twice");
+        entries.push_back(std::move(e));
     }
+    entries_ = std::move(entries);
 }
 
 const SceneEntry* BuildTable::byIndex(int index) const {

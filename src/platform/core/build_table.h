@@ -1,7 +1,8 @@
 // The build table: every scene with its build index, its name and its file.
 // Loaded from assets/scenes/build.json:
 //   { "scenes": [ { "index": 0, "name": "0.Home", "file": "home.json" }, ... ] }
-// File paths are relative to the table's own folder.
+// File paths are relative to the table's own folder and stay inside it; build
+// indexes are whole numbers from 0 to kLargestBuildIndex, each listed once.
 #pragma once
 
 #include <optional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace engine {
+
+constexpr int kLargestBuildIndex = 9999;
 
 struct SceneEntry {
     int index = -1;
