@@ -85,4 +85,14 @@ TEST_F(PlayLogTest, TheHistoryKeepsTheLatestLinesAndTheNumberingGoesOn) {
     EXPECT_FALSE(Log::contains("the end of a long line"));
 }
 
+TEST(Log, TheEchoOfAHugeLineIsCutLikeTheHistory) {
+    Log::setEcho(true);
+    ::testing::internal::CaptureStderr();
+    Log::error(std::string(50u << 20, 'T'));
+    const std::string echoed = ::testing::internal::GetCapturedStderr();
+    Log::setEcho(false);
+    EXPECT_LT(echoed.size(), Log::kKeptLineBytes + 32) << "50 MB in a line must not reach stderr whole";
+    EXPECT_EQ(echoed.substr(0, 12), "[error] TTTT");
+}
+
 }  // namespace

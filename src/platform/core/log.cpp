@@ -29,11 +29,13 @@ void write(LogLevel level, std::string_view text) {
     History& h = history();
     h.lines.push_back({level, kept(text, Log::kKeptLineBytes)});
     ++h.written;
-    if (h.lines.size() > Log::kHistoryLines) h.lines.pop_front();
+    // The echo shows what is kept: a line built around a huge value stays a line.
+    const std::string& line = h.lines.back().text;
     if (g_echo) {
         std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[info] ",
-                     static_cast<int>(text.size()), text.data());
+                     static_cast<int>(line.size()), line.data());
     }
+    if (h.lines.size() > Log::kHistoryLines) h.lines.pop_front();
 }
 
 bool has(const LogEntry& e, std::string_view needle) { return e.text.find(needle) != std::string::npos; }

@@ -2,8 +2,8 @@
 // that tests and the headless runner can read what happened.
 //
 // Memory stays bounded over a run of any length: the history keeps the latest
-// kHistoryLines lines, and of each line its first kKeptLineBytes bytes (the
-// echo shows the whole line). Every line written gets the next number, so a
+// kHistoryLines lines, and of each line its first kKeptLineBytes bytes (and so
+// does the echo, so that no value however large floods stderr). Every line written gets the next number, so a
 // reader can note written() and later look only at the lines written since
 // (containsSince), without scanning the history again each frame.
 //
