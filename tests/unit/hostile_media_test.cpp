@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/render/picture_check.h"
 #include "platform/render/sdl/picture_file.h"
+#include "support/data_dir.h"
 
 #include <SDL.h>
 
@@ -154,8 +155,8 @@ TEST(HostileMedia, PicturesAreCheckedForTypeSizeAndDrawingCostBeforeDecoding) {
 }
 
 TEST(HostileMedia, DecodingAPictureKeepsNothingOfSdlsBehind) {
-    const std::string dir = ::testing::TempDir();
-    const std::string svg = dir + "/keeps_nothing.svg";
+    const testsupport::DataDir folder;
+    const std::string svg = folder.path() + "/keeps_nothing.svg";
     std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
     auto decode = [&] {
         std::string error;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/services/installed_apps.h"
+#include "support/data_dir.h"
 
 namespace {
 
@@ -14,9 +15,8 @@ namespace fs = std::filesystem;
 using engine::DesktopInstalledApps;
 
 TEST(DesktopInstalledApps, AnswersFromTheListAndRefusesWhatIsNoList) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "installed_apps";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::DataDir folder;  // a folder of this run's own
+    const fs::path dir = folder.path();
     const fs::path list = dir / DesktopInstalledApps::kFileName;
     DesktopInstalledApps apps(dir, {"com.extra.game"});
 
@@ -48,7 +48,6 @@ TEST(DesktopInstalledApps, AnswersFromTheListAndRefusesWhatIsNoList) {
         EXPECT_FALSE(answer.installed);
         EXPECT_NE(answer.error.find(c.error), std::string::npos) << answer.error;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/play_script.h"
 #include "platform/testing/harness.h"
+#include "support/data_dir.h"
 
 namespace {
 
@@ -133,9 +134,8 @@ TEST(PlayScript, EchoedWordsAreShort) {
 
 TEST(PlayScript, OnlyASmallRegularFileIsRead) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / "play_files";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::DataDir folder;  // a folder of this run's own
+    const fs::path dir = folder.path();
     const std::string fifo = (dir / "fifo.play").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string big = (dir / "big.play").string();
@@ -164,7 +164,6 @@ TEST(PlayScript, OnlyASmallRegularFileIsRead) {
             EXPECT_NE(std::string(e.what()).find(c.file + ": " + c.error), std::string::npos) << e.what();
         }
     }
-    fs::remove_all(dir);
 }
 
 TEST(PathWalk, StepsEvenlyAlongThePathAndEndsAtItsEnd) {

@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/services/app_info.h"
 #include "platform/services/url_opener.h"
+#include "support/data_dir.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ TEST(AppInfo, FileOverridesDefaultsAndABrokenFileKeepsThem) {
 TEST(AppInfo, EachSettingMustBeWhatItBecomes) {
     engine::Log::setEcho(false);
     engine::Log::clear();
-    const std::string file = ::testing::TempDir() + "/app_hostile.json";
+    const testsupport::DataDir folder;
+    const std::string file = folder.path() + "/app_hostile.json";
     std::FILE* f = std::fopen(file.c_str(), "w");
     std::fputs(R"J({"identifier": "com.x;rm -rf ~", "storeWebPage": "file:///etc/passwd#",
                   "privacyPolicyUrl": "javascript:alert(1)", "adNetwork": "test"})J",
