@@ -65,8 +65,9 @@ seed settings
 seed play_script assets/play/*.play tests/play/*.play
 seed picture $(find assets/sprites -name '*.svg' -size -64k) $(find assets/sprites -name '*.png' -size -64k)
 seed command_line
-seed feed
+seed feed assets/feed/*.plist
 seed hex_color
+for c in $(grep -ho '#[0-9A-Fa-f]\{6,8\}' assets/feed/*.plist | sort -u); do printf '%s' "$c" > "$seeds/hex_color/feed_$c"; done
 seed wav
 for t in "${targets_all[@]}"; do
   [ -d "fuzz/seeds/$t" ] && cp fuzz/seeds/"$t"/* "$seeds/$t/"
