@@ -106,6 +106,10 @@ namespace {
 
 // Deep enough for scripts made of scripts; a script that includes itself stops here.
 constexpr int kMaxIncludeDepth = 8;
+// What all the includes of one script may hold together: a script that includes
+// itself on many lines would otherwise read it a number of times that grows as
+// the power of the depth.
+constexpr size_t kMostIncludedBytes = engine::kDataFileLimit;
 
 /// A script's text; only a small regular file is read. `where` names the including line, if any.
 std::string readScript(const std::string& file, const std::string& where) {
@@ -115,7 +119,7 @@ std::string readScript(const std::string& file, const std::string& where) {
     return *text;
 }
 
-void parseInto(PlayScript& script, const std::string& text, const std::string& file, int depth) {
+void parseInto(PlayScript& script, const std::string& text, const std::string& file, int depth, size_t& included) {
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -196,7 +200,12 @@ void parseInto(PlayScript& script, const std::string& text, const std::string& f
             if (depth >= kMaxIncludeDepth)
                 fail(fmt::format("includes nest deeper than {} (does a script include itself?)", kMaxIncludeDepth));
             const std::string inner = (std::filesystem::path(file).parent_path() / tok[1]).string();
-            parseInto(script, readScript(inner, where), inner, depth + 1);
+            const std::string innerText = readScript(inner, where);
+            included += innerText.size();
+            if (included > kMostIncludedBytes)
+                fail(fmt::format("the included scripts hold more than {} MB in all (does a script include itself?)",
+                                 kMostIncludedBytes >> 20));
+            parseInto(script, innerText, inner, depth + 1, included);
             continue;
         } else {
             fail("unknown step '" + excerpt(verb) + "'");
@@ -209,7 +218,8 @@ void parseInto(PlayScript& script, const std::string& text, const std::string& f
 
 PlayScript parsePlayScript(const std::string& text, const std::string& file) {
     PlayScript script{file, {}};
-    parseInto(script, text, file, 0);
+    size_t included = 0;
+    parseInto(script, text, file, 0, included);
     return script;
 }
 

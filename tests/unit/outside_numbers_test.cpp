@@ -166,6 +166,25 @@ TEST(PlayScript, OnlyASmallRegularFileIsRead) {
     }
 }
 
+TEST(PlayScript, IncludesThatFanOutStopSoon) {
+    // Each of eight scripts includes the next ten times: the last would be read 10^8 times.
+    const testsupport::DataDir folder;
+    const std::string padding = "# " + std::string(1000, '-') + "\n";
+    for (int level = 0; level <= 8; ++level) {
+        std::ofstream out(folder.path() + "/level" + std::to_string(level) + ".play");
+        out << padding;
+        for (int i = 0; i < 10 && level < 8; ++i) out << "include level" << level + 1 << ".play\n";
+        if (level == 8) out << "wait 0\n";
+    }
+    try {
+        app::loadPlayScript(folder.path() + "/level0.play");
+        ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("the included scripts hold more than 4 MB in all"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(PathWalk, StepsEvenlyAlongThePathAndEndsAtItsEnd) {
     using engine::Vec2;
     struct Case {
