@@ -1,16 +1,30 @@
-// The bed kitchen itself: where its hand points first, and that the controls
-// whose own operation is silent answer a tap.
+// The bed kitchen itself: where its hand points first, that the controls whose
+// own operation is silent answer a tap, and that controls waiting for their
+// turn are drawn whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/audio/recording_audio_device.h"
+#include "platform/render/image.h"
+#include "platform/render/ui.h"
 #include "platform/testing/harness.h"
 #include "support/game_scene_fixture.h"
 #include "tasks/bed_scene_manager.h"
 #include "tasks/step_hints.h"
 
 namespace {
+
+using engine::SceneObject;
+
+void descendants(SceneObject& o, std::vector<SceneObject*>& out) {
+    for (SceneObject* c : o.children()) {
+        out.push_back(c);
+        descendants(*c, out);
+    }
+}
 
 class BedKitchenTest : public testsupport::GameSceneTest {
 protected:
@@ -34,6 +48,33 @@ TEST_F(BedKitchenTest, TheHandPointsAtTheCardFirstAndTheCardAndTheSkipClick) {
 
     ASSERT_TRUE(harness.tap("SkipBtn"));
     EXPECT_EQ(rec->playsOf("Click").size(), 2u) << "the skip control clicks, even with nothing to skip";
+}
+
+TEST_F(BedKitchenTest, ControlsThatWaitForTheirTurnAreDrawnWhole) {
+    // A control that is not clickable yet is drawn faded. Those that wait (the
+    // card and the star while they slide in, the stove, the oven's doors and
+    // dials, the grater) are clear places to tap over their whole pictures.
+    std::vector<SceneObject*> all;
+    descendants(*named("Kitchen"), all);
+    std::vector<std::string> waiting;
+    for (SceneObject* o : all) {
+        const auto* button = o->getComponent<engine::Button>();
+        const auto* image = o->getComponent<engine::Image>();
+        if (!button || button->interactable || !image) continue;
+        SCOPED_TRACE(o->name());
+        waiting.push_back(o->name());
+        EXPECT_EQ(image->color.a, 0) << "drawn faded";
+        std::vector<SceneObject*> below;
+        descendants(*o, below);
+        bool whole = false;
+        for (SceneObject* c : below)
+            if (const auto* art = c->getComponent<engine::Image>();
+                art && art->sprite.path == image->sprite.path && art->color.a > 0 && !c->getComponent<engine::Button>())
+                whole = true;
+        EXPECT_TRUE(whole) << "its picture is not drawn";
+    }
+    for (const char* name : {"RecipeCard", "StoveBtn", "DoorClose", "DoorOpen", "TimerDial", "TempDial", "Grater", "DoneStar"})
+        EXPECT_NE(std::find(waiting.begin(), waiting.end(), name), waiting.end()) << name << " does not wait unclickable";
 }
 
 }  // namespace

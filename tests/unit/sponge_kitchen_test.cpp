@@ -229,11 +229,12 @@ TEST_F(SpongeKitchen, PicturesLieTheRightWayOverOneAnother) {
     EXPECT_GE(fp.y - f->size.y / 2, bp.y - b->size.y / 2);
     EXPECT_LE(std::abs(fp.x) + f->size.x / 2, b->size.x / 2);
 
-    // The open oven door waits for the tin unclickable, the dials wait their
-    // turn, and the card and the star slide in before they take a tap, but they
-    // are drawn whole: their pictures are not the ones a not-yet-clickable
-    // control fades.
-    for (const char* sprite : {"oven_door_open.svg", "dial_timer.svg", "dial_heat.svg", "recipe_card.svg", "done_star.svg"}) {
+    // The open oven door waits for the tin unclickable, the closed one is never
+    // clicked, the dials wait their turn, and the card and the star slide in
+    // before they take a tap, but they are drawn whole: their pictures are not
+    // the ones a not-yet-clickable control fades.
+    for (const char* sprite : {"oven_door_open.svg", "oven_door_closed.svg", "dial_timer.svg", "dial_heat.svg",
+                               "recipe_card.svg", "done_star.svg"}) {
         int shown = 0;
         for (SceneObject* o : order) {
             const auto* image = o->getComponent<engine::Image>();

@@ -128,12 +128,13 @@ def dough_panel():
     # The hob is part of the counter; the flame waits at alpha 0 under where the bowl will stand.
     hob = obj("Hob", (BOWL[0], BOWL[1] - 250), [img("hob.svg", 420, 170)])
     burner = obj("Burner", (BOWL[0], BOWL[1] - 170), [img("flame.svg", 500, 130, alpha=0)], id="burner")
+    # drawn whole while it waits its turn
     stove_btn = obj("StoveBtn", (255, -430), [
-        img("stove_button.svg", 150, 150, raycast=True),
+        kit.hit_area("stove_button.svg", 150, 150),
         {"type": "Button", "interactable": False,
          "onClick": [call("stoveBtn", "SetInteractable", False), call("seq", "StoveBtnClicked")]},
         anim(["bed_pulse.json"], "bed_pulse.json"),
-        action("click")], id="stoveBtn")
+        action("click")], [kit.drawn_whole("StoveBtn", "stove_button.svg", 150, 150)], id="stoveBtn")
 
     card = tap_once("RecipeCard", "card", 120, "recipe_card.svg", 400, 300, call("seq", "TaskCompleted"))
     wy = WAIT[1]
@@ -193,19 +194,23 @@ def bake_panel():
             obj("BakedLook", (0, 0), [img("oven_cakes_baked.svg", 300, 143, alpha=0)]),
             steam_burst("BakeSteam")], id="ovenCakes", active=False),
         obj("OvenLight", (0, -45), [img("oven_light.svg", 430, 286)], id="ovenLight", active=False),
-        obj("DoorClose", (0, -45), [img("oven_door_closed.svg", 456, 304), {"type": "Button", "interactable": False}],
-            id="doorClose", active=False),
-        obj("DoorOpen", (0, -215), [img("oven_door_open.svg", 480, 150, raycast=True),
+        # The doors and the dials wait their turn unclickable, drawn whole.
+        obj("DoorClose", (0, -45), [img("oven_door_closed.svg", 456, 304, color=[1, 1, 1, 0]),
+                                    {"type": "Button", "interactable": False}],
+            [kit.drawn_whole("DoorClose", "oven_door_closed.svg", 456, 304)], id="doorClose", active=False),
+        obj("DoorOpen", (0, -215), [kit.hit_area("oven_door_open.svg", 480, 150),
                                     {"type": "Button", "interactable": False,
                                      "onClick": [call("seq", "OvenDoorClicked", True), call("seq", "PaperAdded")]}],
-            id="doorOpen"),
-        obj("TimerDial", (100, 170), [img("dial_timer.svg", 84, 84, raycast=True),
+            [kit.drawn_whole("DoorOpen", "oven_door_open.svg", 480, 150)], id="doorOpen"),
+        obj("TimerDial", (100, 170), [kit.hit_area("dial_timer.svg", 84, 84),
                                       {"type": "Button", "interactable": False, "onClick": call("seq", "OvenTimmerClicked", True)}],
-            [obj("TimerNeedle", (0, 0), children=[obj("TimerNeedleArt", (0, 16), [img("needle.svg", 16, 52)])], id="timerNeedle")],
+            [kit.drawn_whole("TimerDial", "dial_timer.svg", 84, 84),
+             obj("TimerNeedle", (0, 0), children=[obj("TimerNeedleArt", (0, 16), [img("needle.svg", 16, 52)])], id="timerNeedle")],
             id="timerDial"),
-        obj("TempDial", (200, 170), [img("dial_heat.svg", 84, 84, raycast=True),
+        obj("TempDial", (200, 170), [kit.hit_area("dial_heat.svg", 84, 84),
                                      {"type": "Button", "interactable": False, "onClick": call("seq", "OvenTimmerClicked", False)}],
-            [obj("TempNeedle", (0, 0), children=[obj("TempNeedleArt", (0, 16), [img("needle.svg", 16, 52)])], id="tempNeedle")],
+            [kit.drawn_whole("TempDial", "dial_heat.svg", 84, 84),
+             obj("TempNeedle", (0, 0), children=[obj("TempNeedleArt", (0, 16), [img("needle.svg", 16, 52)])], id="tempNeedle")],
             id="tempDial"),
     ], id="oven")
     oven_art = obj("OvenBody", (0, 300), [img("oven_body.svg", 560, 480)])
@@ -236,19 +241,20 @@ def bake_panel():
     chocolate = pour("Pan", "pan", "pan.svg", 220, 95, (-120, 200), -100,
                      ((-60, 0), ("#7a4a32", "#9a6244"), {"size": (0.08, 0.14), "rate": 50}),
                      targets=["board"], y=-20, scene_pos=-150)
+    # the shavings are its first child (the layer it grows); its picture comes after them
     grater = obj("Grater", (OFF, -150), [
-        img("grater.svg", 150, 176, raycast=True),
+        kit.hit_area("grater.svg", 150, 176),
         {"type": "Button", "interactable": False,
          "onClick": [call("seq", "RollerBtnClicked"), call("graterDust", "Play"), call("seq", "TaskCompleted")]},
         anim(["bed_pulse.json"], "bed_pulse.json"),
         action("move_Click", scene_pos=40)], [
         obj("Shavings", (-20, -142), [img("shavings.svg", 300, 84)], scale=[1, 0]),
+        kit.drawn_whole("Grater", "grater.svg", 150, 176),
         obj("GraterDust", (0, -90), [dict(particles("#fffaf0", "#fff3d6", size=(0.06, 0.12), rate=40),
                                           looping=False, duration=1.2)], id="graterDust")], id="grater")
     star = tap_once("DoneStar", "star", -90, "done_star.svg", 200, 190, call("seq", "TaskCompleted"), scene_pos=215,
                     extra=[call("starBurst", "Play")])
-    star["children"] = [sparkle_burst("StarBurst", (0, 0))]
-    star["children"][0]["id"] = "starBurst"
+    star["children"].append(dict(sparkle_burst("StarBurst", (0, 0)), id="starBurst"))
     objects = [oven_art, oven, mold1, mold2, board, batter1, batter2, tray, chocolate, grater, star]
     order = ["mold1", "batter1", "mold2", "batter2", "tray", "ovenCakes", "board", "pan", "grater", "star"]
     return obj("Panel1", (0, 0), children=objects, id="panel1", active=False), order

@@ -23,16 +23,9 @@ img, shadow, particles, ingredient = kit.img, kit.shadow, kit.particles, kit.ing
 
 
 def tap_once(name, id, y, picture, w, h, finish, hint_at):
-    """Tapped once, with a click; its own hand taps it at `hint_at` until then.
-
-    Its picture is its first child and its own image only the (clear) place to
-    tap: a control not yet clickable is drawn faded, and it is not clickable
-    while it slides in."""
-    o = kit.tap_once(name, id, y, picture, w, h, finish, "sponge_star_pulse.json", sound="Click",
-                     children=[obj(name + "Art", (0, 0), [img(picture, w, h)]),
-                               kit.own_hint("sponge_hint_tap.json", hint_at)])
-    o["components"][0]["color"] = [1, 1, 1, 0]
-    return o
+    """Tapped once, with a click; its own hand taps it at `hint_at` until then."""
+    return kit.tap_once(name, id, y, picture, w, h, finish, "sponge_star_pulse.json", sound="Click",
+                        children=[kit.own_hint("sponge_hint_tap.json", hint_at)])
 
 
 # Each waiting object's own hand shows the drag it asks for: fingertip places
@@ -188,8 +181,9 @@ def bake_panel():
                                      "colorOverLifetime": [1, 1, 1, 0], "sprite": SP + "sparkle.svg"}])],
             id="ovenCake", active=False),
         obj("OvenLight", (0, -45), [img("oven_light.svg", 430, 286)], id="ovenLight", active=False),
-        obj("DoorClose", (0, -45), [img("oven_door_closed.svg", 456, 304), {"type": "Button", "interactable": False}],
-            id="doorClose", active=False),
+        obj("DoorClose", (0, -45), [img("oven_door_closed.svg", 456, 304, color=[1, 1, 1, 0]),
+                                    {"type": "Button", "interactable": False}],
+            [kit.drawn_whole("DoorClose", "oven_door_closed.svg", 456, 304)], id="doorClose", active=False),
         # A control that is not clickable yet is drawn faded; the open door's picture is
         # its child, so it is drawn whole while the door waits for the tin.
         obj("DoorOpen", (0, -215), [img("oven_door_open.svg", 480, 150, raycast=True, color=[1, 1, 1, 0]),

@@ -137,14 +137,26 @@ class Kit:
         cw, ch = collider or (w, h)
         return obj(name, (self.off, y), [box(cw, ch), {"type": self.drag}, act], kids, id=id)
 
-    def tap_once(self, name, id, y, picture, w, h, finish, pulse, sequencer="seq", sound=None, children=None):
+    def hit_area(self, sprite, w, h):
+        """The clear image a control is tapped through. A control that is not
+        clickable yet is drawn faded, its own image only: its picture, drawn
+        whole whatever the button's state, is a child (`drawn_whole`)."""
+        return self.img(sprite, w, h, raycast=True, color=[1, 1, 1, 0])
+
+    def drawn_whole(self, name, sprite, w, h):
+        """A control's picture, as the child of its `hit_area`."""
+        return obj(name + "Art", (0, 0), [self.img(sprite, w, h)])
+
+    def tap_once(self, name, id, y, picture, w, h, finish, pulse, sequencer="seq", sound=None, children=()):
         """A move_Click object: it slides in, pulses, and its one tap slides it out and calls `finish`
-        (after playing `sound`, if given)."""
+        (after playing `sound`, if given). It takes no tap while it slides in, but
+        is drawn whole: its picture is its first child, before `children`."""
         # The sound goes through the run's registry (TapSound), not this scene's
         # copy of it, which removes itself when the scene is not the first.
         heard = [call(id, "PlayTapSound")] if sound else []
+        children = [self.drawn_whole(name, picture, w, h), *children]
         return obj(name, (self.off, y), [
-            self.img(picture, w, h, raycast=True),
+            self.hit_area(picture, w, h),
             {"type": "Button", "interactable": False,
              "onClick": [call(id, "SetInteractable", False)] + heard + [call(sequencer, "MoveItemOut"), finish]},
             *([{"type": "TapSound", "sound": sound}] if sound else []),
