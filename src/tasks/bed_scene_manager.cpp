@@ -54,6 +54,9 @@ void BedSceneManager::FadeScreen() {
     if (!image) return;
     engine::ObjectRef fader = screenFader;
     fader->setActive(true);
+    // The dough's bowl has left the hob: the stove goes out while the kitchen is covered.
+    if (engine::Image* flame = stoveBurner.get(); flame && flame->alpha() > 0)
+        engine().tweens().fade(*flame, 0, kBurnerOffSeconds);
     engine::ComponentRef<BedSceneManager> self(this);
     // From whatever alpha it has: after a first fade it stays covered.
     engine().tweens().fade(*image, 1, kFadeInSeconds).onComplete([self, fader] {

@@ -4,7 +4,7 @@
 //   first frame     registry entry 0 ("MainParticle" and its sparkles) plays
 //                   before the first sub-task, and again just before each fade
 //   fader           covers in 1 s, switches, and is hidden at once (no fade back:
-//                   a later fade starts covered)
+//                   a later fade starts covered); a lit stove goes out as it starts
 //   end             scene 3 through the loading scene, no log line
 //   move_Click      the object at main task 1, sub-task 8 also shows the next hint
 //   baking          4 s; the baked look is child 1 (1 s after 2 s) and child 2
@@ -52,6 +52,7 @@ public:
     static constexpr float kSecondLookDelay = 5.0f;
     static constexpr float kLookSeconds = 1.0f;
     static constexpr float kBurnerSeconds = 1.0f;
+    static constexpr float kBurnerOffSeconds = 0.3f;  ///< the flame goes out as a fade starts
     static constexpr float kSkipDelay = 0.3f;
     static constexpr float kSkipSeconds = 1.0f;
     static constexpr float kSkipWorldX = 10.0f;

@@ -156,6 +156,7 @@ TEST_F(BedSequencerTest, TheFaderCoversInASecondSwitchesAndIsGoneAtOnceAndALater
     EXPECT_EQ(rec->playsOf("MainParticle").size(), 1u);
     EXPECT_TRUE(named("Fader")->activeSelf());
     stepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(burner(), 0) << "the stove goes out: its bowl has left the hob";
     EXPECT_GT(fader(), 0.2f);
     EXPECT_LT(fader(), 0.95f);
     EXPECT_EQ(seq->mainTaskCounter, 0);
