@@ -59,19 +59,22 @@ bool hasEnabledCollider(const SceneObject& o) {
     return c && c->isActiveAndEnabled();
 }
 
-/// Some trigger of its own or under it could still enter a target.
-bool stillDroppable(const SceneObject& o) {
-    if (!o.activeInHierarchy()) return false;
-    for (const engine::Collider* c : o.getComponents<engine::Collider>())
-        if (c->isTrigger && c->isActiveAndEnabled()) return true;
-    for (const SceneObject* child : o.children())
-        if (stillDroppable(*child)) return true;
-    return false;
-}
-
 bool hasComponentOfType(const SceneObject& o, const std::vector<std::string>& types) {
     for (const auto& c : o.components())
         if (!c->removed() && std::find(types.begin(), types.end(), c->typeName()) != types.end()) return true;
+    return false;
+}
+
+/// Some trigger of its own or under it could still enter a target. A target's
+/// own trigger (of one of `targetTypes`: the sugar box that goes with its spoon)
+/// takes things in and enters nothing.
+bool stillDroppable(const SceneObject& o, const std::vector<std::string>& targetTypes) {
+    if (!o.activeInHierarchy()) return false;
+    if (!hasComponentOfType(o, targetTypes))
+        for (const engine::Collider* c : o.getComponents<engine::Collider>())
+            if (c->isTrigger && c->isActiveAndEnabled()) return true;
+    for (const SceneObject* child : o.children())
+        if (stillDroppable(*child, targetTypes)) return true;
     return false;
 }
 
@@ -117,7 +120,7 @@ private:
         if (tasks::SceneSequencer* s = recipe_.sequencer()) {
             const std::pair<int, int> at{s->mainTaskCounter, s->recipeFinished() ? 0 : s->subTaskCounter};
             if (at != at_) {
-                if (SceneObject* left = current_.get(); left && mustBeTakenOver(*left) && stillDroppable(*left))
+                if (SceneObject* left = current_.get(); left && mustBeTakenOver(*left) && stillDroppable(*left, recipe_.targetTypes))
                     result_.skipped.push_back(left->name());
                 at_ = at;
                 current_ = engine::ObjectRef(s->recipeFinished() ? nullptr : s->currentSubTaskObject());

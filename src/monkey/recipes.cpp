@@ -57,7 +57,7 @@ Recipe bedRecipe() {
         {"StoveBtn", {tap("StoveBtn")}},
         {"YeastBag", {drag("YeastBag", bowl)}},
         // Dipped at the box on the way, three times.
-        {"Sugar_Spon", {drag("Sugar_Spon", {"SugarBox", "MainBowl"}, 1.2f)}},
+        {"SugarTools", {drag("Sugar_Spon", {"SugarBox", "MainBowl"}, 1.2f)}},
         {"Jug", {drag("Jug", bowl)}},
         {"Spoone", {drag("Spoone", bowl)}},
         // The second egg can be picked up once the first is in.

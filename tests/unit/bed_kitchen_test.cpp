@@ -1,6 +1,6 @@
 // The bed kitchen itself: where its hand points first, that the controls whose
-// own operation is silent answer a tap, and that controls waiting for their
-// turn are drawn whole.
+// own operation is silent answer a tap, that controls waiting for their turn are
+// drawn whole, and that the sugar box leaves with its spoon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +75,27 @@ TEST_F(BedKitchenTest, ControlsThatWaitForTheirTurnAreDrawnWhole) {
     }
     for (const char* name : {"RecipeCard", "StoveBtn", "DoorClose", "DoorOpen", "TimerDial", "TempDial", "Grater", "DoneStar"})
         EXPECT_NE(std::find(waiting.begin(), waiting.end(), name), waiting.end()) << name << " does not wait unclickable";
+}
+
+TEST_F(BedKitchenTest, TheSugarBoxLeavesWithItsSpoonAfterTheThirdSpoonful) {
+    stepSeconds(1.3f);
+    ASSERT_TRUE(harness.tap("RecipeCard")) << harness.lastError();
+    stepSeconds(1.9f);
+    ASSERT_TRUE(harness.tap("StoveBtn")) << harness.lastError();
+    stepSeconds(2.2f);
+    ASSERT_TRUE(harness.drag("YeastBag", *harness.pointOf("MainBowl"), 0.6f)) << harness.lastError();
+    stepSeconds(4.6f);
+    SceneObject* box = named("SugarBox");
+    for (int spoonful = 0; spoonful < 3; ++spoonful) {
+        ASSERT_TRUE(box->activeInHierarchy()) << "the box waits for spoonful " << spoonful + 1;
+        ASSERT_TRUE(harness.drag("Sugar_Spon", {*harness.pointOf("SugarBox"), *harness.pointOf("MainBowl")}, 1.2f))
+            << harness.lastError();
+        stepSeconds(1.0f);
+    }
+    stepSeconds(1.0f);
+    EXPECT_FALSE(box->activeInHierarchy()) << "the box stays in view with nothing to do";
+    EXPECT_FALSE(named("Sugar_Spon")->activeInHierarchy());
+    EXPECT_TRUE(named("Jug")->activeInHierarchy()) << "the water comes next";
 }
 
 }  // namespace

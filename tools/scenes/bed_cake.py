@@ -140,14 +140,16 @@ def dough_panel():
     wy = WAIT[1]
     yeast = pour("YeastBag", "yeast", "yeast_bag.svg", 150, 196, (-150, 290), -125,
                  ((0, 100), ("#f5d29a", "#c98a44"), {}))
-    sugar = obj("SugarSet", (OFF, 100), [action("move", scene_pos=190)], [
+    # The box and its spoon slide in together, and leave together after the third
+    # spoonful: the spoon's step is their holder, which the bowl sends out.
+    sugar = obj("SugarSet", (OFF, 100), [action("move", scene_pos=190)], [obj("SugarTools", (0, 0), [action("spoone")], [
         obj("SugarBox", (50, 0), [box(200, 200), {"type": "TempCollision_Bed1"}],
             [kit.shadow(200, -110), obj("SugarBoxArt", (0, 0), [img("sugar_box.svg", 200, 208)])], id="sugarBox"),
         # the spoon's picture is its own, so that its load (the first child) is drawn over it
         obj("Sugar_Spon", (-40, -150), [img("sugar_spoon.svg", 230, 70), box(220, 70), {"type": "Drag_Bed"},
                                         action("spoone")],
             [obj("SugarLoad", (-70, 20), [img("spoon_load.svg", 100, 46, enabled=False)])], id="spoon"),
-    ], id="sugarSet")
+    ], id="sugarTools")], id="sugarSet")
     jug = pour("Jug", "jug", "jug.svg", 170, 190, (-140, 240), -115,
                ((-60, 80), ("#bfe8ff", "#ffffff"), {"size": (0.08, 0.14), "rate": 55}))
     stir = ingredient("Spoone", "stir", wy, WAIT[0], "wooden_spoon.svg", 260, 78,
@@ -175,7 +177,7 @@ def dough_panel():
                                       {"type": "Button", "onClick": [call("skip", "PlayTapSound"), call("seq", "Testing")]},
                                       tap_sound()], id="skip")
     objects = [hob, burner, bowl, stove_btn, yeast, sugar, jug, stir, eggs, salt, flour, oil, beater, towel, card, skip]
-    order = ["card", "bowl", "stoveBtn", "yeast", "sugarSet", "spoon", "jug", "stir", "eggs", "salt", "flour", "oil",
+    order = ["card", "bowl", "stoveBtn", "yeast", "sugarSet", "sugarTools", "jug", "stir", "eggs", "salt", "flour", "oil",
              "beater", "towel"]
     return obj("Panel0", (0, 0), children=objects, id="panel0"), order
 
@@ -269,7 +271,7 @@ def step_hints():
     def drag(step, *path, what=None):
         return {"step": step, "path": [what or step, *path]}
     return [
-        tap("card"), tap("stoveBtn"), drag("yeast", "bowl"), drag("spoon", "sugarBox", "bowl"),
+        tap("card"), tap("stoveBtn"), drag("yeast", "bowl"), drag("sugarTools", "sugarBox", "bowl", what="spoon"),
         drag("jug", "bowl"), drag("stir", "bowl"), drag("eggs", "bowl", what="egg1"), drag("eggs", "bowl", what="egg2"),
         drag("salt", "bowl"), drag("flour", "bowl"), drag("oil", "bowl"), drag("beater", "bowl"),
         {"step": "beater", "path": ["l6"], "hold": True}, drag("towel", "bowl"),
