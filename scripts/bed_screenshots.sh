@@ -17,5 +17,5 @@ for size in $sizes; do
     shots_at "$size" "01_start:0.8 02_stove_lit:4.6 03_yeast_pouring:7.0 04_sugar_spoon:11.3 05_water:19.5 \
                 06_stirring:26.0 07_egg:34.6 08_salt:43.5 09_flour:49.0 10_mixer:62.0 11_mixed:73.0 12_towel:78.0 \
                 13_fader:81.6 14_mold_1:86.0 15_mold_2:93.0 16_oven_placed:98.8 17_baking:104.0 18_out_of_the_oven:109.0 \
-                19_chocolate:114.5 20_grater:116.4 21_star:117.6" $scene --play tests/play/bed_bake.play
+                19_chocolate:114.5 20_grater:118.5 21_star:119.3" $scene --play tests/play/bed_bake.play
 done

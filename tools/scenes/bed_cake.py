@@ -129,7 +129,7 @@ def dough_panel():
     hob = obj("Hob", (BOWL[0], BOWL[1] - 250), [img("hob.svg", 420, 170)])
     burner = obj("Burner", (BOWL[0], BOWL[1] - 170), [img("flame.svg", 500, 130, alpha=0)], id="burner")
     # drawn whole while it waits its turn
-    stove_btn = obj("StoveBtn", (255, -430), [
+    stove_btn = obj("StoveBtn", (-272, -520), [
         kit.hit_area("stove_button.svg", 150, 150),
         {"type": "Button", "interactable": False,
          "onClick": [call("stoveBtn", "SetInteractable", False), call("seq", "StoveBtnClicked")]},
