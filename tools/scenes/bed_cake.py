@@ -247,8 +247,9 @@ def bake_panel():
     grater = obj("Grater", (OFF, -150), [
         kit.hit_area("grater.svg", 150, 176),
         {"type": "Button", "interactable": False,
-         "onClick": [call("seq", "RollerBtnClicked"), call("graterDust", "Play"), call("seq", "TaskCompleted")]},
-        anim(["bed_pulse.json"], "bed_pulse.json"),
+         "onClick": [call("seq", "RollerBtnClicked"), call("grater", "Play", "GraterDone"), call("graterDust", "Play"),
+                     call("seq", "TaskCompleted")]},
+        anim(["bed_pulse.json", "bed_grater_done.json"], "bed_pulse.json"),
         action("move_Click", scene_pos=40)], [
         obj("Shavings", (-20, -142), [img("shavings.svg", 300, 84)], scale=[1, 0]),
         kit.drawn_whole("Grater", "grater.svg", 150, 176),
@@ -351,6 +352,14 @@ def clips():
             {"path": "Whisks", "property": "localRotation.z", "keys": k((0, -5), (0.12, 5), (0.24, -5))},
             {"path": "MixerBody", "property": "localPosition.y", "keys": k((0, 0), (0.06, 3), (0.12, 0), (0.18, -3), (0.24, 0))}]},
         "bed_pulse.json": pulse(),
+        # tapped: the grater stops its waiting pulse, grates, and goes, leaving its shavings on the cake
+        "bed_grater_done.json": {"name": "GraterDone", "length": 1.6, "wrap": "once", "curves": [
+            {"path": "", "property": "localScale.x", "keys": k((0, 1))},
+            {"path": "", "property": "localScale.y", "keys": k((0, 1))},
+            {"path": "", "property": "localRotation.z", "keys": k((0, 0))},
+            {"path": "GraterArt", "property": "localRotation.z", "keys": k((0, 0), (0.25, -8), (0.5, 8), (0.75, -8), (1.0, 0))},
+            {"path": "GraterArt", "property": "localPosition.x", "keys": k((0, 0), (1.0, 0), (1.6, 700))},
+            {"path": "GraterArt", "property": "active", "keys": k((0, True), (1.6, False))}]},
         "bed_hint_bob.json": hint_bob(),
         "bed_hint_hold.json": {"name": "HintHold", "length": 2.0, "wrap": "loop", "curves": [
             {"path": "Hand", "property": "localPosition.y", "keys": k((0, -30), (0.3, -60), (1.7, -60), (2.0, -30))},
