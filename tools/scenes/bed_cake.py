@@ -395,7 +395,7 @@ PICTURES = {
     "batter_bowl_2.svg": lambda: bed.batter_bowl(("#b9a6ff", "#8f7df0")),
     "cake_tray.svg": bed.cake_tray, "oven_cakes_raw.svg": lambda: bed.oven_cakes(0),
     "oven_cakes_golden.svg": lambda: bed.oven_cakes(1), "oven_cakes_baked.svg": lambda: bed.oven_cakes(2),
-    "oven_body.svg": art.oven_body, "oven_door_closed.svg": art.oven_door_closed, "oven_door_open.svg": art.oven_door_open,
+    "oven_body.svg": art.oven_body, "oven_door_closed.svg": lambda: art.oven_door_closed(window=True), "oven_door_open.svg": art.oven_door_open,
     "oven_light.svg": art.oven_light, "dial_timer.svg": lambda: art.dial("#8fd3ff"), "dial_heat.svg": lambda: art.dial("#ffb36e"),
     "needle.svg": art.needle, "bed_cake.svg": bed.bed_cake, "glaze.svg": bed.glaze, "pan.svg": bed.pan,
     "grater.svg": bed.grater, "mix_ring_back.svg": bed.mix_ring_back, "mix_ring.svg": bed.mix_ring, "hold_ripple.svg": bed.hold_ripple, "shavings.svg": bed.shavings, "hint_hand.svg": art.hand, "recipe_card.svg": bed.recipe_card,

@@ -311,9 +311,21 @@ def oven_body():
     return svg(560, 480, body, lin("o", "#ff9ec4", "#f27aa8") + lin("cav", "#5a3d4a", "#7b5566"))
 
 
-def oven_door_closed():
-    body = (f'<rect x="8" y="8" width="464" height="304" rx="40" fill="url(#d)" {stroke(8)}/>'
-            f'<rect x="54" y="60" width="372" height="200" rx="30" fill="#ffe6c8" fill-opacity="0.35" {stroke(6)}/>'
+def rounded_rect_path(x, y, w, h, r):
+    """A rounded rectangle as path data, to cut holes with fill-rule evenodd."""
+    return (f"M{x + r} {y} H{x + w - r} Q{x + w} {y} {x + w} {y + r} V{y + h - r} Q{x + w} {y + h} {x + w - r} {y + h} "
+            f"H{x + r} Q{x} {y + h} {x} {y + h - r} V{y + r} Q{x} {y} {x + r} {y} Z")
+
+
+def oven_door_closed(window=False):
+    """The closed door; with `window`, its glass is see-through, so that what
+    bakes behind it, and the oven's light, show."""
+    door = (f'<path d="{rounded_rect_path(8, 8, 464, 304, 40)} {rounded_rect_path(54, 60, 372, 200, 30)}" '
+            f'fill="url(#d)" fill-rule="evenodd" {stroke(8)}/>' if window else
+            f'<rect x="8" y="8" width="464" height="304" rx="40" fill="url(#d)" {stroke(8)}/>')
+    glass = "0.25" if window else "0.35"
+    body = (door +
+            f'<rect x="54" y="60" width="372" height="200" rx="30" fill="#ffe6c8" fill-opacity="{glass}" {stroke(6)}/>'
             '<path d="M90 90 L150 90 M90 116 L120 116" stroke="#ffffff" stroke-width="10" stroke-linecap="round" opacity="0.8"/>'
             f'<rect x="150" y="20" width="180" height="28" rx="14" fill="#ffffff" {stroke(5)}/>')
     return svg(480, 320, body, lin("d", "#ffc2da", "#ff9ec4"))
