@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/core/data_file.h"
 #include "platform/core/engine.h"
@@ -91,6 +93,7 @@ bool isAction(Kind k) {
         case Kind::Wait:
         case Kind::WaitFor:
         case Kind::WaitLog:
+        case Kind::WaitLogClock:
         case Kind::Expect: return false;
     }
     return false;
@@ -147,9 +150,9 @@ void parseInto(PlayScript& script, const std::string& text, const std::string& f
             if (n != 2) fail("wait takes a number of seconds");
             step.kind = Kind::Wait;
             step.seconds = seconds(tok[1]);
-        } else if (verb == "wait-for" || verb == "wait-log") {
+        } else if (verb == "wait-for" || verb == "wait-log" || verb == "wait-log-clock") {
             if (n < 2 || n > 3) fail(verb + " takes a name and an optional timeout");
-            step.kind = verb == "wait-for" ? Kind::WaitFor : Kind::WaitLog;
+            step.kind = verb == "wait-for" ? Kind::WaitFor : verb == "wait-log" ? Kind::WaitLog : Kind::WaitLogClock;
             step.text = tok[1];
             step.seconds = n == 3 ? seconds(tok[2]) : 30.0f;
         } else if (verb == "tap" || verb == "press") {
@@ -223,6 +226,21 @@ PlayScript parsePlayScript(const std::string& text, const std::string& file) {
     return script;
 }
 
+namespace {
+/// Steps frames until `done` or until `seconds` of the clock have passed, a
+/// millisecond's rest between frames so that a headless run does not spin.
+template <class Done>
+bool stepUntilClock(engine::Harness& h, Done&& done, float seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        h.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+}  // namespace
+
 PlayScript loadPlayScript(const std::string& file) { return parsePlayScript(readScript(file, ""), file); }
 
 std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engine& engine, engine::Harness& h) {
@@ -250,7 +268,8 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
                 if (!h.stepUntil([&] { return engine.find(s.text) != nullptr || h.stopped(); }, s.seconds))
                     return failed(fmt::format("no active object named '{}' within {} s", excerpt(s.text), s.seconds));
                 break;
-            case Kind::WaitLog: {
+            case Kind::WaitLog:
+            case Kind::WaitLogClock: {
                 // Each frame looks only at the lines written since the last look.
                 uint64_t unread = sinceAction;
                 auto arrived = [&] {
@@ -258,9 +277,10 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
                     unread = engine::Log::written();
                     return h.stopped();
                 };
-                if (!h.stepUntil(arrived, s.seconds))
-                    return failed(fmt::format("no log line with \"{}\" since the last action, within {} s", excerpt(s.text),
-                                              s.seconds));
+                const bool came = s.kind == Kind::WaitLog ? h.stepUntil(arrived, s.seconds) : stepUntilClock(h, arrived, s.seconds);
+                if (!came)
+                    return failed(fmt::format("no log line with \"{}\" since the last action, within {} s{}", excerpt(s.text),
+                                              s.seconds, s.kind == Kind::WaitLogClock ? " of the clock" : ""));
                 break;
             }
             case Kind::Tap:

@@ -5,6 +5,9 @@
 //   wait 1.5                       let time pass
 //   wait-for Egg [30]              until an active object named Egg exists
 //   wait-log "Scene opened" [30]   until a log line since the last action contains the text
+//   wait-log-clock "feed: done" [30]   the same, but the timeout is seconds of the clock:
+//                                  for what the network does, which a headless run's
+//                                  game time (far faster than the clock) would outrun
 //   tap Egg | tap 0.5,-2           press and release
 //   drag Egg to Bowl [over 0.8]    press on Egg, move to Bowl, release
 //   drag Egg to 1,2 to Bowl over 1 ... through several points
@@ -51,7 +54,7 @@ struct Target {
 };
 
 struct PlayStep {
-    enum class Kind { Wait, WaitFor, WaitLog, Tap, Drag, Hold, Press, Move, Release, Back, Expect };
+    enum class Kind { Wait, WaitFor, WaitLog, WaitLogClock, Tap, Drag, Hold, Press, Move, Release, Back, Expect };
     Kind kind = Kind::Wait;
     std::string file;  ///< the script it was written in (an included one, or the script itself)
     int line = 0;

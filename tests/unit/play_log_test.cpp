@@ -1,8 +1,10 @@
 // The log's bounded history, and what a play script's log checks may see.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/play_script.h"
 #include "platform/physics/collider.h"
@@ -83,6 +85,28 @@ TEST_F(PlayLogTest, TheHistoryKeepsTheLatestLinesAndTheNumberingGoesOn) {
     EXPECT_LT(last.size(), Log::kKeptLineBytes + 16) << "a long line is kept in part";
     EXPECT_EQ(last.substr(Log::kKeptLineBytes - 1, 1), " ") << "cut before the two-byte letter, not through it";
     EXPECT_FALSE(Log::contains("the end of a long line"));
+}
+
+TEST_F(PlayLogTest, AClockWaitSeesALineThatTakesClockTimeWhereAGameTimeWaitRunsOut) {
+    // Work done elsewhere (a download) reports after 300 ms of the clock; a
+    // headless frame takes far less, so a quarter second of game time (15
+    // frames) has gone by long before.
+    auto later = [this] {
+        std::thread([work = engine.outsideWorkShared()] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            work->post([] { Log::info("arrived from afar"); });
+        }).detach();
+    };
+    later();
+    EXPECT_EQ(run("wait-log \"arrived from afar\" 0.25\n").value_or(""),
+              "t.play:1: no log line with \"arrived from afar\" since the last action, within 0.25 s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    harness.step();  // the first report arrives here, late
+    Log::clear();
+    later();
+    EXPECT_EQ(run("wait-log-clock \"arrived from afar\" 10\n").value_or(""), "");
+    EXPECT_EQ(run("wait-log-clock \"never\" 0.05\n").value_or(""),
+              "t.play:1: no log line with \"never\" since the last action, within 0.05 s of the clock");
 }
 
 TEST(Log, TheEchoOfAHugeLineIsCutLikeTheHistory) {
