@@ -29,7 +29,8 @@ server=""
 # while that runs (the server and the script stopped together) must not cut it short.
 cleanup() {
   trap '' INT TERM
-  if [[ -n "$server" ]]; then kill "$server" 2>/dev/null || true; fi
+  # The script ends only once its server is gone, so the port is free again.
+  if [[ -n "$server" ]]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
   if [[ -n "$copy" ]]; then rm -rf "$copy"; fi
 }
 trap cleanup EXIT
