@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
+#include <chrono>
 
 #include "finish/tap_to_eat.h"
 #include "platform/core/screen.h"
@@ -424,6 +426,56 @@ TEST_F(RenderPixels, APictureFromBytesShowsInPlaceOfTheSpriteAndItsTextureGoesWi
     device->endFrame();
     EXPECT_EQ(device->pixelTextures(), 0u) << "a picture nothing holds is freed";
     EXPECT_TRUE(looksLike(at({0.2f, 0.2f}), kRed, "the sprite shows again"));
+}
+
+TEST_F(RenderPixels, PreparedPicturesAreMadeAheadAndDrawnAsIfMadeAtTheirFirstDraw) {
+    // A hidden panel: one sprite that shows where it was prepared, one that has grown by then.
+    SceneObject* panel = engine.createObject("Panel");
+    sprite("Still", "sprites/red.svg", {-1, 0}, {1, 1}, panel);
+    SceneObject* grown = sprite("Grown", "sprites/green.svg", {1, 0}, {1, 1}, panel);
+    panel->setActive(false);
+    step();
+    renderer->prepareScene();
+    for (int i = 0; i < 500 && device->preparing() > 0; ++i) {
+        device->finishPrepared(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(device->preparing(), 0u);
+    EXPECT_EQ(device->rasterisations(), 2) << "both made while hidden";
+
+    panel->setActive(true);
+    grown->setLocalScale({1.6f, 1.6f, 1});
+    draw();
+    EXPECT_EQ(device->rasterisations(), 3) << "only the grown one is made again, at its new size";
+    const std::vector<unsigned char> prepared = pixels;
+
+    // The same frame from a device that prepared nothing.
+    device = std::make_shared<engine::sdl::SdlRenderDevice>(video_->renderer(), assets_);
+    renderer->setDevice(device);
+    draw();
+    EXPECT_TRUE(pixels == prepared) << "preparing changes no pixel";
+}
+
+TEST_F(RenderPixels, TextChangingHeightReusesARenderingUntilItsHeightHolds) {
+    const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (!fs::exists(font)) GTEST_SKIP() << "no font at " << font;
+    fs::create_directories(fs::path(assets_) / "fonts");
+    fs::copy_file(font, fs::path(assets_) / "fonts" / "DejaVuSans-Bold.ttf", fs::copy_options::skip_existing);
+    const engine::Picture first = device->text("Hello", 20);
+    ASSERT_NE(first.texture, nullptr);
+    device->endFrame();
+    const engine::Picture moving = device->text("Hello", 22);
+    EXPECT_EQ(moving.texture, first.texture) << "a height that changes from the last frame scales a near rendering";
+    EXPECT_NEAR(moving.size.y, first.size.y * 22 / 20, 0.01);
+    device->endFrame();
+    const engine::Picture held = device->text("Hello", 22);
+    EXPECT_NE(held.texture, first.texture) << "held for a frame: rendered at its own height";
+    EXPECT_EQ(device->text("Hello", 22).texture, held.texture);
+    // Two labels of the same words at two heights in one frame are each rendered as they are.
+    EXPECT_NE(device->text("Yes", 30).texture, device->text("Yes", 24).texture);
+    device->endFrame();
+    EXPECT_EQ(device->text("Yes", 30).texture, device->text("Yes", 30).texture);
+    EXPECT_NE(device->text("Yes", 60).texture, held.texture) << "far from every rendering: a new one";
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ public:
     /// at that size and again when a larger one is asked. A missing or broken
     /// asset is logged once and answered with a checker placeholder.
     virtual Picture sprite(const std::string& path, Vec2 neededPixels) = 0;
+    /// Gets the sprite ready to be drawn at `neededPixels` without waiting for
+    /// it (a scene's pictures are prepared when it loads); a later sprite() uses it.
+    virtual void prepare(const std::string& /*path*/, Vec2 /*neededPixels*/) {}
     /// The picture's own size, for sizing before it is drawn (or {0,0} if unreadable).
     virtual Vec2 spriteSize(const std::string& path) = 0;
     /// A picture made from bytes, drawn at its own pixels; its texture is freed

@@ -39,17 +39,23 @@ struct RenderSystem::View {
     float pixelsPerUnit = 1;  // output pixels per world unit
 };
 
+void RenderSystem::setDevice(std::shared_ptr<RenderDevice> device) {
+    device_ = std::move(device);
+    if (device_ && !listening_) {
+        listening_ = true;
+        engine_.onSceneLoaded([this](Engine&) { prepareScene(); });
+    }
+}
+
 void RenderSystem::step(float) {
     if (drawEachFrame_) draw();
 }
 
-void RenderSystem::draw() {
-    if (!device_) return;
+bool RenderSystem::makeView(View& v) const {
     const Screen& screen = engine_.screen();
     const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
-    if (W <= 0 || H <= 0) return;
+    if (W <= 0 || H <= 0) return false;
     const Vec2 out = device_->outputSize();
-    View v;
     v.pictureToOutput = {out.x / W, 0, 0, out.y / H, 0, 0};
 
     const Camera* cam = Camera::main(engine_);
@@ -58,6 +64,16 @@ void RenderSystem::draw() {
     const Affine2D worldToPicture{W / view.x, 0, 0, -H / view.y, W / 2 - cp.x * W / view.x, H / 2 + cp.y * H / view.y};
     v.worldToOutput = v.pictureToOutput * worldToPicture;
     v.pixelsPerUnit = out.y / view.y;
+    return true;
+}
+
+void RenderSystem::draw() {
+    if (!device_) return;
+    View v;
+    if (!makeView(v)) return;
+    const Screen& screen = engine_.screen();
+    const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
+    const Camera* cam = Camera::main(engine_);
 
     device_->target(Layer::Screen);
     device_->clear(cam ? cam->background : kDefaultBackground);
@@ -314,6 +330,41 @@ void RenderSystem::drawParticles(const View& v, const ParticleSystem& ps) {
         indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     device_->draw(pic, vertices_, indices_, Blend::Normal);
+}
+
+// ------------------------------------------------------------------ preparing
+
+void RenderSystem::prepareScene() {
+    if (!device_) return;
+    View v;
+    if (!makeView(v)) return;
+    const Screen& screen = engine_.screen();
+    auto prepareObject = [&](SceneObject& o) {
+        for (const auto& c : o.components()) {
+            if (c->removed()) continue;
+            if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && !s->picture && !s->sprite.empty()) {
+                const Vec2 size = worldSize(*device_, s->sprite, s->size);
+                device_->prepare(s->sprite.path, neededPixels(v.worldToOutput * o.worldMatrix(), size));
+            } else if (const auto* m = dynamic_cast<const SpriteMask*>(c.get()); m && !m->sprite.empty()) {
+                const Vec2 size = worldSize(*device_, m->sprite, m->size);
+                device_->prepare(m->sprite.path, neededPixels(v.worldToOutput * o.worldMatrix(), size));
+            } else if (const auto* img = dynamic_cast<const Image*>(c.get()); img && !img->picture && !img->sprite.empty()) {
+                const Canvas* canvas = nullptr;
+                for (const SceneObject* p = &o; p && !canvas; p = p->parent()) canvas = p->getComponent<Canvas>();
+                if (!canvas) continue;
+                Vec2 size = img->size;
+                const Vec2 natural = device_->spriteSize(img->sprite.path);
+                if (img->preserveAspect && natural.x > 0 && natural.y > 0 && size.x > 0 && size.y > 0)
+                    size = natural * std::min(size.x / natural.x, size.y / natural.y);
+                device_->prepare(img->sprite.path, neededPixels(v.pictureToOutput * uiToScreen(o, *canvas, screen), size));
+            }
+        }
+    };
+    // What shows now first: the first frame waits only for that.
+    engine_.forEachObject(prepareObject, false);
+    engine_.forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy()) prepareObject(o);
+    });
 }
 
 // ------------------------------------------------------------------ the interface

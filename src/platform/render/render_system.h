@@ -39,7 +39,7 @@ public:
     explicit RenderSystem(Engine& engine) : engine_(engine) {}
 
     /// Where drawing goes; null (the default) draws nothing.
-    void setDevice(std::shared_ptr<RenderDevice> device) { device_ = std::move(device); }
+    void setDevice(std::shared_ptr<RenderDevice> device);
     RenderDevice* device() const { return device_.get(); }
     /// Draw in every frame's drawing step (windowed runs); off, only draw() draws.
     void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
@@ -50,9 +50,14 @@ public:
     void step(float dt) override;
     /// Draws the current frame now.
     void draw();
+    /// Asks the device to get every sprite of the scene ready at the size it
+    /// would be drawn at now, hidden objects too (a panel shown later), the
+    /// shown ones first. Done when a scene has loaded.
+    void prepareScene();
 
 private:
     struct View;
+    bool makeView(View& view) const;
     void drawWorld(const View& view);
     void drawSprite(const View& view, const SpriteRenderer& s, Blend blend);
     void drawMask(const View& view, const SpriteMask& m);
@@ -65,6 +70,7 @@ private:
     Engine& engine_;
     std::shared_ptr<RenderDevice> device_;
     bool drawEachFrame_ = false;
+    bool listening_ = false;  // to scene loads
     std::vector<std::weak_ptr<RenderOverlay>> overlays_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;

@@ -19,6 +19,9 @@ namespace {
 constexpr float kGrowFactor = 1.25f;  // re-rasterise an SVG once it is drawn this much larger
 constexpr int kMaxTexture = 4096;
 constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
+constexpr double kPrepareBudget = 0.003;  // seconds a frame spends making prepared textures
+constexpr uint64_t kTextKeptFrames = 120;  // a text rendering not drawn for this long is freed
+constexpr float kTextStretch = 1.5f;       // how far a moving text's rendering is scaled before a new one
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -59,6 +62,8 @@ SDL_Surface* rgbaSurface(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string assetsDir)
     : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
     if (!TTF_WasInit() && TTF_Init() != 0) Log::errorf("text cannot be drawn: {}", TTF_GetError());
+    // The PNG decoder is loaded here, once, not by the first of several rasterising threads.
+    IMG_Init(IMG_INIT_PNG);
 
     // The placeholder: a magenta and white checker, loud on purpose.
     if (SDL_Surface* s = rgbaSurface(8, 8)) {
@@ -86,10 +91,13 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string assetsDir)
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    for (auto& [path, e] : sprites_) e.pending.reset();
+    pool_.reset();  // frees what it rasterised for nobody
     for (auto& [path, e] : sprites_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [key, t] : texts_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+        for (const TextEntry& r : t.sizes)
+            if (r.texture) SDL_DestroyTexture(r.texture);
     for (auto& [id, p] : pixelTextures_)
         if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
@@ -124,6 +132,12 @@ bool SdlRenderDevice::rasterise(const std::string& path, SpriteEntry& e, Vec2 pi
     std::string error;
     const std::optional<std::string> file = assetFile(assetsDir_, path, error);
     SDL_Surface* s = file ? loadPicture(*file, pixels, error) : nullptr;
+    return adopt(path, e, s, pixels, error);
+}
+
+bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested,
+                            const std::string& rasterError) {
+    std::string error = rasterError;
     SDL_Texture* t = s ? textureFrom(renderer_, s, SDL_ScaleModeLinear) : nullptr;
     if (s && !t) error = SDL_GetError();
     if (!t) {
@@ -137,30 +151,78 @@ bool SdlRenderDevice::rasterise(const std::string& path, SpriteEntry& e, Vec2 pi
     if (e.texture) SDL_DestroyTexture(e.texture);
     e.texture = t;
     e.rasterised = {static_cast<float>(s->w), static_cast<float>(s->h)};
+    e.requested = requested;
     SDL_FreeSurface(s);
     ++rasterisations_;
     return true;
 }
 
+Vec2 SdlRenderDevice::rasterSizeFor(const SpriteEntry& e, const std::string& path, Vec2 needed) const {
+    if (!isSvg(path)) return e.texture ? Vec2{0, 0} : e.natural;
+    // Rasterise so that the picture's larger side covers what the screen needs.
+    const float scale = std::max(needed.x / e.natural.x, needed.y / e.natural.y);
+    const Vec2 want{std::ceil(e.natural.x * scale), std::ceil(e.natural.y * scale)};
+    const bool tooSmall = want.x > e.rasterised.x * kGrowFactor || want.y > e.rasterised.y * kGrowFactor;
+    const bool canGrow = e.rasterised.x < kMaxTexture && e.rasterised.y < kMaxTexture;
+    const Vec2 exact{std::max(8.0f, want.x), std::max(8.0f, want.y)};
+    // Prepared ahead but not drawn yet: it is drawn as if it had been made now.
+    if (e.texture && !e.drawn) return e.requested == exact ? Vec2{0, 0} : exact;
+    if (e.texture && !(tooSmall && canGrow)) return {0, 0};
+    // Some headroom, so that a slowly growing sprite is not rasterised every frame.
+    if (!e.texture) return exact;
+    return {std::max(8.0f, want.x * 1.15f), std::max(8.0f, want.y * 1.15f)};
+}
+
 Picture SdlRenderDevice::sprite(const std::string& path, Vec2 needed) {
     SpriteEntry& e = entry(path);
     if (e.failed) return {placeholder_, {0, 0}, true};
-    if (isSvg(path)) {
-        // Rasterise so that the picture's larger side covers what the screen needs.
-        const float scale = std::max(needed.x / e.natural.x, needed.y / e.natural.y);
-        const Vec2 want{std::ceil(e.natural.x * scale), std::ceil(e.natural.y * scale)};
-        const bool tooSmall = want.x > e.rasterised.x * kGrowFactor || want.y > e.rasterised.y * kGrowFactor;
-        const bool canGrow = e.rasterised.x < kMaxTexture && e.rasterised.y < kMaxTexture;
-        if (!e.texture || (tooSmall && canGrow)) {
-            // Some headroom, so that a slowly growing sprite is not rasterised every frame.
-            const float headroom = e.texture ? 1.15f : 1.0f;
-            rasterise(path, e, {std::max(8.0f, want.x * headroom), std::max(8.0f, want.y * headroom)});
-        }
-    } else if (!e.texture) {
-        rasterise(path, e, e.natural);
-    }
+    if (e.pending) claim(path, e);
+    if (const Vec2 size = rasterSizeFor(e, path, needed); size.x > 0) rasterise(path, e, size);
     if (e.failed || !e.texture) return {placeholder_, {0, 0}, true};
+    e.drawn = true;
     return {e.texture, e.natural, false};
+}
+
+void SdlRenderDevice::prepare(const std::string& path, Vec2 needed) {
+    SpriteEntry& e = entry(path);
+    // One drawn already grows, if it must, when it is drawn larger, as it always has.
+    if (e.failed || e.pending || e.drawn) return;
+    const Vec2 size = rasterSizeFor(e, path, needed);
+    if (size.x <= 0) return;
+    std::string error;
+    const std::optional<std::string> file = assetFile(assetsDir_, path, error);
+    if (!file) return;  // sprite() reports it when it is drawn
+    if (!pool_) pool_ = std::make_unique<RasterPool>(rasterWorkers());
+    e.pending = pool_->submit(*file, size);
+    preparing_.push_back(path);
+}
+
+void SdlRenderDevice::claim(const std::string& path, SpriteEntry& e) {
+    std::shared_ptr<RasterPool::Job> job = std::move(e.pending);
+    pool_->wait(*job);
+    SDL_Surface* s = job->surface;
+    job->surface = nullptr;
+    // A texture made meanwhile at a larger size stays.
+    if (s && e.texture && (s->w < e.rasterised.x || s->h < e.rasterised.y)) {
+        SDL_FreeSurface(s);
+        return;
+    }
+    adopt(path, e, s, job->pixels, job->error);
+}
+
+void SdlRenderDevice::finishPrepared(double seconds) {
+    if (preparing_.empty()) return;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double limit = seconds * static_cast<double>(SDL_GetPerformanceFrequency());
+    size_t kept = 0;
+    for (size_t i = 0; i < preparing_.size(); ++i) {
+        SpriteEntry& e = sprites_[preparing_[i]];
+        if (!e.pending) continue;  // claimed by a draw meanwhile
+        const bool inTime = seconds <= 0 || static_cast<double>(SDL_GetPerformanceCounter() - start) < limit;
+        if (inTime && pool_->isDone(*e.pending)) claim(preparing_[i], e);
+        else preparing_[kept++] = preparing_[i];
+    }
+    preparing_.resize(kept);
 }
 
 Vec2 SdlRenderDevice::spriteSize(const std::string& path) {
@@ -208,10 +270,25 @@ TTF_Font* SdlRenderDevice::font(int pixels) {
 Picture SdlRenderDevice::text(const std::string& text, float pixelHeight) {
     if (text.empty()) return {};
     const int px = std::clamp(static_cast<int>(std::lround(pixelHeight)), 4, 512);
-    auto key = std::make_pair(text, px);
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.used = true;
-        return {it->second.texture, it->second.size, false};
+    TextRenderings& r = texts_[text];
+    // A text whose height changes from one frame to the next (a panel popping
+    // up) is drawn from a rendering at a near height, scaled; once its height
+    // holds for a frame it gets a rendering of its own.
+    const bool moving = r.lastFrame + 1 == frame_ && r.lastPx != px;
+    r.lastPx = px;
+    r.lastFrame = frame_;
+    TextEntry* best = nullptr;
+    float bestRatio = 0;
+    for (TextEntry& t : r.sizes) {
+        const float ratio = t.px > px ? static_cast<float>(t.px) / px : static_cast<float>(px) / t.px;
+        if (!best || ratio < bestRatio) {
+            best = &t;
+            bestRatio = ratio;
+        }
+    }
+    if (best && (best->px == px || (moving && bestRatio <= kTextStretch))) {
+        best->usedFrame = frame_;
+        return {best->texture, best->size * (static_cast<float>(px) / static_cast<float>(best->px)), false};
     }
     TTF_Font* f = font(px);
     if (!f) return {};
@@ -220,9 +297,10 @@ Picture SdlRenderDevice::text(const std::string& text, float pixelHeight) {
         Log::errorf("text '{}' could not be drawn: {}", text, TTF_GetError());
         return {};
     }
-    TextEntry t{textureFrom(renderer_, s, SDL_ScaleModeLinear), {static_cast<float>(s->w), static_cast<float>(s->h)}, true};
+    TextEntry t{textureFrom(renderer_, s, SDL_ScaleModeLinear), {static_cast<float>(s->w), static_cast<float>(s->h)}, px,
+                frame_};
     SDL_FreeSurface(s);
-    texts_[key] = t;
+    r.sizes.push_back(t);
     return {t.texture, t.size, false};
 }
 
@@ -235,15 +313,19 @@ void SdlRenderDevice::endFrame() {
             ++it;
         }
     }
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (!it->second.used) {
-            SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            it->second.used = false;
-            ++it;
+    // Renderings of texts not drawn for a while go, a few frames' worth at a time.
+    if (frame_ % 30 == 0) {
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            std::erase_if(it->second.sizes, [&](const TextEntry& t) {
+                if (t.usedFrame + kTextKeptFrames > frame_) return false;
+                if (t.texture) SDL_DestroyTexture(t.texture);
+                return true;
+            });
+            it = it->second.sizes.empty() ? texts_.erase(it) : std::next(it);
         }
     }
+    ++frame_;
+    finishPrepared(kPrepareBudget);
 }
 
 // ------------------------------------------------------------------ drawing

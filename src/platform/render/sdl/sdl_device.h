@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/render/render_device.h"
+#include "platform/render/sdl/raster_pool.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -29,6 +31,7 @@ public:
 
     Vec2 outputSize() const override;
     Picture sprite(const std::string& path, Vec2 neededPixels) override;
+    void prepare(const std::string& path, Vec2 neededPixels) override;
     Vec2 spriteSize(const std::string& path) override;
     Picture pixels(const PictureRef& picture) override;
     Picture softDot() override;
@@ -40,9 +43,15 @@ public:
               Blend blend) override;
     void drawLayer(Layer layer, Blend blend) override;
 
-    /// Drops text textures not drawn since the last call, and the textures of
-    /// pictures from bytes that nothing holds any more (call once a frame).
+    /// Drops text textures not drawn for a while, and the textures of pictures
+    /// from bytes that nothing holds any more; makes the textures of pictures
+    /// prepared meanwhile, within a small share of the frame (call once a frame).
     void endFrame();
+    /// Makes the textures of prepared pictures whose rasterising has finished,
+    /// for at most `seconds` (0: only what is done, all of it).
+    void finishPrepared(double seconds);
+    /// Pictures being rasterised for prepare() whose textures are not made yet.
+    size_t preparing() const { return preparing_.size(); }
 
     /// The output's pixels as RGBA bytes, row by row from the top; reads the screen.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
@@ -60,21 +69,37 @@ private:
         Vec2 natural{0, 0};
         Vec2 rasterised{0, 0};
         bool failed = false;
+        bool drawn = false;   // a prepared texture not drawn yet is used only at the very size drawn
+        Vec2 requested{0, 0};  // the size the texture was asked for
+        std::shared_ptr<RasterPool::Job> pending;  // prepared, texture not made yet
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         Vec2 size{0, 0};
-        bool used = true;
+        int px = 0;
+        uint64_t usedFrame = 0;
+    };
+    /// The renderings of one text, at the pixel heights it was drawn at lately.
+    struct TextRenderings {
+        std::vector<TextEntry> sizes;
+        int lastPx = 0;
+        uint64_t lastFrame = 0;
     };
     SpriteEntry& entry(const std::string& path);
     bool rasterise(const std::string& path, SpriteEntry& e, Vec2 pixels);
+    /// The size an SVG is rasterised at for `needed` pixels; {0,0} when what it has will do.
+    Vec2 rasterSizeFor(const SpriteEntry& e, const std::string& path, Vec2 needed) const;
+    /// Makes the texture of a prepared picture (waiting for it if need be).
+    void claim(const std::string& path, SpriteEntry& e);
+    bool adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested, const std::string& error);
     SDL_Texture* layerTexture(Layer layer);
     TTF_Font* font(int pixels);
 
     SDL_Renderer* renderer_;
     std::string assetsDir_;
     std::unordered_map<std::string, SpriteEntry> sprites_;
-    std::map<std::pair<std::string, int>, TextEntry> texts_;
+    std::unordered_map<std::string, TextRenderings> texts_;
+    uint64_t frame_ = 1;  // counts endFrame() calls
     struct PixelEntry {
         std::weak_ptr<const PixelPicture> picture;
         SDL_Texture* texture = nullptr;
@@ -88,6 +113,8 @@ private:
     SDL_Texture* mask_ = nullptr;
     int layerW_ = 0, layerH_ = 0;
     int rasterisations_ = 0;
+    std::unique_ptr<RasterPool> pool_;
+    std::vector<std::string> preparing_;  // paths whose entry has a pending job
 };
 
 }  // namespace engine::sdl

@@ -1,0 +1,57 @@
+// Pictures rasterised on worker threads: a scene's pictures are made while the
+// main thread goes on drawing, several at once on a phone's cores. Only the
+// surface is made off the main thread; its texture is made by whoever claims it.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/math.h"
+
+struct SDL_Surface;
+
+namespace engine::sdl {
+
+class RasterPool {
+public:
+    struct Job {
+        std::string file;  ///< a path on disk
+        Vec2 pixels;       ///< as loadPicture takes it
+        SDL_Surface* surface = nullptr;  ///< the result, owned by the claimer once done
+        std::string error;
+        bool done = false;  ///< guarded by the pool
+    };
+
+    /// `workers` threads at most, started on the first submission.
+    explicit RasterPool(int workers);
+    ~RasterPool();  ///< waits for the jobs under way; frees surfaces nobody claimed
+    RasterPool(const RasterPool&) = delete;
+    RasterPool& operator=(const RasterPool&) = delete;
+
+    std::shared_ptr<Job> submit(std::string file, Vec2 pixels);
+    /// Until the job is done; a job no worker has begun yet is done here at once.
+    void wait(Job& job);
+    bool isDone(const Job& job);
+
+private:
+    void work();
+    static void run(Job& job);
+
+    int workers_;
+    std::mutex mutex_;
+    std::condition_variable queued_, finished_;
+    std::deque<std::shared_ptr<Job>> queue_;
+    std::vector<std::shared_ptr<Job>> all_;  // every job not yet claimed, for the destructor
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+/// Worker threads for rasterising: the cores left beside the main thread, 1 to 4.
+int rasterWorkers();
+
+}  // namespace engine::sdl
