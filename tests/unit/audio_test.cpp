@@ -437,6 +437,32 @@ TEST(AudioMixerDevice, PlaysGeneratedClipsOnTheDummyDriver) {
     EXPECT_FALSE(device->isPlaying(loop));
 }
 
+TEST(AudioMixerDevice, ClipsDecodedAheadLoadAsTheyWouldHaveAndFailuresStillLogOnce) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log::setEcho(false);
+    Log::clear();
+    std::shared_ptr<engine::AudioDevice> device = engine::openMixerAudioDevice();
+    if (!device) GTEST_SKIP() << "the dummy audio driver cannot open here";
+    const std::string sounds = buildDir() + "/assets/sounds/";
+    for (const char* name : {"Click.wav", "EggHit.wav", "NoSuchSound.wav", "Sugar.wav"}) device->prepareClip(sounds + name);
+    device->prepareClip(sounds + "Click.wav");  // asked twice: decoded once
+
+    // Claimed in another order than asked: one still queued is decoded at once.
+    const engine::ClipId sugar = device->loadClip(sounds + "Sugar.wav");
+    const engine::ClipId click = device->loadClip(sounds + "Click.wav");
+    ASSERT_NE(sugar, engine::kNoClip);
+    ASSERT_NE(click, engine::kNoClip);
+    EXPECT_NEAR(device->clipSeconds(click), 0.12, 0.002);
+    EXPECT_EQ(device->loadClip(sounds + "Click.wav"), click);
+    EXPECT_TRUE(device->isPlaying(device->play(click, 1, false)));
+    EXPECT_EQ(device->loadClip(sounds + "NoSuchSound.wav"), engine::kNoClip);
+    EXPECT_EQ(device->loadClip(sounds + "NoSuchSound.wav"), engine::kNoClip);
+    EXPECT_EQ(Log::count("NoSuchSound.wav"), 1);
+    device->prepareClip(sounds + "Click.wav");  // known already: nothing to do
+    // EggHit is never claimed: the device goes with it decoded or under way.
+    device.reset();
+}
+
 // ------------------------------------------------------------------ the sound generator
 
 TEST(AudioSoundFiles, EverySoundTheGameAsksForWasGeneratedAtItsLengthAndLevel) {

@@ -40,7 +40,7 @@ public:
     // --- settings
     const AssetRef& clip() const { return clip_; }
     /// The clip for the next Play(); what plays now goes on.
-    void setClip(AssetRef clip) { clip_ = std::move(clip); }
+    void setClip(AssetRef clip);
     float volume() const { return volume_; }
     /// Clamped to 0..1; applies at once to what is playing, one-shots included.
     void setVolume(float volume);
@@ -68,12 +68,15 @@ public:
     /// True while the clip or any one-shot of this source sounds.
     bool isPlaying() const;
 
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
     ~AudioSource() override;
 
 private:
+    /// Lets the device decode the clip ahead of its first play.
+    void prepare();
     void SetVolume(float v) { setVolume(v); }
     void SetMute(bool m) { setMute(m); }
     /// The engine's device; when it changed since the last call, what played on
@@ -85,6 +88,7 @@ private:
     void stopAll();
 
     AssetRef clip_;
+    bool awoken_ = false;
     float volume_ = 1;
     bool loop_ = false;
     bool playOnAwake_ = true;

@@ -30,6 +30,7 @@ public:
         return byFile_[file] = static_cast<ClipId>(clips_.size());
     }
 
+    bool knows(const std::string& file) const { return byFile_.count(file) > 0; }
     bool has(ClipId id) const { return id > 0 && id <= static_cast<ClipId>(clips_.size()); }
     /// The clip of a valid id (has(id)).
     const Clip& operator[](ClipId id) const { return clips_[static_cast<size_t>(id - 1)]; }

@@ -31,27 +31,92 @@ MixerAudioDevice::MixerAudioDevice() {
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
+    {
+        std::lock_guard lock(aheadMutex_);
+        stopping_ = true;
+    }
+    aheadQueued_.notify_all();
+    if (aheadThread_.joinable()) aheadThread_.join();
+    for (auto& [file, a] : ahead_)
+        if (a->done && a->clip) Mix_FreeChunk(a->clip->chunk);
     Mix_HaltChannel(-1);
     for (const Clip& c : clips_.all()) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::optional<MixerAudioDevice::Clip> MixerAudioDevice::decode(const std::string& file, std::string& error) const {
+    // The mixer trusts a file's header (a sample rate of 1 crashes its resampler), and
+    // would read a FIFO for ever: it only ever sees bytes that passed our own check.
+    const std::optional<std::string> bytes = readRegularFile(file, kMediaFileLimit, error);
+    if (!bytes || !parseWav(*bytes, error)) return std::nullopt;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    if (!chunk) {
+        error = Mix_GetError();
+        return std::nullopt;
+    }
+    const double frameBytes = static_cast<double>(outChannels_) * bytesPerSample_;
+    const double seconds = sampleRate_ > 0 && frameBytes > 0 ? chunk->alen / frameBytes / sampleRate_ : 0;
+    return Clip{chunk, seconds};
+}
+
 ClipId MixerAudioDevice::loadClip(const std::string& file) {
     return clips_.load(file, [&](std::string& error) -> std::optional<Clip> {
-        // The mixer trusts a file's header (a sample rate of 1 crashes its resampler), and
-        // would read a FIFO for ever: it only ever sees bytes that passed our own check.
-        const std::optional<std::string> bytes = readRegularFile(file, kMediaFileLimit, error);
-        if (!bytes || !parseWav(*bytes, error)) return std::nullopt;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-        if (!chunk) {
-            error = Mix_GetError();
-            return std::nullopt;
+        std::shared_ptr<Ahead> a;
+        {
+            std::unique_lock lock(aheadMutex_);
+            if (auto it = ahead_.find(file); it != ahead_.end()) {
+                a = it->second;
+                ahead_.erase(it);
+                // Not begun yet: done here rather than after the clips queued before it.
+                if (auto queued = std::find(aheadQueue_.begin(), aheadQueue_.end(), a); queued != aheadQueue_.end()) {
+                    aheadQueue_.erase(queued);
+                    a.reset();
+                } else {
+                    aheadDone_.wait(lock, [&] { return a->done; });
+                }
+            }
         }
-        const double frameBytes = static_cast<double>(outChannels_) * bytesPerSample_;
-        const double seconds = sampleRate_ > 0 && frameBytes > 0 ? chunk->alen / frameBytes / sampleRate_ : 0;
-        return Clip{chunk, seconds};
+        if (!a) return decode(file, error);
+        error = a->error;
+        return a->clip;
     });
+}
+
+void MixerAudioDevice::prepareClip(const std::string& file) {
+    if (clips_.knows(file)) return;
+    {
+        std::lock_guard lock(aheadMutex_);
+        if (ahead_.count(file)) return;
+        auto a = std::make_shared<Ahead>();
+        a->file = file;
+        ahead_[file] = a;
+        aheadQueue_.push_back(a);
+        if (!aheadThread_.joinable()) aheadThread_ = std::thread([this] { decodeAhead(); });
+    }
+    aheadQueued_.notify_one();
+}
+
+void MixerAudioDevice::decodeAhead() {
+    for (;;) {
+        std::shared_ptr<Ahead> a;
+        {
+            std::unique_lock lock(aheadMutex_);
+            aheadQueued_.wait(lock, [&] { return stopping_ || !aheadQueue_.empty(); });
+            if (stopping_) return;
+            a = aheadQueue_.front();
+            aheadQueue_.pop_front();
+        }
+        std::string error;
+        std::optional<Clip> clip = decode(a->file, error);
+        {
+            std::lock_guard lock(aheadMutex_);
+            a->clip = clip;
+            a->error = std::move(error);
+            a->done = true;
+        }
+        aheadDone_.notify_all();
+    }
 }
 
 double MixerAudioDevice::clipSeconds(ClipId clip) const {

@@ -4,9 +4,14 @@
 // run their course in real time without any sound card.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
@@ -25,6 +30,8 @@ public:
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
 
     ClipId loadClip(const std::string& file) override;
+    /// Decodes the file on the device's loading thread.
+    void prepareClip(const std::string& file) override;
     double clipSeconds(ClipId clip) const override;
     VoiceId play(ClipId clip, float volume, bool loop) override;
     void stop(VoiceId voice) override;
@@ -48,7 +55,24 @@ private:
         Mix_Chunk* chunk = nullptr;
         double seconds = 0;
     };
+    /// Reads, checks and decodes a file; any thread.
+    std::optional<Clip> decode(const std::string& file, std::string& error) const;
+    void decodeAhead();
+
     ClipCatalog<Clip> clips_;
+    // Clips being decoded ahead, in the order asked, by one loading thread.
+    struct Ahead {
+        std::string file;
+        std::optional<Clip> clip;
+        std::string error;
+        bool done = false;
+    };
+    std::mutex aheadMutex_;
+    std::condition_variable aheadQueued_, aheadDone_;
+    std::deque<std::shared_ptr<Ahead>> aheadQueue_;
+    std::map<std::string, std::shared_ptr<Ahead>> ahead_;  // by file, until loadClip claims it
+    std::thread aheadThread_;
+    bool stopping_ = false;
     std::vector<VoiceId> channelVoice_;     // what each channel was last given
     std::vector<float> channelVolume_;      // that voice's own volume
     std::map<VoiceId, int> channels_;       // voices that may still sound
