@@ -171,6 +171,13 @@ int clock_nanosleep(clockid_t id, int flags, const struct timespec *t, struct ti
     return rc;
 }
 
+int nanosleep(const struct timespec *t, struct timespec *rest) {
+    NEXT(nanosleep, int (*)(const struct timespec *, struct timespec *));
+    const int rc = next_nanosleep(t, rest);
+    if (isMain) workStart = clockNs(CLOCK_MONOTONIC);
+    return rc;
+}
+
 // The area of a triangle within the output (what the rasteriser fills).
 static double clippedArea(const Vertex &a, const Vertex &b, const Vertex &c, int w, int h) {
     double px[16][2] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, tmp[16][2];

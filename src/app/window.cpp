@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 
@@ -118,7 +120,7 @@ void Window::setPaused(bool paused) {
         pausedTheGame_ = false;
         engine_->setApplicationPaused(false);
     }
-    frameStart_ = 0;  // the time spent paused is not game time
+    nextFrame_ = {};  // the time spent paused is not game time
     lastElapsed_ = 0;
 }
 
@@ -175,9 +177,13 @@ bool Window::pumpEvents() {
                     case SDL_WINDOWEVENT_RESTORED: setPaused(false); break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        device_->invalidate();  // the next frame is drawn whatever it holds
                         if (paused_) {  // show the paused frame again, at the new size
                             renderer_->draw();
-                            SDL_RenderPresent(video_->renderer());
+                            if (device_->finishFrame()) {
+                                SDL_RenderPresent(video_->renderer());
+                                device_->presented();
+                            }
                         }
                         break;
                     default: break;
@@ -199,7 +205,11 @@ void Window::present() {
         else SDL_EnableScreenSaver();
         sleepApplied_ = sleep;
     }
-    SDL_RenderPresent(video_->renderer());
+    // A frame that changed nothing on screen is neither drawn nor presented.
+    if (device_->finishFrame()) {
+        SDL_RenderPresent(video_->renderer());
+        device_->presented();
+    }
     device_->endFrame();
 }
 
@@ -211,14 +221,22 @@ double Window::elapsed() {
 }
 
 void Window::pace() {
-    const uint64_t freq = SDL_GetPerformanceFrequency();
+    // On a deadline of the steady clock, not whole milliseconds from the frame's
+    // start: 60 a second, not 16 or 17 ms frames. With vsync the present has
+    // mostly waited already and this sleeps little or not at all.
+    using Clock = std::chrono::steady_clock;
     const int fps = engine_->screen().targetFrameRate;
-    if (frameStart_ && fps > 0) {
-        const double frame = 1.0 / fps;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / static_cast<double>(freq);
-        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+    const Clock::time_point now = Clock::now();
+    if (fps <= 0) {
+        nextFrame_ = {};
+        return;
     }
-    frameStart_ = SDL_GetPerformanceCounter();
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    // After a stall (or at the start) the count starts again from now, rather
+    // than rushing frames to catch up.
+    if (nextFrame_ == Clock::time_point{} || now - nextFrame_ > frame) nextFrame_ = now;
+    nextFrame_ += frame;
+    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
 }
 
 std::optional<std::string> Window::screenshot(const std::string& file) { return device_->savePng(file); }

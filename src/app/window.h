@@ -4,6 +4,7 @@
 // Headless runs open a hidden window only when a screenshot is asked for.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,7 +46,7 @@ public:
     bool paused() const { return paused_; }
     /// Shows the frame drawn in the last step and applies the screen's sleep policy.
     void present();
-    /// Sleeps what remains of this frame at the screen's target frame rate.
+    /// Sleeps until this frame's deadline at the screen's target frame rate.
     void pace();
     /// Seconds since the last call (the first call gives 0), for real-time steps.
     double elapsed();
@@ -67,7 +68,8 @@ private:
     bool pausedTheGame_ = false;  // the game was running when the window paused it
     bool closed_ = false;
     int64_t finger_ = -1;  // the touch that drives the pointer, if any
-    uint64_t frameStart_ = 0, lastElapsed_ = 0;
+    std::chrono::steady_clock::time_point nextFrame_{};
+    uint64_t lastElapsed_ = 0;
     int sleepApplied_ = -1;
 };
 

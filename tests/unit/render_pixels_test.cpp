@@ -478,4 +478,34 @@ TEST_F(RenderPixels, TextChangingHeightReusesARenderingUntilItsHeightHolds) {
     EXPECT_NE(device->text("Yes", 60).texture, held.texture) << "far from every rendering: a new one";
 }
 
+TEST_F(RenderPixels, AFrameThatChangesNothingIsNotDrawnAgain) {
+    SceneObject* o = sprite("Red", "sprites/red.svg", {0, 0}, {2, 2});
+    auto frame = [&] {
+        step();
+        renderer->draw();
+        const bool drawn = device->finishFrame();
+        if (drawn) device->presented();
+        device->endFrame();
+        return drawn;
+    };
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(frame()) << "the same sprites at the same places";
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(device->framesSkipped(), 2);
+    // Read after a present, the picture is still the frame's.
+    renderer->draw();
+    ASSERT_TRUE(device->readPixels(pixels, width, height));
+    EXPECT_TRUE(looksLike(at({0, 0}), kRed, "read back after frames were skipped"));
+
+    o->setLocalPosition({0.01f, 0, 0});
+    EXPECT_TRUE(frame()) << "moved";
+    o->getComponent<engine::SpriteRenderer>()->sprite.path = "sprites/green.svg";
+    EXPECT_TRUE(frame()) << "another picture";
+    EXPECT_FALSE(frame());
+    device->invalidate();
+    EXPECT_TRUE(frame()) << "the window lost its picture";
+    o->getComponent<engine::SpriteRenderer>()->color = {1, 1, 1, 0.5f};
+    EXPECT_TRUE(frame()) << "another colour";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/log.h"
@@ -149,6 +150,7 @@ bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface
         return false;
     }
     if (e.texture) SDL_DestroyTexture(e.texture);
+    changed_ = true;
     e.texture = t;
     e.rasterised = {static_cast<float>(s->w), static_cast<float>(s->h)};
     e.requested = requested;
@@ -246,6 +248,7 @@ Picture SdlRenderDevice::pixels(const PictureRef& picture) {
         return {nullptr, size, true};
     }
     pixelTextures_[picture->id] = PixelEntry{picture, t};
+    changed_ = true;
     return {t, size, false};
 }
 
@@ -300,6 +303,7 @@ Picture SdlRenderDevice::text(const std::string& text, float pixelHeight) {
     TextEntry t{textureFrom(renderer_, s, SDL_ScaleModeLinear), {static_cast<float>(s->w), static_cast<float>(s->h)}, px,
                 frame_};
     SDL_FreeSurface(s);
+    changed_ = true;
     r.sizes.push_back(t);
     return {t.texture, t.size, false};
 }
@@ -308,6 +312,7 @@ void SdlRenderDevice::endFrame() {
     for (auto it = pixelTextures_.begin(); it != pixelTextures_.end();) {
         if (it->second.picture.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            changed_ = true;
             it = pixelTextures_.erase(it);
         } else {
             ++it;
@@ -319,6 +324,7 @@ void SdlRenderDevice::endFrame() {
             std::erase_if(it->second.sizes, [&](const TextEntry& t) {
                 if (t.usedFrame + kTextKeptFrames > frame_) return false;
                 if (t.texture) SDL_DestroyTexture(t.texture);
+                changed_ = true;
                 return true;
             });
             it = it->second.sizes.empty() ? texts_.erase(it) : std::next(it);
@@ -351,18 +357,15 @@ SDL_Texture* SdlRenderDevice::layerTexture(Layer layer) {
 }
 
 void SdlRenderDevice::target(Layer layer) {
-    if (layer == Layer::Screen) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        return;
-    }
-    SDL_Texture* t = layerTexture(layer);
-    SDL_SetRenderTarget(renderer_, t);
-    if (t) clear({0, 0, 0, 0});
+    Command c{Command::Kind::Target};
+    c.layer = layer;
+    commands_.push_back(c);
 }
 
-void SdlRenderDevice::clear(Color c) {
-    SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-    SDL_RenderClear(renderer_);
+void SdlRenderDevice::clear(Color color) {
+    Command c{Command::Kind::Clear};
+    c.color = color;
+    commands_.push_back(c);
 }
 
 void SdlRenderDevice::fillRect(Vec2 p, Vec2 size, Color c) {
@@ -374,29 +377,97 @@ void SdlRenderDevice::fillRect(Vec2 p, Vec2 size, Color c) {
 void SdlRenderDevice::draw(const Picture& picture, std::span<const Vertex> vertices, std::span<const int> indices,
                            Blend blend) {
     if (vertices.empty()) return;
-    static std::vector<SDL_Vertex> converted;
-    converted.resize(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex& v = vertices[i];
-        converted[i] = SDL_Vertex{{v.position.x, v.position.y},
-                                  {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
-                                  {v.uv.x, v.uv.y}};
-    }
-    auto* tex = static_cast<SDL_Texture*>(picture.texture);
-    if (tex) SDL_SetTextureBlendMode(tex, blendMode(blend));
-    else SDL_SetRenderDrawBlendMode(renderer_, blendMode(blend));
-    SDL_RenderGeometry(renderer_, tex, converted.data(), static_cast<int>(converted.size()),
-                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    Command c{Command::Kind::Draw};
+    c.blend = blend;
+    c.texture = static_cast<SDL_Texture*>(picture.texture);
+    c.firstVertex = static_cast<uint32_t>(vertices_.size());
+    c.vertices = static_cast<uint32_t>(vertices.size());
+    c.firstIndex = static_cast<uint32_t>(indices_.size());
+    c.indices = static_cast<uint32_t>(indices.size());
+    for (const Vertex& v : vertices)
+        vertices_.push_back(SDL_Vertex{{v.position.x, v.position.y},
+                                       {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
+                                       {v.uv.x, v.uv.y}});
+    indices_.insert(indices_.end(), indices.begin(), indices.end());
+    commands_.push_back(c);
 }
 
 void SdlRenderDevice::drawLayer(Layer layer, Blend blend) {
-    SDL_Texture* t = layer == Layer::Content ? content_ : layer == Layer::Mask ? mask_ : nullptr;
-    if (!t) return;
-    SDL_SetTextureBlendMode(t, blendMode(blend));
-    SDL_RenderCopy(renderer_, t, nullptr, nullptr);
+    Command c{Command::Kind::DrawLayer};
+    c.layer = layer;
+    c.blend = blend;
+    commands_.push_back(c);
 }
 
+void SdlRenderDevice::execute(const Command& c, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+    switch (c.kind) {
+        case Command::Kind::Target: {
+            if (c.layer == Layer::Screen) {
+                SDL_SetRenderTarget(renderer_, nullptr);
+                break;
+            }
+            SDL_Texture* t = layerTexture(c.layer);
+            SDL_SetRenderTarget(renderer_, t);
+            if (t) {
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+                SDL_RenderClear(renderer_);
+            }
+            break;
+        }
+        case Command::Kind::Clear:
+            SDL_SetRenderDrawColor(renderer_, channel(c.color.r), channel(c.color.g), channel(c.color.b),
+                                   channel(c.color.a));
+            SDL_RenderClear(renderer_);
+            break;
+        case Command::Kind::Draw:
+            if (c.texture) SDL_SetTextureBlendMode(c.texture, blendMode(c.blend));
+            else SDL_SetRenderDrawBlendMode(renderer_, blendMode(c.blend));
+            SDL_RenderGeometry(renderer_, c.texture, vertices.data() + c.firstVertex, static_cast<int>(c.vertices),
+                               c.indices ? indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indices));
+            break;
+        case Command::Kind::DrawLayer: {
+            SDL_Texture* t = c.layer == Layer::Content ? content_ : c.layer == Layer::Mask ? mask_ : nullptr;
+            if (!t) break;
+            SDL_SetTextureBlendMode(t, blendMode(c.blend));
+            SDL_RenderCopy(renderer_, t, nullptr, nullptr);
+            break;
+        }
+    }
+}
+
+bool SdlRenderDevice::finishFrame() {
+    if (commands_.empty()) return false;
+    const Vec2 out = outputSize();
+    const bool same = !changed_ && out == lastOutput_ && commands_ == lastCommands_ && indices_ == lastIndices_ &&
+                      vertices_.size() == lastVertices_.size() &&
+                      std::memcmp(vertices_.data(), lastVertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) == 0;
+    std::swap(commands_, lastCommands_);
+    std::swap(vertices_, lastVertices_);
+    std::swap(indices_, lastIndices_);
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+    if (same) {
+        ++framesSkipped_;
+        return false;
+    }
+    changed_ = false;
+    lastOutput_ = out;
+    replay();
+    return true;
+}
+
+void SdlRenderDevice::replay() {
+    for (const Command& c : lastCommands_) execute(c, lastVertices_, lastIndices_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    screenHolds_ = true;
+}
+
+void SdlRenderDevice::presented() { screenHolds_ = false; }
+
 bool SdlRenderDevice::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    // The frame asked for, drawn if it has not been, or drawn again after a present.
+    if (!finishFrame() && !screenHolds_) replay();
     const Vec2 out = outputSize();
     width = static_cast<int>(out.x);
     height = static_cast<int>(out.y);

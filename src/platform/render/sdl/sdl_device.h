@@ -4,6 +4,8 @@
 // mask pass with their custom blend modes.
 #pragma once
 
+#include <SDL_render.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +55,19 @@ public:
     /// Pictures being rasterised for prepare() whose textures are not made yet.
     size_t preparing() const { return preparing_.size(); }
 
+    /// Draws what was asked since the last call, unless it is exactly the frame
+    /// drawn before (same pictures, same vertices, nothing made or freed between):
+    /// then the picture on show is still right. True when there is a new picture
+    /// to present.
+    bool finishFrame();
+    /// The picture on show was lost (the window was exposed or resized): the next
+    /// frame is drawn whatever it holds.
+    void invalidate() { changed_ = true; }
+    /// The back buffer was presented: its content is gone.
+    void presented();
+    /// Frames finishFrame() found unchanged and did not draw.
+    int framesSkipped() const { return framesSkipped_; }
+
     /// The output's pixels as RGBA bytes, row by row from the top; reads the screen.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
     /// Saves the output as PNG; an error text on failure.
@@ -93,6 +108,18 @@ private:
     void claim(const std::string& path, SpriteEntry& e);
     bool adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested, const std::string& error);
     SDL_Texture* layerTexture(Layer layer);
+    // The frame is recorded as it is asked for and drawn by finishFrame().
+    struct Command {
+        enum class Kind : uint8_t { Target, Clear, Draw, DrawLayer } kind;
+        Layer layer = Layer::Screen;
+        Blend blend = Blend::Normal;
+        Color color{};
+        SDL_Texture* texture = nullptr;
+        uint32_t firstVertex = 0, vertices = 0, firstIndex = 0, indices = 0;
+        bool operator==(const Command&) const = default;
+    };
+    void execute(const Command& c, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+    void replay();
     TTF_Font* font(int pixels);
 
     SDL_Renderer* renderer_;
@@ -113,6 +140,13 @@ private:
     SDL_Texture* mask_ = nullptr;
     int layerW_ = 0, layerH_ = 0;
     int rasterisations_ = 0;
+    std::vector<Command> commands_, lastCommands_;
+    std::vector<SDL_Vertex> vertices_, lastVertices_;
+    std::vector<int> indices_, lastIndices_;
+    bool changed_ = true;        // textures made or freed, or the picture lost, since the last frame drawn
+    bool screenHolds_ = false;   // the back buffer holds the last frame drawn (not presented since)
+    Vec2 lastOutput_{0, 0};
+    int framesSkipped_ = 0;
     std::unique_ptr<RasterPool> pool_;
     std::vector<std::string> preparing_;  // paths whose entry has a pending job
 };

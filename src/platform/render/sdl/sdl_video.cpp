@@ -30,7 +30,9 @@ std::unique_ptr<Video> Video::open(const VideoOptions& o, std::string& error) {
     std::string tried;
     for (const char* driver : {"opengl", "opengles2"}) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
-        v->renderer_ = SDL_CreateRenderer(v->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        // A shown window presents on the display's refresh where the driver offers it.
+        const Uint32 vsync = o.hidden ? 0 : SDL_RENDERER_PRESENTVSYNC;
+        v->renderer_ = SDL_CreateRenderer(v->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
         if (v->renderer_) break;
         tried += std::string(tried.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
     }
