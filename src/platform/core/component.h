@@ -147,6 +147,13 @@ std::vector<T*> SceneObject::getComponents() const {
     return out;
 }
 
+template <class T, class F>
+void SceneObject::forEachComponent(F&& visit) const {
+    for (const auto& c : components_)
+        if (!c->removed())
+            if (T* t = dynamic_cast<T*>(c.get())) visit(*t);
+}
+
 template <class T>
 T* SceneObject::getComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;

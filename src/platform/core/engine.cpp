@@ -90,13 +90,16 @@ void Engine::joinScene(const std::vector<SceneObject*>& roots, SceneObject* pare
 
 SceneObject* Engine::resolve(Handle h) const { return objects_.get(h); }
 
-void Engine::forEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
-    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
-        if (!includeInactive && !o->activeInHierarchy_) return;
-        visit(*o);
-        for (SceneObject* c : o->children_) walk(c);
-    };
-    for (SceneObject* r : roots_) walk(r);
+namespace {
+void walkObjects(SceneObject* o, FunctionRef<void(SceneObject&)> visit, bool includeInactive) {
+    if (!includeInactive && !o->activeInHierarchy()) return;
+    visit(*o);
+    for (size_t i = 0; i < o->children().size(); ++i) walkObjects(o->children()[i], visit, includeInactive);
+}
+}  // namespace
+
+void Engine::forEachObject(FunctionRef<void(SceneObject&)> visit, bool includeInactive) const {
+    for (size_t i = 0; i < roots_.size(); ++i) walkObjects(roots_[i], visit, includeInactive);
 }
 
 SceneObject* Engine::find(std::string_view name) const {
@@ -321,17 +324,22 @@ void Engine::step(float dt) {
 }
 
 void Engine::runFirstFrames() {
-    std::vector<Component*> due;
-    std::vector<Component*> waiting;
+    std::vector<Component*>& due = due_;
+    due.clear();
+    waiting_.clear();
     for (Component* c : pendingStart_) {
         if (c->removed_) continue;
         if (c->isActiveAndEnabled())
             due.push_back(c);
         else
-            waiting.push_back(c);
+            waiting_.push_back(c);
     }
-    pendingStart_ = std::move(waiting);
-    for (Component* c : due) {
+    std::swap(pendingStart_, waiting_);
+    if (due.empty()) return;
+    // A first frame may open first frames of its own (runFirstFrames again): this list is then ours alone.
+    std::vector<Component*> mine;
+    mine.swap(due);
+    for (Component* c : mine) {
         if (c->removed_ || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->start();

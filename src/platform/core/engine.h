@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/core/build_table.h"
+#include "platform/core/function_ref.h"
 #include "platform/core/handle.h"
 #include "platform/core/outside_work.h"
 #include "platform/core/random.h"
@@ -84,7 +85,7 @@ public:
     SceneObject* instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     const std::vector<SceneObject*>& roots() const { return roots_; }
     /// Visits every object depth first in scene order (draw order).
-    void forEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive = true) const;
+    void forEachObject(FunctionRef<void(SceneObject&)> visit, bool includeInactive = true) const;
     size_t objectCount() const { return objects_.liveCount(); }
 
     // --- scenes
@@ -196,6 +197,7 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;      // every attached component, creation order
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> due_, waiting_;  // runFirstFrames' lists, kept for their memory
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<Component*> pendingRemove_;
     std::vector<std::unique_ptr<Component>> removedComponents_;

@@ -98,6 +98,10 @@ public:
     T* getComponent() const;
     template <class T>
     std::vector<T*> getComponents() const;
+    /// Calls `visit(T&)` for each live component of type T (or derived), without
+    /// making a list; the visitor must not add or remove components.
+    template <class T, class F>
+    void forEachComponent(F&& visit) const;
     /// First T on this object or its descendants, depth first.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -65,20 +65,37 @@ void sendTriggerEnter(Collider& receiver, Collider& other) {
 
 struct Physics::Impl {
     Engine& engine;
-    std::set<PairKey> touching;
+    std::vector<PairKey> touching;  // sorted
     std::function<std::vector<SceneObject*>()> drawOrder;
+
+    // The broad phase stays from frame to frame: a collider keeps its proxy in
+    // the dynamic tree, moved only when it leaves its fattened box.
+    b2DynamicTree tree;
+    struct Proxy {
+        int32 id = -1;
+        uint64_t seenFrame = 0;
+        size_t index = 0;  // the collider's place in this frame's list
+    };
+    std::unordered_map<uint64_t, Proxy> proxies;  // by collider serial
+    uint64_t frame = 0;
+    // This frame's lists, kept for their memory.
+    std::vector<Collider*> colliders;
+    std::vector<PlacedShape> shapes;
+    std::vector<PairKey> now;
+    std::vector<size_t> hits;
+    std::vector<std::pair<ComponentRef<Collider>, ComponentRef<Collider>>> fresh;
 
     explicit Impl(Engine& e) : engine(e) {}
 
-    std::vector<Collider*> liveColliders() const {
-        std::vector<Collider*> out;
+    void collectLiveColliders() {
+        colliders.clear();
         engine.forEachObject(
             [&](SceneObject& o) {
-                for (Collider* c : o.getComponents<Collider>())
-                    if (takesPart(*c)) out.push_back(c);
+                o.forEachComponent<Collider>([&](Collider& c) {
+                    if (takesPart(c)) colliders.push_back(&c);
+                });
             },
             /*includeInactive=*/false);
-        return out;
     }
 };
 
@@ -95,56 +112,69 @@ bool Physics::overlaps(const Collider& a, const Collider& b) const {
 }
 
 void Physics::step() {
-    const std::vector<Collider*> colliders = impl_->liveColliders();
-    std::vector<PlacedShape> shapes;
-    shapes.reserve(colliders.size());
+    Impl& im = *impl_;
+    ++im.frame;
+    im.collectLiveColliders();
+    const std::vector<Collider*>& colliders = im.colliders;
+    im.shapes.clear();
 
-    // Broad phase: every collider's box in a dynamic tree, queried by each in turn.
-    b2DynamicTree tree;
+    // Broad phase: every collider's box in the dynamic tree, queried by each in turn.
     for (size_t i = 0; i < colliders.size(); ++i) {
-        shapes.push_back(place(*colliders[i]));
+        im.shapes.push_back(place(*colliders[i]));
         b2AABB box;
-        shapes.back().get().ComputeAABB(&box, shapes.back().transform, 0);
-        tree.CreateProxy(box, reinterpret_cast<void*>(i));
+        im.shapes.back().get().ComputeAABB(&box, im.shapes.back().transform, 0);
+        auto [it, isNew] = im.proxies.try_emplace(colliders[i]->serial());
+        Impl::Proxy& proxy = it->second;
+        if (isNew) proxy.id = im.tree.CreateProxy(box, &proxy);  // map nodes stay put
+        else im.tree.MoveProxy(proxy.id, box, b2Vec2_zero);
+        proxy.seenFrame = im.frame;
+        proxy.index = i;
     }
+    std::erase_if(im.proxies, [&](auto& entry) {
+        if (entry.second.seenFrame == im.frame) return false;
+        im.tree.DestroyProxy(entry.second.id);
+        return true;
+    });
 
     struct Query {
         const b2DynamicTree* tree;
         size_t self;
         std::vector<size_t>* hits;
         bool QueryCallback(int32 proxy) {
-            const auto other = reinterpret_cast<size_t>(tree->GetUserData(proxy));
+            const size_t other = static_cast<const Impl::Proxy*>(tree->GetUserData(proxy))->index;
             if (other > self) hits->push_back(other);
             return true;
         }
     };
 
-    std::set<PairKey> now;
-    std::vector<std::pair<ComponentRef<Collider>, ComponentRef<Collider>>> fresh;
-    std::vector<size_t> hits;
+    im.now.clear();
+    im.fresh.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
-        hits.clear();
-        Query q{&tree, i, &hits};
+        im.hits.clear();
+        Query q{&im.tree, i, &im.hits};
         b2AABB box;
-        shapes[i].get().ComputeAABB(&box, shapes[i].transform, 0);
-        tree.Query(&q, box);
-        for (size_t j : hits) {
+        im.shapes[i].get().ComputeAABB(&box, im.shapes[i].transform, 0);
+        im.tree.Query(&q, box);
+        std::sort(im.hits.begin(), im.hits.end());  // scene order, whatever the tree's shape
+        for (size_t j : im.hits) {
             Collider& a = *colliders[i];
             Collider& b = *colliders[j];
             if (&a.object() == &b.object()) continue;  // an object does not touch itself
             if (!a.isTrigger && !b.isTrigger) continue;
-            if (!b2TestOverlap(&shapes[i].get(), 0, &shapes[j].get(), 0, shapes[i].transform,
-                               shapes[j].transform))
+            if (!b2TestOverlap(&im.shapes[i].get(), 0, &im.shapes[j].get(), 0, im.shapes[i].transform,
+                               im.shapes[j].transform))
                 continue;
             const PairKey key = keyOf(a, b);
-            now.insert(key);
-            if (!impl_->touching.count(key)) fresh.emplace_back(&a, &b);
+            im.now.push_back(key);
+            if (!std::binary_search(im.touching.begin(), im.touching.end(), key)) im.fresh.emplace_back(&a, &b);
         }
     }
-    impl_->touching = std::move(now);
+    std::sort(im.now.begin(), im.now.end());
+    im.now.erase(std::unique(im.now.begin(), im.now.end()), im.now.end());
+    std::swap(im.touching, im.now);
 
     // Moments last: a receiver may move, disable or destroy colliders.
-    for (auto& [ra, rb] : fresh) {
+    for (auto& [ra, rb] : im.fresh) {
         Collider* a = ra.get();
         Collider* b = rb.get();
         if (!a || !b || !takesPart(*a) || !takesPart(*b)) continue;

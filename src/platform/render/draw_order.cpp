@@ -16,8 +16,9 @@ namespace {
 
 template <class T>
 void collect(SceneObject& o, DrawKind kind, std::vector<WorldDrawItem>& out) {
-    for (T* c : o.getComponents<T>())
-        if (c->isActiveAndEnabled()) out.push_back({kind, c, c->sortingOrder});
+    o.forEachComponent<T>([&](T& c) {
+        if (c.isActiveAndEnabled()) out.push_back({kind, &c, c.sortingOrder});
+    });
 }
 
 bool underCanvas(const SceneObject& o) {
@@ -43,33 +44,45 @@ std::optional<int> subtreeOrder(const SceneObject& o) {
 
 }  // namespace
 
-std::vector<WorldDrawItem> worldDrawOrder(Engine& engine) {
-    std::vector<WorldDrawItem> out;
+void worldDrawOrder(Engine& engine, std::vector<WorldDrawItem>& out) {
+    out.clear();
     engine.forEachObject(
         [&](SceneObject& o) {
             collect<SpriteRenderer>(o, DrawKind::Sprite, out);
             collect<LineRenderer>(o, DrawKind::Line, out);
             // Particles under a canvas or over the interface are drawn in those passes.
-            for (ParticleSystem* p : o.getComponents<ParticleSystem>())
-                if (p->isActiveAndEnabled() && !p->drawOverInterface && !underCanvas(o))
-                    out.push_back({DrawKind::Particles, p, p->sortingOrder});
+            o.forEachComponent<ParticleSystem>([&](ParticleSystem& p) {
+                if (p.isActiveAndEnabled() && !p.drawOverInterface && !underCanvas(o))
+                    out.push_back({DrawKind::Particles, &p, p.sortingOrder});
+            });
         },
         false);
     std::stable_sort(out.begin(), out.end(),
                      [](const WorldDrawItem& a, const WorldDrawItem& b) { return a.sortingOrder < b.sortingOrder; });
+}
+
+std::vector<WorldDrawItem> worldDrawOrder(Engine& engine) {
+    std::vector<WorldDrawItem> out;
+    worldDrawOrder(engine, out);
     return out;
 }
 
-std::vector<ParticleSystem*> particlesOverInterface(Engine& engine) {
-    std::vector<ParticleSystem*> out;
+void particlesOverInterface(Engine& engine, std::vector<ParticleSystem*>& out) {
+    out.clear();
     engine.forEachObject(
         [&](SceneObject& o) {
-            for (ParticleSystem* p : o.getComponents<ParticleSystem>())
-                if (p->isActiveAndEnabled() && p->drawOverInterface) out.push_back(p);
+            o.forEachComponent<ParticleSystem>([&](ParticleSystem& p) {
+                if (p.isActiveAndEnabled() && p.drawOverInterface) out.push_back(&p);
+            });
         },
         false);
     std::stable_sort(out.begin(), out.end(),
                      [](const ParticleSystem* a, const ParticleSystem* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+std::vector<ParticleSystem*> particlesOverInterface(Engine& engine) {
+    std::vector<ParticleSystem*> out;
+    particlesOverInterface(engine, out);
     return out;
 }
 

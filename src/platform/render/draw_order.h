@@ -24,9 +24,12 @@ struct WorldDrawItem {
 /// Particle systems under a canvas draw with it, and those marked
 /// drawOverInterface after every canvas; neither is listed here.
 std::vector<WorldDrawItem> worldDrawOrder(Engine& engine);
+/// The same into `out` (cleared first), which keeps its memory from frame to frame.
+void worldDrawOrder(Engine& engine, std::vector<WorldDrawItem>& out);
 
 /// The particle systems drawn over the interface, in sorting order.
 std::vector<ParticleSystem*> particlesOverInterface(Engine& engine);
+void particlesOverInterface(Engine& engine, std::vector<ParticleSystem*>& out);
 
 /// Every active object in draw order, for picking. An object is placed by its
 /// own drawable's sortingOrder, else by the first drawable below it, else 0.

@@ -78,8 +78,10 @@ void RenderSystem::draw() {
     device_->target(Layer::Screen);
     device_->clear(cam ? cam->background : kDefaultBackground);
     drawWorld(v);
-    for (Canvas* c : canvasesInDrawOrder(engine_)) drawCanvas(v, *c);
-    for (ParticleSystem* p : particlesOverInterface(engine_)) drawParticles(v, *p);
+    canvasesInDrawOrder(engine_, canvases_);
+    for (Canvas* c : canvases_) drawCanvas(v, *c);
+    particlesOverInterface(engine_, overInterface_);
+    for (ParticleSystem* p : overInterface_) drawParticles(v, *p);
     for (const auto& weak : overlays_)
         if (auto overlay = weak.lock()) overlay->drawOverlay(*device_, v.pictureToOutput, {W, H});
 }
@@ -173,11 +175,10 @@ Vec2 neededPixels(const Affine2D& m, Vec2 size) {
     return {lengthOf(m.applyVector({size.x, 0})), lengthOf(m.applyVector({0, size.y}))};
 }
 
-std::vector<SpriteMask*> masksActingOn(const std::vector<SpriteMask*>& masks, int sortingOrder) {
-    std::vector<SpriteMask*> out;
+void masksActingOn(const std::vector<SpriteMask*>& masks, int sortingOrder, std::vector<SpriteMask*>& out) {
+    out.clear();
     for (SpriteMask* m : masks)
         if (m->affects(sortingOrder)) out.push_back(m);
-    return out;
 }
 
 }  // namespace
@@ -203,12 +204,15 @@ void RenderSystem::drawMask(const View& v, const SpriteMask& mask) {
 }
 
 void RenderSystem::drawWorld(const View& v) {
-    const std::vector<WorldDrawItem> items = worldDrawOrder(engine_);
-    std::vector<SpriteMask*> masks;
+    worldDrawOrder(engine_, items_);
+    const std::vector<WorldDrawItem>& items = items_;
+    std::vector<SpriteMask*>& masks = masks_;
+    masks.clear();
     engine_.forEachObject(
         [&](SceneObject& o) {
-            for (SpriteMask* m : o.getComponents<SpriteMask>())
-                if (m->isActiveAndEnabled()) masks.push_back(m);
+            o.forEachComponent<SpriteMask>([&](SpriteMask& m) {
+                if (m.isActiveAndEnabled()) masks.push_back(&m);
+            });
         },
         false);
 
@@ -229,7 +233,7 @@ void RenderSystem::drawWorld(const View& v) {
         }
     };
 
-    std::optional<std::vector<SpriteMask*>> maskLayerHolds;  // the masks now drawn in the mask layer
+    bool maskLayerUsed = false;  // maskLayerHolds_: the masks now drawn in the mask layer
     for (size_t i = 0; i < items.size();) {
         const WorldDrawItem& item = items[i];
         const MaskInteraction mode = maskOf(item);
@@ -238,10 +242,13 @@ void RenderSystem::drawWorld(const View& v) {
             ++i;
             continue;
         }
-        const std::vector<SpriteMask*> acting = masksActingOn(masks, item.sortingOrder);
+        std::vector<SpriteMask*>& acting = acting_;
+        masksActingOn(masks, item.sortingOrder, acting);
         size_t end = i + 1;
         while (end < items.size()) {
-            if (maskOf(items[end]) != mode || masksActingOn(masks, items[end].sortingOrder) != acting) break;
+            if (maskOf(items[end]) != mode) break;
+            masksActingOn(masks, items[end].sortingOrder, nextActing_);
+            if (nextActing_ != acting) break;
             ++end;
         }
         if (acting.empty()) {
@@ -251,10 +258,11 @@ void RenderSystem::drawWorld(const View& v) {
             i = end;
             continue;
         }
-        if (maskLayerHolds != acting) {
+        if (!maskLayerUsed || maskLayerHolds_ != acting) {
             device_->target(Layer::Mask);
             for (SpriteMask* m : acting) drawMask(v, *m);
-            maskLayerHolds = acting;
+            maskLayerHolds_ = acting;
+            maskLayerUsed = true;
         }
         device_->target(Layer::Content);
         for (size_t k = i; k < end; ++k) drawItem(items[k]);
@@ -268,8 +276,10 @@ void RenderSystem::drawWorld(const View& v) {
 void RenderSystem::drawLine(const View& v, const LineRenderer& line) {
     const std::vector<Vec3>& pts = line.positions();
     if (pts.empty()) return;
-    std::vector<Vec2> p;
-    std::vector<float> w;
+    std::vector<Vec2>& p = linePoints_;
+    std::vector<float>& w = lineWidths_;
+    p.clear();
+    w.clear();
     float total = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         if (i > 0) total += (pts[i].xy() - pts[i - 1].xy()).length();
@@ -369,67 +379,67 @@ void RenderSystem::prepareScene() {
 
 // ------------------------------------------------------------------ the interface
 
-void RenderSystem::drawCanvas(const View& v, Canvas& canvas) {
+void RenderSystem::drawCanvas(const View& v, Canvas& canvas) { drawElement(v, canvas, canvas.object(), Affine2D{}); }
+
+void RenderSystem::drawElement(const View& v, Canvas& canvas, SceneObject& o, const Affine2D& press) {
     const Screen& screen = engine_.screen();
-    std::function<void(SceneObject&, const Affine2D&)> walk = [&](SceneObject& o, const Affine2D& press) {
-        if (!o.activeInHierarchy()) return;
-        if (&o != &canvas.object())
-            if (Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled()) return;  // drawn in its own turn
+    if (!o.activeInHierarchy()) return;
+    if (&o != &canvas.object())
+        if (Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled()) return;  // drawn in its own turn
 
-        Affine2D pressNow = press;
-        Color tint = Color::white();
-        if (const Button* b = o.getComponent<Button>(); b && b->isActiveAndEnabled()) {
-            if (!b->interactable) {
-                tint = kDisabledTint;
-            } else if (b->pressed()) {
-                tint = kPressedTint;
-                const Affine2D at = uiToScreen(o, canvas, screen);
-                pressNow = press * at * Affine2D::trs({0, 0}, 0, {kPressedScale, kPressedScale}) * at.inverse();
-            }
+    Affine2D pressNow = press;
+    Color tint = Color::white();
+    if (const Button* b = o.getComponent<Button>(); b && b->isActiveAndEnabled()) {
+        if (!b->interactable) {
+            tint = kDisabledTint;
+        } else if (b->pressed()) {
+            tint = kPressedTint;
+            const Affine2D at = uiToScreen(o, canvas, screen);
+            pressNow = press * at * Affine2D::trs({0, 0}, 0, {kPressedScale, kPressedScale}) * at.inverse();
         }
-        const Affine2D m = v.pictureToOutput * pressNow * uiToScreen(o, canvas, screen);
+    }
+    const Affine2D m = v.pictureToOutput * pressNow * uiToScreen(o, canvas, screen);
 
-        if (const Image* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) {
-            Vec2 size = img->size;
-            Picture pic;
-            if (img->picture || !img->sprite.empty()) {
-                const Vec2 natural = img->picture ? Vec2{static_cast<float>(img->picture->width),
-                                                         static_cast<float>(img->picture->height)}
-                                                  : device_->spriteSize(img->sprite.path);
-                if (img->preserveAspect && natural.x > 0 && natural.y > 0 && size.x > 0 && size.y > 0) {
-                    const float k = std::min(size.x / natural.x, size.y / natural.y);
-                    size = natural * k;
-                }
-                pic = img->picture ? device_->pixels(img->picture) : device_->sprite(img->sprite.path, neededPixels(m, size));
+    if (const Image* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) {
+        Vec2 size = img->size;
+        Picture pic;
+        if (img->picture || !img->sprite.empty()) {
+            const Vec2 natural = img->picture ? Vec2{static_cast<float>(img->picture->width),
+                                                     static_cast<float>(img->picture->height)}
+                                              : device_->spriteSize(img->sprite.path);
+            if (img->preserveAspect && natural.x > 0 && natural.y > 0 && size.x > 0 && size.y > 0) {
+                const float k = std::min(size.x / natural.x, size.y / natural.y);
+                size = natural * k;
             }
-            const Color color = img->color * tint;
-            if (img->filled && size.x > 0 && size.y > 0) {
-                vertices_.clear();
-                indices_.clear();
-                const std::vector<Vec2> poly = fillPolygon(*img, size);
-                if (poly.size() >= 3) appendFan(vertices_, indices_, poly, size, m, color);
-                device_->draw(pic, vertices_, indices_, Blend::Normal);
-            } else {
-                drawQuad(pic, m, size, color, false, false, Blend::Normal);
-            }
+            pic = img->picture ? device_->pixels(img->picture) : device_->sprite(img->sprite.path, neededPixels(m, size));
         }
-        if (const Text* t = o.getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) {
-            const float pxPerRef = lengthOf(m.applyVector({1, 0}));
-            const Picture pic = device_->text(t->text, t->fontSize * pxPerRef);
-            if (pic.texture && pxPerRef > 0) {
-                const Vec2 size = pic.size * (1.0f / pxPerRef);
-                float x = 0;
-                if (t->alignment == TextAlign::Left) x = -t->size.x * 0.5f + size.x * 0.5f;
-                if (t->alignment == TextAlign::Right) x = t->size.x * 0.5f - size.x * 0.5f;
-                drawQuad(pic, m * translate({x, 0}), size, t->color * tint, false, false, Blend::Normal);
-            }
+        const Color color = img->color * tint;
+        if (img->filled && size.x > 0 && size.y > 0) {
+            vertices_.clear();
+            indices_.clear();
+            const std::vector<Vec2> poly = fillPolygon(*img, size);
+            if (poly.size() >= 3) appendFan(vertices_, indices_, poly, size, m, color);
+            device_->draw(pic, vertices_, indices_, Blend::Normal);
+        } else {
+            drawQuad(pic, m, size, color, false, false, Blend::Normal);
         }
-        // Particles live in world space; under a canvas they take their place among its elements.
-        for (const ParticleSystem* p : o.getComponents<ParticleSystem>())
-            if (p->isActiveAndEnabled() && !p->drawOverInterface) drawParticles(v, *p);
-        for (SceneObject* child : o.children()) walk(*child, pressNow);
-    };
-    walk(canvas.object(), Affine2D{});
+    }
+    if (const Text* t = o.getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) {
+        const float pxPerRef = lengthOf(m.applyVector({1, 0}));
+        const Picture pic = device_->text(t->text, t->fontSize * pxPerRef);
+        if (pic.texture && pxPerRef > 0) {
+            const Vec2 size = pic.size * (1.0f / pxPerRef);
+            float x = 0;
+            if (t->alignment == TextAlign::Left) x = -t->size.x * 0.5f + size.x * 0.5f;
+            if (t->alignment == TextAlign::Right) x = t->size.x * 0.5f - size.x * 0.5f;
+            drawQuad(pic, m * translate({x, 0}), size, t->color * tint, false, false, Blend::Normal);
+        }
+    }
+    // Particles live in world space; under a canvas they take their place among its elements.
+    o.forEachComponent<ParticleSystem>([&](const ParticleSystem& p) {
+        if (p.isActiveAndEnabled() && !p.drawOverInterface) drawParticles(v, p);
+    });
+    for (size_t i = 0; i < o.children().size(); ++i) drawElement(v, canvas, *o.children()[i], pressNow);
 }
 
 }  // namespace engine

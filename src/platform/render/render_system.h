@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/draw_order.h"
 #include "platform/render/render_device.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ class SpriteMask;
 class LineRenderer;
 class ParticleSystem;
 class Canvas;
+struct WorldDrawItem;
 
 /// Drawn over everything else in the picture, last (the desktop's test ads).
 class RenderOverlay {
@@ -64,6 +66,7 @@ private:
     void drawLine(const View& view, const LineRenderer& l);
     void drawParticles(const View& view, const ParticleSystem& p);
     void drawCanvas(const View& view, Canvas& canvas);
+    void drawElement(const View& view, Canvas& canvas, SceneObject& o, const Affine2D& press);
     void drawQuad(const Picture& pic, const Affine2D& toOutput, Vec2 size, Color color, bool flipX, bool flipY,
                   Blend blend);
 
@@ -74,6 +77,13 @@ private:
     std::vector<std::weak_ptr<RenderOverlay>> overlays_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    // Lists of each frame, kept for their memory.
+    std::vector<WorldDrawItem> items_;
+    std::vector<SpriteMask*> masks_, acting_, nextActing_, maskLayerHolds_;
+    std::vector<Canvas*> canvases_;
+    std::vector<ParticleSystem*> overInterface_;
+    std::vector<Vec2> linePoints_;
+    std::vector<float> lineWidths_;
 };
 
 }  // namespace engine

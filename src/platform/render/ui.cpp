@@ -114,13 +114,18 @@ std::optional<Vec2> uiBoxSize(const SceneObject& object) {
 
 std::vector<Canvas*> canvasesInDrawOrder(Engine& engine) {
     std::vector<Canvas*> out;
+    canvasesInDrawOrder(engine, out);
+    return out;
+}
+
+void canvasesInDrawOrder(Engine& engine, std::vector<Canvas*>& out) {
+    out.clear();
     engine.forEachObject(
         [&](SceneObject& o) {
             if (Canvas* c = o.getComponent<Canvas>(); c && c->isActiveAndEnabled()) out.push_back(c);
         },
         false);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
 }
 
 namespace {

@@ -148,5 +148,7 @@ SceneObject* uiPressReceiver(SceneObject* picked);
 
 /// Canvases in draw order (sortingOrder, then scene order).
 std::vector<Canvas*> canvasesInDrawOrder(Engine& engine);
+/// The same into `out` (cleared first), which keeps its memory from frame to frame.
+void canvasesInDrawOrder(Engine& engine, std::vector<Canvas*>& out);
 
 }  // namespace engine
