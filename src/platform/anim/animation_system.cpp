@@ -40,8 +40,8 @@ void AnimationSystem::leave(AnimatedComponent& c) {
 void AnimationSystem::step(float dt) {
     // Players that join during the step start on the next one; those that leave
     // (or whose object an event destroyed) are skipped.
-    const std::vector<Member> now = members_;
-    for (const Member& m : now) {
+    stepping_.assign(members_.begin(), members_.end());
+    for (const Member& m : stepping_) {
         AnimatedComponent* c = m.ref.get();
         if (!c || !c->joined_ || !c->isActiveAndEnabled()) continue;
         c->advance(dt);

@@ -79,6 +79,7 @@ private:
     };
     AnimationLibrary library_;
     std::vector<Member> members_;
+    std::vector<Member> stepping_;  // the copy a step walks, kept for its memory
 };
 
 /// The engine's animation system, installed on first use.

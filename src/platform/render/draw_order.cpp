@@ -57,8 +57,7 @@ void worldDrawOrder(Engine& engine, std::vector<WorldDrawItem>& out) {
             });
         },
         false);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const WorldDrawItem& a, const WorldDrawItem& b) { return a.sortingOrder < b.sortingOrder; });
+    stableSortInPlace(out, [](const WorldDrawItem& a) { return a.sortingOrder; });
 }
 
 std::vector<WorldDrawItem> worldDrawOrder(Engine& engine) {
@@ -76,8 +75,7 @@ void particlesOverInterface(Engine& engine, std::vector<ParticleSystem*>& out) {
             });
         },
         false);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const ParticleSystem* a, const ParticleSystem* b) { return a->sortingOrder < b->sortingOrder; });
+    stableSortInPlace(out, [](const ParticleSystem* p) { return p->sortingOrder; });
 }
 
 std::vector<ParticleSystem*> particlesOverInterface(Engine& engine) {

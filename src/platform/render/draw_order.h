@@ -3,6 +3,7 @@
 // one; then sortingOrder across the whole scene, lower first, stable.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -13,6 +14,19 @@ class Component;
 class ParticleSystem;
 
 enum class DrawKind { Sprite, Line, Particles };
+
+/// Sorts by `key`, keeping the order of equal keys, in place and without memory
+/// of its own (std::stable_sort asks for a buffer each time): draw lists are
+/// short and nearly sorted already.
+template <class T, class Key>
+void stableSortInPlace(std::vector<T>& v, Key key) {
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        T x = v[i];
+        std::size_t j = i;
+        for (; j > 0 && key(x) < key(v[j - 1]); --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
+}
 
 struct WorldDrawItem {
     DrawKind kind;

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/draw_order.h"
 #include "platform/input/input.h"
 #include "platform/render/image.h"
 
@@ -125,7 +126,7 @@ void canvasesInDrawOrder(Engine& engine, std::vector<Canvas*>& out) {
             if (Canvas* c = o.getComponent<Canvas>(); c && c->isActiveAndEnabled()) out.push_back(c);
         },
         false);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    stableSortInPlace(out, [](const Canvas* c) { return c->sortingOrder; });
 }
 
 namespace {
