@@ -42,8 +42,9 @@ def run_probed(cmd, probe, env_extra=None, textures=None):
     frames = []
     with open(out) as f:
         for line in f:
-            i, end, work, cpu, proc, mallocs, draws, pixels = map(int, line.split())
-            frames.append(dict(end=end, work=work, cpu=cpu, proc=proc, mallocs=mallocs, draws=draws, pixels=pixels))
+            i, end, work, cpu, proc, mallocs, draws, pixels, in_present = map(int, line.split())
+            frames.append(dict(end=end, work=work, cpu=cpu, proc=proc, mallocs=mallocs, draws=draws, pixels=pixels,
+                               own_mallocs=mallocs - in_present))
     os.unlink(out)
     if os.path.exists(out + ".textures"):
         if textures is not None:
@@ -107,8 +108,8 @@ def main():
 
     # --- the sponge recipe's busiest second, against a loop of as many sprites
     seconds = 12
-    cpu, proc, mallocs, draws, covered = [], [], [], [], []
-    b_cpu, b_proc, b_mallocs = [], [], []
+    cpu, proc, mallocs, own, draws, covered = [], [], [], [], [], []
+    b_cpu, b_proc, b_mallocs, b_own = [], [], [], []
     for r in range(a.runs):
         _, frames, _ = run_probed([game, "--scene", "4.SpongeCake", "--size", a.size, "--data-dir", returning,
                                    "--play", play, "--seconds", str(seconds)], probe)
@@ -118,6 +119,7 @@ def main():
         cpu.append(statistics.median(f["cpu"] for f in busy))
         proc.append(statistics.median(f["proc"] for f in busy))
         mallocs.append(statistics.median(f["mallocs"] for f in busy))
+        own.append(statistics.median(f["own_mallocs"] for f in busy))
         draws.append(statistics.median(f["draws"] for f in busy))
         covered.append(statistics.median(f["pixels"] for f in busy))
         _, frames, _ = run_probed([bare, "--size", a.size, "--sprites", str(int(draws[-1])), "--pixels",
@@ -127,6 +129,7 @@ def main():
         b_cpu.append(statistics.median(f["cpu"] for f in body))
         b_proc.append(statistics.median(f["proc"] for f in body))
         b_mallocs.append(statistics.median(f["mallocs"] for f in body))
+        b_own.append(statistics.median(f["own_mallocs"] for f in body))
 
     # --- the menu, idle: the whole process's share of one core
     idle = []
@@ -147,6 +150,7 @@ def main():
     row("whole-process CPU per frame, same", ms(med(proc)), ms(med(b_proc)), "ms", "<= 1.5x")
     print(f"|   (sprites per frame: {med(draws):.0f}, covering {med(covered) / 1e6:.2f} Mpx) | | | | |")
     row("mallocs per frame, same", med(mallocs), med(b_mallocs), "", "<= 20")
+    row("  of those outside SDL_RenderPresent", med(own), med(b_own), "", "")
     row("menu idle in a window", med(idle), None, "% of a core", "<= 15 %")
 
     if not a.quick:

@@ -12,6 +12,7 @@
 // main_cpu_ns  CPU time of the main thread in the frame
 // process_cpu_ns  CPU time of the whole process (driver threads too)
 // mallocs      malloc, calloc and realloc calls of the main thread
+// present_mallocs  of those, the ones made inside SDL_RenderPresent (the GL driver's)
 // draws        SDL_RenderGeometry, SDL_RenderCopy and SDL_RenderFillRect calls
 // pixels       the output pixels those calls cover, summed (overdraw counts)
 //
@@ -27,7 +28,7 @@
 
 struct Frame {
     int64_t end, work, cpu, proc;
-    int64_t mallocs, draws, pixels;
+    int64_t mallocs, draws, pixels, presentMallocs;
 };
 
 extern "C" {
@@ -88,9 +89,9 @@ __attribute__((destructor)) static void probeEnd(void) {
     FILE *f = fopen(out, "w");
     if (!f) return;
     for (int i = 0; i < frameCount; ++i)
-        fprintf(f, "%d %lld %lld %lld %lld %lld %lld %lld\n", i, (long long)frames[i].end, (long long)frames[i].work,
+        fprintf(f, "%d %lld %lld %lld %lld %lld %lld %lld %lld\n", i, (long long)frames[i].end, (long long)frames[i].work,
                 (long long)frames[i].cpu, (long long)frames[i].proc, (long long)frames[i].mallocs,
-                (long long)frames[i].draws, (long long)frames[i].pixels);
+                (long long)frames[i].draws, (long long)frames[i].pixels, (long long)frames[i].presentMallocs);
     fclose(f);
     char name[4096];
     snprintf(name, sizeof name, "%s.textures", out);
@@ -107,10 +108,12 @@ __attribute__((destructor)) static void probeEnd(void) {
 
 void SDL_RenderPresent(void *renderer) {
     NEXT(SDL_RenderPresent, void (*)(void *));
+    const int64_t before = mallocs;
     next_SDL_RenderPresent(renderer);
     if (!isMain || frameCount >= kMaxFrames) return;
+    const int64_t inPresent = mallocs - before;
     const int64_t now = clockNs(CLOCK_MONOTONIC), cpu = clockNs(CLOCK_THREAD_CPUTIME_ID), proc = processCpu();
-    frames[frameCount++] = Frame{now, now - workStart, cpu - lastCpu, proc - lastProc, mallocs, draws, static_cast<int64_t>(pixels)};
+    frames[frameCount++] = Frame{now, now - workStart, cpu - lastCpu, proc - lastProc, mallocs, draws, static_cast<int64_t>(pixels), inPresent};
     workStart = now;
     lastCpu = cpu;
     lastProc = proc;
