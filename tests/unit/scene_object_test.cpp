@@ -2,6 +2,8 @@
 // removal, deferred destruction and generation-checked handles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/component.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
@@ -57,6 +59,46 @@ TEST_F(SceneObjectTest, ReparentingKeepsTheWorldTransform) {
 
     a->setParent(nullptr);
     expectNear(a->position(), before);
+}
+
+TEST_F(SceneObjectTest, AWorldPositionReadOnceFollowsEveryLaterMove) {
+    // Each case reads the grandchild's world position (filling the kept matrices),
+    // changes something above or on it, and reads again.
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& top, SceneObject& mid, SceneObject& leaf, SceneObject& other)> change;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"the top moves", [](auto& top, auto&, auto&, auto&) { top.setLocalPosition({5, 0, 0}); }, {6, 1, 0}},
+        {"the middle turns", [](auto&, auto& mid, auto&, auto&) { mid.setLocalRotation({0, 0, 90}); }, {0, 0, 0}},
+        {"the top grows", [](auto& top, auto&, auto&, auto&) { top.setLocalScale({2, 2, 1}); }, {2, 2, 0}},
+        {"the leaf moves in world space", [](auto&, auto&, auto& leaf, auto&) { leaf.setPosition({3, 3, 0}); }, {3, 3, 0}},
+        {"the middle goes under another, keeping its place",
+         [](auto&, auto& mid, auto&, auto& other) {
+             mid.setParent(&other, true);
+             other.setLocalPosition({0, 10, 0});  // the middle now sits 3 to the right of it
+         },
+         {3, 11, 0}},
+        {"the middle goes under another, keeping its local place",
+         [](auto&, auto& mid, auto&, auto& other) { mid.setParent(&other, false); }, {-1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* top = engine.createObject("Top");
+        SceneObject* mid = engine.createObject("Mid", top);
+        mid->setLocalPosition({1, 0, 0});
+        SceneObject* leaf = engine.createObject("Leaf", mid);
+        leaf->setLocalPosition({0, 1, 0});
+        SceneObject* other = engine.createObject("Other");
+        other->setLocalPosition({-2, 0, 0});
+        expectNear(leaf->position(), {1, 1, 0});
+        c.change(*top, *mid, *leaf, *other);
+        expectNear(leaf->position(), c.expected);
+        top->destroy();
+        other->destroy();
+        step();
+    }
 }
 
 TEST_F(SceneObjectTest, SiblingsMoveFirstAndLast) {

@@ -83,6 +83,7 @@ void Engine::joinScene(const std::vector<SceneObject*>& roots, SceneObject* pare
         } else {
             addRoot(r);
         }
+        r->transformChanged();
     }
     for (SceneObject* r : roots)
         if (resolve(r->handle_)) r->refreshActiveInHierarchy(r->parent_ ? r->parent_->activeInHierarchy_ : true);
@@ -145,6 +146,7 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
         copy->localPosition_ = original.position();
         copy->localRotation_ = {original.localRotation_.x, original.localRotation_.y, original.rotationZ()};
         copy->localScale_ = original.lossyScale();
+        copy->transformChanged();
     }
     joinScene(roots, parent);
     return copy;
@@ -274,6 +276,7 @@ void Engine::returnLoans(const std::function<bool(const SceneObject& lent)>& isD
         lent->localPosition_ = l.localPosition;
         lent->localRotation_ = l.localRotation;
         lent->localScale_ = l.localScale;
+        lent->transformChanged();
     }
 }
 
@@ -397,6 +400,7 @@ void Engine::destroyNow(SceneObject* o) {
         auto& sib = o->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
         o->parent_ = nullptr;
+        o->transformChanged();
     } else {
         removeRoot(o);
     }

@@ -105,6 +105,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         localScale_.x = sx;
         localScale_.y = sy;
     }
+    transformChanged();
     if (inScene_) refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -142,9 +143,19 @@ bool SceneObject::isDescendantOf(const SceneObject* ancestor) const {
 
 // ---------------------------------------------------------------- transform
 
-Affine2D SceneObject::worldMatrix() const {
-    const Affine2D local = Affine2D::trs(localPosition_.xy(), localRotation_.z, localScale_.xy());
-    return parent_ ? parent_->worldMatrix() * local : local;
+const Affine2D& SceneObject::worldMatrix() const {
+    if (!worldValid_) {
+        const Affine2D local = Affine2D::trs(localPosition_.xy(), localRotation_.z, localScale_.xy());
+        world_ = parent_ ? parent_->worldMatrix() * local : local;
+        worldValid_ = true;
+    }
+    return world_;
+}
+
+void SceneObject::transformChanged() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    for (SceneObject* c : children_) c->transformChanged();
 }
 
 float SceneObject::worldZ() const { return localPosition_.z + (parent_ ? parent_->worldZ() : 0.0f); }
@@ -156,11 +167,11 @@ Vec3 SceneObject::position() const {
 
 void SceneObject::setPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
     const Vec2 local = parent_->worldMatrix().inverse().apply(world.xy());
-    localPosition_ = {local, world.z - parent_->worldZ()};
+    setLocalPosition({local, world.z - parent_->worldZ()});
 }
 
 float SceneObject::rotationZ() const {

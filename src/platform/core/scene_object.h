@@ -72,11 +72,23 @@ public:
 
     // --- transform. Rotations are Euler angles in degrees; only z turns a 2D sprite.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        transformChanged();
+    }
     Vec3 localRotation() const { return localRotation_; }
-    void setLocalRotation(Vec3 r) { localRotation_ = r; }
+    void setLocalRotation(Vec3 r) {
+        if (r == localRotation_) return;
+        localRotation_ = r;
+        transformChanged();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        transformChanged();
+    }
 
     /// World position (x, y through the parents' 2D transforms; z summed).
     Vec3 position() const;
@@ -85,8 +97,8 @@ public:
     float rotationZ() const;
     /// World scale, ignoring shear (x, y from the parents' matrices).
     Vec3 lossyScale() const;
-    /// Local-to-world 2D matrix.
-    Affine2D worldMatrix() const;
+    /// Local-to-world 2D matrix; kept until this object or a parent moves.
+    const Affine2D& worldMatrix() const;
     float worldZ() const;
 
     // --- components
@@ -122,6 +134,10 @@ public:
 private:
     friend class Engine;
     void refreshActiveInHierarchy(bool parentActive);
+    /// The local transform or the parent changed: the cached world matrices of
+    /// this object and its descendants are stale. (A valid cache implies valid
+    /// caches all the way up, so the walk stops at the first stale one.)
+    void transformChanged();
     Component* addComponentOfType(std::type_index type);
     void attachComponent(std::unique_ptr<Component> c);
 
@@ -139,6 +155,8 @@ private:
     Vec3 localPosition_{};
     Vec3 localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    mutable Affine2D world_{};
+    mutable bool worldValid_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
