@@ -34,7 +34,7 @@ std::shared_ptr<RasterPool::Job> RasterPool::submit(std::string file, Vec2 pixel
     job->pixels = pixels;
     {
         std::lock_guard lock(mutex_);
-        std::erase_if(all_, [](const auto& j) { return j.use_count() == 1 && j->done && !j->surface; });
+        reapLocked();
         queue_.push_back(job);
         all_.push_back(job);
         if (static_cast<int>(threads_.size()) < workers_ && threads_.size() < queue_.size())
@@ -42,6 +42,15 @@ std::shared_ptr<RasterPool::Job> RasterPool::submit(std::string file, Vec2 pixel
     }
     queued_.notify_one();
     return job;
+}
+
+void RasterPool::reapLocked() {
+    // Done, and nobody holds it any more (dropped unclaimed): its surface goes.
+    std::erase_if(all_, [](const auto& j) {
+        if (j.use_count() != 1 || !j->done) return false;
+        if (j->surface) SDL_FreeSurface(j->surface);
+        return true;
+    });
 }
 
 void RasterPool::run(Job& job) { job.surface = loadPicture(job.file, job.pixels, job.error); }

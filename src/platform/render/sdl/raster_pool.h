@@ -33,6 +33,8 @@ public:
     RasterPool(const RasterPool&) = delete;
     RasterPool& operator=(const RasterPool&) = delete;
 
+    /// A job may be dropped unclaimed (its last handle let go): its surface is
+    /// freed by a later submission or the destructor.
     std::shared_ptr<Job> submit(std::string file, Vec2 pixels);
     /// Until the job is done; a job no worker has begun yet is done here at once.
     void wait(Job& job);
@@ -40,6 +42,7 @@ public:
 
 private:
     void work();
+    void reapLocked();
     static void run(Job& job);
 
     int workers_;

@@ -178,7 +178,12 @@ Vec2 SdlRenderDevice::rasterSizeFor(const SpriteEntry& e, const std::string& pat
 Picture SdlRenderDevice::sprite(const std::string& path, Vec2 needed) {
     SpriteEntry& e = entry(path);
     if (e.failed) return {placeholder_, {0, 0}, true};
-    if (e.pending) claim(path, e);
+    if (e.pending) {
+        // Prepared at another size than it is first drawn at (it has moved or grown
+        // since): made now at this one, without waiting for the other.
+        if (!e.texture && rasterSizeFor(e, path, needed) != e.pending->pixels) e.pending.reset();
+        else claim(path, e);
+    }
     if (const Vec2 size = rasterSizeFor(e, path, needed); size.x > 0) rasterise(path, e, size);
     if (e.failed || !e.texture) return {placeholder_, {0, 0}, true};
     e.drawn = true;
