@@ -43,11 +43,17 @@ void RenderSystem::setDevice(std::shared_ptr<RenderDevice> device) {
     device_ = std::move(device);
     if (device_ && !listening_) {
         listening_ = true;
-        engine_.onSceneLoaded([this](Engine&) { prepareScene(); });
+        // Prepared in the scene's first drawing step, once its components have
+        // had their first frame (screen fitting changes the canvases' scale).
+        engine_.onSceneLoaded([this](Engine&) { prepareDue_ = true; });
     }
 }
 
 void RenderSystem::step(float) {
+    if (prepareDue_) {
+        prepareDue_ = false;
+        prepareScene();
+    }
     if (drawEachFrame_) draw();
 }
 

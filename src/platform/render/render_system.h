@@ -54,7 +54,7 @@ public:
     void draw();
     /// Asks the device to get every sprite of the scene ready at the size it
     /// would be drawn at now, hidden objects too (a panel shown later), the
-    /// shown ones first. Done when a scene has loaded.
+    /// shown ones first. Done in the drawing step of a new scene's first frame.
     void prepareScene();
 
 private:
@@ -74,6 +74,7 @@ private:
     std::shared_ptr<RenderDevice> device_;
     bool drawEachFrame_ = false;
     bool listening_ = false;  // to scene loads
+    bool prepareDue_ = false;  // a scene loaded: prepare it in the next step
     std::vector<std::weak_ptr<RenderOverlay>> overlays_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
