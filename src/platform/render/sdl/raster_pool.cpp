@@ -53,7 +53,22 @@ void RasterPool::reapLocked() {
     });
 }
 
-void RasterPool::run(Job& job) { job.surface = loadPicture(job.file, job.pixels, job.error); }
+void RasterPool::run(Job& job) {
+    job.surface = loadPicture(job.file, job.pixels, job.error);
+    job.opaque = job.surface && surfaceIsOpaque(job.surface);
+}
+
+bool surfaceIsOpaque(const SDL_Surface* s) {
+    if (!s || !s->format || s->format->BytesPerPixel != 4) return false;
+    const Uint32 amask = s->format->Amask;
+    if (amask == 0) return true;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) return false;
+    }
+    return true;
+}
 
 void RasterPool::work() {
     for (;;) {

@@ -23,6 +23,7 @@ public:
         std::string file;  ///< a path on disk
         Vec2 pixels;       ///< as loadPicture takes it
         SDL_Surface* surface = nullptr;  ///< the result, owned by the claimer once done
+        bool opaque = false;             ///< every pixel of the surface is opaque
         std::string error;
         bool done = false;  ///< guarded by the pool
     };
@@ -53,6 +54,10 @@ private:
     std::vector<std::thread> threads_;
     bool stopping_ = false;
 };
+
+/// True when every pixel of a 32-bit surface with alpha is fully opaque (a
+/// background that may be drawn without blending).
+bool surfaceIsOpaque(const SDL_Surface* s);
 
 /// Worker threads for rasterising: the cores left beside the main thread, 1 to 4.
 int rasterWorkers();

@@ -137,7 +137,7 @@ bool SdlRenderDevice::rasterise(const std::string& path, SpriteEntry& e, Vec2 pi
 }
 
 bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested,
-                            const std::string& rasterError) {
+                            const std::string& rasterError, std::optional<bool> opaque) {
     std::string error = rasterError;
     SDL_Texture* t = s ? textureFrom(renderer_, s, SDL_ScaleModeLinear) : nullptr;
     if (s && !t) error = SDL_GetError();
@@ -149,9 +149,14 @@ bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface
         if (s) SDL_FreeSurface(s);
         return false;
     }
-    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.texture) {
+        opaque_.erase(e.texture);
+        SDL_DestroyTexture(e.texture);
+    }
     changed_ = true;
     e.texture = t;
+    // Only pictures large enough to be a background are worth the look.
+    if (opaque ? *opaque : s->w * s->h >= 256 * 256 && surfaceIsOpaque(s)) opaque_.insert(t);
     e.rasterised = {static_cast<float>(s->w), static_cast<float>(s->h)};
     e.requested = requested;
     SDL_FreeSurface(s);
@@ -214,7 +219,7 @@ void SdlRenderDevice::claim(const std::string& path, SpriteEntry& e) {
         SDL_FreeSurface(s);
         return;
     }
-    adopt(path, e, s, job->pixels, job->error);
+    adopt(path, e, s, job->pixels, job->error, job->opaque);
 }
 
 void SdlRenderDevice::finishPrepared(double seconds) {
@@ -462,8 +467,46 @@ bool SdlRenderDevice::finishFrame() {
     return true;
 }
 
+std::optional<size_t> SdlRenderDevice::coveringDraw() const {
+    const std::vector<Command>& cs = lastCommands_;
+    if (cs.size() < 3 || cs[0].kind != Command::Kind::Target || cs[0].layer != Layer::Screen ||
+        cs[1].kind != Command::Kind::Clear || cs[2].kind != Command::Kind::Draw)
+        return std::nullopt;
+    const Command& d = cs[2];
+    if (d.blend != Blend::Normal || d.vertices != 4 || !d.texture || !opaque_.count(d.texture)) return std::nullopt;
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    for (uint32_t i = 0; i < 4; ++i) {
+        const SDL_Vertex& v = lastVertices_[d.firstVertex + i];
+        if (v.color.a != 255) return std::nullopt;
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    // An upright rectangle: every corner on its bounding box's corners.
+    for (uint32_t i = 0; i < 4; ++i) {
+        const SDL_Vertex& v = lastVertices_[d.firstVertex + i];
+        if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1)) return std::nullopt;
+    }
+    if (d.indices != 6 && d.indices != 0) return std::nullopt;
+    if (x0 > 0 || y0 > 0 || x1 < lastOutput_.x || y1 < lastOutput_.y) return std::nullopt;
+    return 2;
+}
+
 void SdlRenderDevice::replay() {
-    for (const Command& c : lastCommands_) execute(c, lastVertices_, lastIndices_);
+    // A full-screen opaque background hides the clear, and need not blend.
+    const std::optional<size_t> cover = coveringDraw();
+    for (size_t i = 0; i < lastCommands_.size(); ++i) {
+        if (cover && i == 1) continue;
+        if (cover && i == *cover) {
+            Command opaque = lastCommands_[i];
+            SDL_SetTextureBlendMode(opaque.texture, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(renderer_, opaque.texture, lastVertices_.data() + opaque.firstVertex,
+                               static_cast<int>(opaque.vertices),
+                               opaque.indices ? lastIndices_.data() + opaque.firstIndex : nullptr,
+                               static_cast<int>(opaque.indices));
+            continue;
+        }
+        execute(lastCommands_[i], lastVertices_, lastIndices_);
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     screenHolds_ = true;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/render/render_device.h"
@@ -106,7 +107,11 @@ private:
     Vec2 rasterSizeFor(const SpriteEntry& e, const std::string& path, Vec2 needed) const;
     /// Makes the texture of a prepared picture (waiting for it if need be).
     void claim(const std::string& path, SpriteEntry& e);
-    bool adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested, const std::string& error);
+    bool adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested, const std::string& error,
+               std::optional<bool> opaque = std::nullopt);
+    /// The draw that begins the frame by covering the whole output with an opaque
+    /// picture, if there is one: what it covers need not be cleared or blended.
+    std::optional<size_t> coveringDraw() const;
     SDL_Texture* layerTexture(Layer layer);
     // The frame is recorded as it is asked for and drawn by finishFrame().
     struct Command {
@@ -141,6 +146,7 @@ private:
     int layerW_ = 0, layerH_ = 0;
     int rasterisations_ = 0;
     std::vector<Command> commands_, lastCommands_;
+    std::unordered_set<SDL_Texture*> opaque_;  // sprite textures without a see-through pixel
     std::vector<SDL_Vertex> vertices_, lastVertices_;
     std::vector<int> indices_, lastIndices_;
     bool changed_ = true;        // textures made or freed, or the picture lost, since the last frame drawn
