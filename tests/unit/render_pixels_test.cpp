@@ -508,4 +508,32 @@ TEST_F(RenderPixels, AFrameThatChangesNothingIsNotDrawnAgain) {
     EXPECT_TRUE(frame()) << "another colour";
 }
 
+TEST_F(RenderPixels, OnlyAnOpaquePictureOverTheWholeWindowHidesTheBackgroundColour) {
+    engine.find("Main Camera")->getComponent<engine::Camera>()->background = {0, 0, 1, 1};
+    // Half of this picture is see-through.
+    std::ofstream(fs::path(assets_) / "sprites" / "half.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="50" height="100" fill="#ff0000"/></svg>)";
+    struct Case {
+        const char* what;
+        const char* file;
+        Vec2 size;
+        Vec2 probe;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"an opaque picture over the whole window", "sprites/red.svg", {8, 12}, {2.5f, 4.5f}, kRed},
+        {"an opaque picture over part of it", "sprites/red.svg", {2, 2}, {2.5f, 4.5f}, {0, 0, 255}},
+        {"a see-through part of a picture over the whole window", "sprites/half.svg", {8, 12}, {2.5f, 0}, {0, 0, 255}},
+        {"its opaque part", "sprites/half.svg", {8, 12}, {-2.5f, 0}, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* o = sprite("Back", c.file, {0, 0}, c.size);
+        draw();
+        EXPECT_TRUE(looksLike(at(c.probe), c.expected, c.what));
+        o->destroy();
+        step();
+    }
+}
+
 }  // namespace
