@@ -228,6 +228,18 @@ void ClipPlayback::writeField(Bound& b, size_t index, Component& target, float t
         const auto [i, f] = c.segment(t);
         const nlohmann::json& from = b.canonical[i];
         const nlohmann::json& to = b.canonical[std::min(i + 1, b.canonical.size() - 1)];
+        // Fields of floats are written straight, as their JSON would have written them.
+        if (c.field->setFloats && (b.mode == Bound::Mode::Scalar || from.size() <= 4)) {
+            float v[4];
+            size_t n = 1;
+            if (b.mode == Bound::Mode::Scalar) {
+                v[0] = lerp(from.get<float>(), to.get<float>(), f);
+            } else {
+                n = from.size();
+                for (size_t k = 0; k < n; ++k) v[k] = lerp(from[k].get<float>(), to[k].get<float>(), f);
+            }
+            if (c.field->setFloats(self, v, n)) return;
+        }
         if (b.mode == Bound::Mode::Scalar) {
             value = lerp(from.get<float>(), to.get<float>(), f);
         } else {

@@ -36,6 +36,10 @@ struct FieldInfo {
     std::string name;
     std::function<void(void* self, const nlohmann::json& value, LoadContext& ctx)> load;
     std::function<nlohmann::json(const void* self, SaveContext& ctx)> save;
+    /// For fields made of floats (float, Vec2, Vec3, Color): writes `count` values
+    /// as loading their JSON array would, without the JSON (clips write fields every
+    /// frame). False when `count` does not fit the field. Empty for other fields.
+    std::function<bool(void* self, const float* values, size_t count)> setFloats;
 };
 
 struct OperationInfo {
@@ -79,7 +83,8 @@ public:
             },
             [member](const void* self, SaveContext& ctx) {
                 return FieldCodec<M>::save(static_cast<const T*>(self)->*member, ctx);
-            }});
+            },
+            floatSetter(member)});
         return *this;
     }
 
@@ -100,6 +105,36 @@ public:
     }
 
 private:
+    template <class M, class Owner>
+    static std::function<bool(void*, const float*, size_t)> floatSetter(M Owner::*member) {
+        if constexpr (std::is_same_v<M, float>) {
+            return [member](void* self, const float* v, size_t n) {
+                if (n != 1) return false;
+                static_cast<T*>(self)->*member = v[0];
+                return true;
+            };
+        } else if constexpr (std::is_same_v<M, Vec2>) {
+            return [member](void* self, const float* v, size_t n) {
+                if (n != 2 && n != 3) return false;
+                static_cast<T*>(self)->*member = Vec2{v[0], v[1]};
+                return true;
+            };
+        } else if constexpr (std::is_same_v<M, Vec3>) {
+            return [member](void* self, const float* v, size_t n) {
+                if (n != 2 && n != 3) return false;
+                static_cast<T*>(self)->*member = Vec3{v[0], v[1], n == 3 ? v[2] : 0.0f};
+                return true;
+            };
+        } else if constexpr (std::is_same_v<M, Color>) {
+            return [member](void* self, const float* v, size_t n) {
+                if (n != 3 && n != 4) return false;
+                static_cast<T*>(self)->*member = Color{v[0], v[1], v[2], n == 4 ? v[3] : 1.0f};
+                return true;
+            };
+        } else {
+            return {};
+        }
+    }
     template <class P>
     static constexpr ArgKind argKindFor() {
         if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
