@@ -1,7 +1,9 @@
 // The SDL_Renderer backend of RenderDevice: a cache of sprite textures (SVGs
-// rasterised at the size the screen needs), text textures made with SDL2_ttf,
-// the checker placeholder and the soft dot, and the two offscreen layers of the
-// mask pass with their custom blend modes.
+// rasterised at the size the screen needs, ahead on worker threads when a scene
+// is prepared), text textures made with SDL2_ttf, the checker placeholder and the
+// soft dot, and the two offscreen layers of the mask pass with their custom blend
+// modes. A frame's draws are recorded and drawn at its end (finishFrame), so that
+// a frame identical to the last one is not drawn at all.
 #pragma once
 
 #include <SDL_render.h>
