@@ -217,6 +217,14 @@ void ClipPlayback::writeField(Bound& b, size_t index, Component& target, float t
     const ClipCurve& c = *b.curve;
     void* self = c.type->self(&target);
     nlohmann::json value;
+    if (c.part >= 0 && c.field->getFloats && c.field->setFloats) {
+        // One part of a field of floats, written straight.
+        float v[4];
+        const size_t n = c.field->getFloats(self, v);
+        if (static_cast<size_t>(c.part) >= n) return;
+        v[c.part] = c.sampleNumber(t);
+        if (c.field->setFloats(self, v, n)) return;
+    }
     if (c.part >= 0) {
         SaveContext save;
         value = c.field->save(self, save);

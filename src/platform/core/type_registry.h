@@ -40,6 +40,8 @@ struct FieldInfo {
     /// as loading their JSON array would, without the JSON (clips write fields every
     /// frame). False when `count` does not fit the field. Empty for other fields.
     std::function<bool(void* self, const float* values, size_t count)> setFloats;
+    /// Their present values, as saving would list them (at most 4); the count.
+    std::function<size_t(const void* self, float* values)> getFloats;
 };
 
 struct OperationInfo {
@@ -84,7 +86,7 @@ public:
             [member](const void* self, SaveContext& ctx) {
                 return FieldCodec<M>::save(static_cast<const T*>(self)->*member, ctx);
             },
-            floatSetter(member)});
+            floatSetter(member), floatGetter(member)});
         return *this;
     }
 
@@ -130,6 +132,35 @@ private:
                 if (n != 3 && n != 4) return false;
                 static_cast<T*>(self)->*member = Color{v[0], v[1], v[2], n == 4 ? v[3] : 1.0f};
                 return true;
+            };
+        } else {
+            return {};
+        }
+    }
+    template <class M, class Owner>
+    static std::function<size_t(const void*, float*)> floatGetter(M Owner::*member) {
+        if constexpr (std::is_same_v<M, float>) {
+            return [member](const void* self, float* v) -> size_t {
+                v[0] = static_cast<const T*>(self)->*member;
+                return 1;
+            };
+        } else if constexpr (std::is_same_v<M, Vec2>) {
+            return [member](const void* self, float* v) -> size_t {
+                const Vec2& p = static_cast<const T*>(self)->*member;
+                v[0] = p.x, v[1] = p.y;
+                return 2;
+            };
+        } else if constexpr (std::is_same_v<M, Vec3>) {
+            return [member](const void* self, float* v) -> size_t {
+                const Vec3& p = static_cast<const T*>(self)->*member;
+                v[0] = p.x, v[1] = p.y, v[2] = p.z;
+                return 3;
+            };
+        } else if constexpr (std::is_same_v<M, Color>) {
+            return [member](const void* self, float* v) -> size_t {
+                const Color& c = static_cast<const T*>(self)->*member;
+                v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a;
+                return 4;
             };
         } else {
             return {};
