@@ -95,10 +95,18 @@ struct FinishScene {
         h.step();
     }
 
+    /// Frames drawn as the window draws them, each one in full: the scene
+    /// moves in play (particles, tweens), so no frame is skipped as unchanged.
     void drawFrames(benchmark::State& state) {
+        auto* device = static_cast<engine::sdl::SdlRenderDevice*>(renderer->device());
         for (auto _ : state) {
             renderer->draw();
-            SDL_RenderPresent(video().video->renderer());
+            device->invalidate();
+            if (device->finishFrame()) {
+                SDL_RenderPresent(video().video->renderer());
+                device->presented();
+            }
+            device->endFrame();
         }
     }
 };

@@ -154,6 +154,7 @@ bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface
         SDL_DestroyTexture(e.texture);
     }
     changed_ = true;
+    ++texturesFreed_;
     e.texture = t;
     // Only pictures large enough to be a background are worth the look.
     if (opaque ? *opaque : s->w * s->h >= 256 * 256 && surfaceIsOpaque(s)) opaque_.insert(t);
@@ -323,6 +324,7 @@ void SdlRenderDevice::endFrame() {
         if (it->second.picture.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             changed_ = true;
+            ++texturesFreed_;
             it = pixelTextures_.erase(it);
         } else {
             ++it;
@@ -335,6 +337,7 @@ void SdlRenderDevice::endFrame() {
                 if (t.usedFrame + kTextKeptFrames > frame_) return false;
                 if (t.texture) SDL_DestroyTexture(t.texture);
                 changed_ = true;
+                ++texturesFreed_;
                 return true;
             });
             it = it->second.sizes.empty() ? texts_.erase(it) : std::next(it);
@@ -357,6 +360,7 @@ SDL_Texture* SdlRenderDevice::layerTexture(Layer layer) {
             }
         layerW_ = w;
         layerH_ = h;
+        maskHeld_.valid = false;
     }
     SDL_Texture*& t = layer == Layer::Content ? content_ : mask_;
     if (!t) {
@@ -412,14 +416,20 @@ void SdlRenderDevice::drawLayer(Layer layer, Blend blend) {
 void SdlRenderDevice::execute(const Command& c, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
     switch (c.kind) {
         case Command::Kind::Target: {
+            target_ = c.layer;
             if (c.layer == Layer::Screen) {
                 SDL_SetRenderTarget(renderer_, nullptr);
                 break;
             }
             SDL_Texture* t = layerTexture(c.layer);
             SDL_SetRenderTarget(renderer_, t);
-            if (t) {
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            if (!t) break;
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            if (c.layer == Layer::Content) {
+                // Only the part drawn into is ever read (drawLayer): only that is cleared.
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                if (contentBounds_.w > 0) SDL_RenderFillRect(renderer_, &contentBounds_);
+            } else {
                 SDL_RenderClear(renderer_);
             }
             break;
@@ -439,7 +449,12 @@ void SdlRenderDevice::execute(const Command& c, const std::vector<SDL_Vertex>& v
             SDL_Texture* t = c.layer == Layer::Content ? content_ : c.layer == Layer::Mask ? mask_ : nullptr;
             if (!t) break;
             SDL_SetTextureBlendMode(t, blendMode(c.blend));
-            SDL_RenderCopy(renderer_, t, nullptr, nullptr);
+            // Outside what was drawn into the content layer it is clear: masking
+            // it there, or laying it over the picture there, changes nothing.
+            const bool bounded = c.layer == Layer::Content ? c.blend == Blend::Premultiplied || c.blend == Blend::Normal
+                                                           : target_ == Layer::Content;
+            if (!bounded) SDL_RenderCopy(renderer_, t, nullptr, nullptr);
+            else if (contentBounds_.w > 0) SDL_RenderCopy(renderer_, t, &contentBounds_, &contentBounds_);
             break;
         }
     }
@@ -491,10 +506,80 @@ std::optional<size_t> SdlRenderDevice::coveringDraw() const {
     return 2;
 }
 
+bool SdlRenderDevice::maskLayerHolds(size_t first, size_t end) const {
+    if (!maskHeld_.valid || !mask_ || maskHeld_.draws.size() != end - first) return false;
+    size_t vertex = 0, index = 0;
+    for (size_t i = first; i < end; ++i) {
+        const Command& c = lastCommands_[i];
+        const Command& h = maskHeld_.draws[i - first];
+        if (c.texture != h.texture || c.blend != h.blend || c.vertices != h.vertices || c.indices != h.indices) return false;
+        if (std::memcmp(lastVertices_.data() + c.firstVertex, maskHeld_.vertices.data() + vertex,
+                        c.vertices * sizeof(SDL_Vertex)) != 0 ||
+            !std::equal(lastIndices_.begin() + c.firstIndex, lastIndices_.begin() + c.firstIndex + c.indices,
+                        maskHeld_.indices.begin() + static_cast<std::ptrdiff_t>(index)))
+            return false;
+        vertex += c.vertices;
+        index += c.indices;
+    }
+    return true;
+}
+
+void SdlRenderDevice::holdMaskLayer(size_t first, size_t end) {
+    maskHeld_.valid = true;
+    maskHeld_.texturesFreed = texturesFreed_;
+    maskHeld_.draws.assign(lastCommands_.begin() + static_cast<std::ptrdiff_t>(first),
+                           lastCommands_.begin() + static_cast<std::ptrdiff_t>(end));
+    maskHeld_.vertices.clear();
+    maskHeld_.indices.clear();
+    for (const Command& c : maskHeld_.draws) {
+        maskHeld_.vertices.insert(maskHeld_.vertices.end(), lastVertices_.begin() + c.firstVertex,
+                                  lastVertices_.begin() + c.firstVertex + c.vertices);
+        maskHeld_.indices.insert(maskHeld_.indices.end(), lastIndices_.begin() + c.firstIndex,
+                                 lastIndices_.begin() + c.firstIndex + c.indices);
+    }
+}
+
+SDL_Rect SdlRenderDevice::boundsOfDraws(size_t first) const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t i = first; i < lastCommands_.size() && lastCommands_[i].kind == Command::Kind::Draw; ++i) {
+        const Command& c = lastCommands_[i];
+        for (uint32_t k = 0; k < c.vertices; ++k) {
+            const SDL_FPoint p = lastVertices_[c.firstVertex + k].position;
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    }
+    // A pixel more on each side, for the rasteriser's rounding.
+    const int left = std::max(0, static_cast<int>(std::floor(x0)) - 1), top = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+    const int right = std::min(layerW_, static_cast<int>(std::ceil(x1)) + 1), bottom = std::min(layerH_, static_cast<int>(std::ceil(y1)) + 1);
+    if (x1 < x0 || right <= left || bottom <= top) return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
+
 void SdlRenderDevice::replay() {
+    // A texture freed since may be the one a mask was drawn with (its address reused).
+    if (texturesFreed_ != maskHeld_.texturesFreed) maskHeld_.valid = false;
     // A full-screen opaque background hides the clear, and need not blend.
     const std::optional<size_t> cover = coveringDraw();
     for (size_t i = 0; i < lastCommands_.size(); ++i) {
+        if (lastCommands_[i].kind == Command::Kind::Target && lastCommands_[i].layer == Layer::Content)
+        {
+            layerTexture(Layer::Content);  // the layers' size, for the bounds
+            contentBounds_ = boundsOfDraws(i + 1);
+        }
+        if (lastCommands_[i].kind == Command::Kind::Target && lastCommands_[i].layer == Layer::Mask) {
+            // The mask layer is kept from frame to frame: drawn again only when its masks change.
+            size_t end = i + 1;
+            while (end < lastCommands_.size() && lastCommands_[end].kind == Command::Kind::Draw) ++end;
+            if (maskLayerHolds(i + 1, end)) {
+                i = end - 1;
+                continue;
+            }
+            execute(lastCommands_[i], lastVertices_, lastIndices_);
+            for (size_t k = i + 1; k < end; ++k) execute(lastCommands_[k], lastVertices_, lastIndices_);
+            if (mask_) holdMaskLayer(i + 1, end);
+            i = end - 1;
+            continue;
+        }
         if (cover && i == 1) continue;
         if (cover && i == *cover) {
             Command opaque = lastCommands_[i];

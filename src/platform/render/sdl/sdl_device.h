@@ -127,6 +127,12 @@ private:
     };
     void execute(const Command& c, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
     void replay();
+    /// Whether the mask layer already holds the draws lastCommands_[first, end).
+    bool maskLayerHolds(size_t first, size_t end) const;
+    void holdMaskLayer(size_t first, size_t end);
+    /// The output pixels the draws from lastCommands_[first] on (up to the next
+    /// command that is not a draw) may touch, within the layers; empty: {0,0,0,0}.
+    SDL_Rect boundsOfDraws(size_t first) const;
     TTF_Font* font(int pixels);
 
     SDL_Renderer* renderer_;
@@ -150,6 +156,18 @@ private:
     std::vector<Command> commands_, lastCommands_;
     std::unordered_set<SDL_Texture*> opaque_;  // sprite textures without a see-through pixel
     std::vector<SDL_Vertex> vertices_, lastVertices_;
+    Layer target_ = Layer::Screen;  // while replaying
+    SDL_Rect contentBounds_{0, 0, 0, 0};  // what the content layer was drawn into, since last targeted
+    uint64_t texturesFreed_ = 0;  // sprite, picture and text textures destroyed so far
+    // What the mask layer was last drawn with (its draws, their vertices and
+    // indices); invalid once its texture or a texture it was drawn with may be gone.
+    struct HeldMasks {
+        bool valid = false;
+        uint64_t texturesFreed = 0;  // texturesFreed_ when drawn
+        std::vector<Command> draws;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    } maskHeld_;
     std::vector<int> indices_, lastIndices_;
     bool changed_ = true;        // textures made or freed, or the picture lost, since the last frame drawn
     bool screenHolds_ = false;   // the back buffer holds the last frame drawn (not presented since)
