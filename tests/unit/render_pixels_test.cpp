@@ -178,6 +178,34 @@ TEST_F(RenderPixels, SeveralBitesCutOneLayerOfSeveralSprites) {
     EXPECT_TRUE(looksLike(at({1, -0.6f}), kGreen, "right sprite outside the bites"));
 }
 
+// The mask layer is kept from frame to frame: a bite that moves, a new one and
+// one switched off must show at once, not the layer of an earlier frame.
+TEST_F(RenderPixels, KeptMaskLayerFollowsBitesThatMoveComeAndGo) {
+    SceneObject* cake = sprite("Cake", "sprites/red.svg", {0, 0}, {4, 4});
+    cake->getComponent<engine::SpriteRenderer>()->maskInteraction = MaskInteraction::VisibleOutsideMask;
+    SceneObject* bite = mask("Bite", {-1, 0}, {0.8f, 0.8f});
+    draw();
+    draw();  // the same frame again, the layer as it was
+    EXPECT_TRUE(looksLike(at({-1, 0}), kBlack, "the bite"));
+
+    bite->setPosition({1, 1});
+    draw();
+    EXPECT_TRUE(looksLike(at({-1, 0}), kRed, "where the bite was"));
+    EXPECT_TRUE(looksLike(at({1, 1}), kBlack, "where it moved to"));
+
+    SceneObject* second = mask("Second", {-1, -1}, {0.8f, 0.8f});
+    draw();
+    EXPECT_TRUE(looksLike(at({-1, -1}), kBlack, "a new bite"));
+    EXPECT_TRUE(looksLike(at({1, 1}), kBlack, "the first still"));
+
+    second->getComponent<engine::SpriteMask>()->setEnabled(false);
+    draw();
+    EXPECT_TRUE(looksLike(at({-1, -1}), kRed, "a bite switched off"));
+    ASSERT_TRUE(device->readPixels(pixels, width, height));  // the frame drawn again after it was read
+    EXPECT_TRUE(looksLike(at({-1, -1}), kRed, "read again"));
+    EXPECT_TRUE(looksLike(at({1, 1}), kBlack, "read again, the first bite"));
+}
+
 TEST_F(RenderPixels, ATapLeavesABiteThroughTheCakeAndItsToppingAndEatingAgainMakesItWhole) {
     SceneObject* cake = sprite("Cake", "sprites/red.svg", {0, 0}, {2, 2});
     SceneObject* topping = sprite("Cherry", "sprites/green.svg", {0, 0}, {0.8f, 0.8f}, cake);
@@ -309,6 +337,41 @@ TEST_F(RenderPixels, LineIsAThickStripWithRoundEnds) {
     EXPECT_TRUE(looksLike(at({-2.15f, 0}), kWhite, "the round end"));
     EXPECT_TRUE(looksLike(at({0.17f, -0.17f}), kWhite, "the round join's outer side"));
     EXPECT_TRUE(engine::Log::contains("point 3 is outside 0..2"));
+}
+
+// Both turns leave their outer corner round; a line's outline is kept between
+// frames, so one that grows, changes colour or width must show that at once.
+TEST_F(RenderPixels, LineJoinsAreRoundOnTheOuterSideAndALineShowsItsChanges) {
+    auto* line = engine.createObject("Cream")->addComponent<engine::LineRenderer>();
+    line->startWidth = line->endWidth = 0.6f;
+    // Right along, a left turn up, a right turn right, and back on itself.
+    line->setPositions({{-3, 0, 0}, {-1, 0, 0}, {-1, 2, 0}, {1, 2, 0}, {-0.5f, 2, 0}});
+    draw();
+    struct Probe {
+        Vec2 at;
+        Rgb want;
+        const char* what;
+    } probes[] = {
+        {{-0.8f, -0.2f}, kWhite, "left turn, outer side, inside the round"},
+        {{-0.7f, -0.3f}, kBlack, "left turn, outer side, beyond the round"},
+        {{-1.2f, 2.2f}, kWhite, "right turn, outer side, inside the round"},
+        {{-1.3f, 2.3f}, kBlack, "right turn, outer side, beyond the round"},
+        {{1.25f, 2}, kWhite, "turning back: the round end of the fold"},
+        {{1.4f, 2}, kBlack, "beyond the fold"},
+        {{-3.25f, 0}, kWhite, "the round start"},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(looksLike(at(p.at), p.want, p.what));
+
+    line->setPositionCount(6);
+    line->setPosition(5, {-0.5f, -2});
+    draw();
+    EXPECT_TRUE(looksLike(at({-0.5f, -1}), kWhite, "the point added since"));
+    line->color = {0, 1, 0, 1};
+    draw();
+    EXPECT_TRUE(looksLike(at({-2, 0}), kGreen, "the new colour"));
+    line->startWidth = line->endWidth = 1.2f;
+    draw();
+    EXPECT_TRUE(looksLike(at({-2, 0.5f}), kGreen, "the new width"));
 }
 
 /// A still particle system that makes big green dots at a world point, on Emit.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/render/render_device.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace engine {
@@ -39,8 +40,24 @@ public:
 
     static void bind(Binder<LineRenderer>& b);
 
+    /// The triangles the renderer last made of the line, with what they were
+    /// made from: kept while the points, widths, colour, joins and view stay
+    /// the same (a finished stroke of cream is not outlined anew every frame).
+    struct Mesh {
+        std::vector<Vec3> positions;
+        float startWidth = 0, endWidth = 0;
+        Color color{0, 0, 0, 0};
+        bool roundJoins = false;
+        Affine2D toOutput{0, 0, 0, 0, 0, 0};
+        float pixelsPerUnit = 0;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+    };
+    Mesh& drawnMesh() const { return mesh_; }
+
 private:
     std::vector<Vec3> positions_;
+    mutable Mesh mesh_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "platform/core/component.h"
@@ -279,9 +280,44 @@ void RenderSystem::drawWorld(const View& v) {
     }
 }
 
+namespace {
+
+bool sameTransform(const Affine2D& x, const Affine2D& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+bool meshIsFor(const LineRenderer::Mesh& mesh, const LineRenderer& line, const Affine2D& toOutput, float pixelsPerUnit) {
+    const std::vector<Vec3>& pts = line.positions();
+    return mesh.startWidth == line.startWidth && mesh.endWidth == line.endWidth && mesh.color == line.color &&
+           mesh.roundJoins == line.roundJoins && mesh.pixelsPerUnit == pixelsPerUnit &&
+           sameTransform(mesh.toOutput, toOutput) && mesh.positions.size() == pts.size() &&
+           std::memcmp(mesh.positions.data(), pts.data(), pts.size() * sizeof(Vec3)) == 0;
+}
+
+/// Sides of a polygon standing in for a circle of radius r output pixels.
+int roundSteps(float r) { return std::clamp(static_cast<int>(r), 8, 32); }
+
+}  // namespace
+
 void RenderSystem::drawLine(const View& v, const LineRenderer& line) {
     const std::vector<Vec3>& pts = line.positions();
     if (pts.empty()) return;
+    LineRenderer::Mesh& mesh = line.drawnMesh();
+    if (!meshIsFor(mesh, line, v.worldToOutput, v.pixelsPerUnit)) {
+        outlineLine(v, line, mesh);
+        mesh.positions = pts;
+        mesh.startWidth = line.startWidth;
+        mesh.endWidth = line.endWidth;
+        mesh.color = line.color;
+        mesh.roundJoins = line.roundJoins;
+        mesh.toOutput = v.worldToOutput;
+        mesh.pixelsPerUnit = v.pixelsPerUnit;
+    }
+    device_->draw(Picture{}, mesh.vertices, mesh.indices, Blend::Normal);
+}
+
+void RenderSystem::outlineLine(const View& v, const LineRenderer& line, LineRenderer::Mesh& mesh) {
+    const std::vector<Vec3>& pts = line.positions();
     std::vector<Vec2>& p = linePoints_;
     std::vector<float>& w = lineWidths_;
     p.clear();
@@ -294,36 +330,64 @@ void RenderSystem::drawLine(const View& v, const LineRenderer& line) {
     }
     for (float& x : w) x = lerp(line.startWidth, line.endWidth, total > 0 ? x / total : 0.0f) * v.pixelsPerUnit;
 
-    vertices_.clear();
-    indices_.clear();
+    std::vector<Vertex>& vs = mesh.vertices;
+    std::vector<int>& is = mesh.indices;
+    vs.clear();
+    is.clear();
     auto vertex = [&](Vec2 at) {
-        vertices_.push_back({at, line.color, {0, 0}});
-        return static_cast<int>(vertices_.size()) - 1;
+        vs.push_back({at, line.color, {0, 0}});
+        return static_cast<int>(vs.size()) - 1;
     };
+    // A fan round `centre` of radius r from direction `from`, turning by `sweep` radians.
+    auto arc = [&](Vec2 centre, float r, Vec2 from, float sweep) {
+        const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) * roundSteps(r) / (2 * kPi) - 1e-4f)));
+        const int c = vertex(centre);
+        const int first = static_cast<int>(vs.size());
+        for (int k = 0; k <= steps; ++k) {
+            const float t = sweep * static_cast<float>(k) / static_cast<float>(steps);
+            const float cs = std::cos(t), sn = std::sin(t);
+            vertex(centre + Vec2{from.x * cs - from.y * sn, from.x * sn + from.y * cs} * r);
+        }
+        for (int k = 0; k < steps; ++k) is.insert(is.end(), {c, first + k, first + k + 1});
+    };
+
+    // Each segment a strip; a point repeated adds nothing.
+    Vec2 lastDir{0, 0};
+    size_t firstPoint = 0, lastPoint = 0;
+    bool any = false;
     for (size_t i = 0; i + 1 < p.size(); ++i) {
         const Vec2 d = p[i + 1] - p[i];
         const float len = lengthOf(d);
         if (len <= 0) continue;
-        const Vec2 n{-d.y / len, d.x / len};
+        const Vec2 dir = d * (1.0f / len);
+        const Vec2 n{-dir.y, dir.x};
         const int a = vertex(p[i] + n * (w[i] * 0.5f)), b = vertex(p[i] - n * (w[i] * 0.5f));
         const int c = vertex(p[i + 1] - n * (w[i + 1] * 0.5f)), e = vertex(p[i + 1] + n * (w[i + 1] * 0.5f));
-        indices_.insert(indices_.end(), {a, b, c, a, c, e});
+        is.insert(is.end(), {a, b, c, a, c, e});
+        // Where the line turns, the strips leave a wedge open on the outer side:
+        // filled with the arc between them, so the stroke is round there, as
+        // if every point were a disc.
+        if (any && line.roundJoins && w[i] * 0.5f >= 0.75f) {
+            const float cross = lastDir.x * dir.y - lastDir.y * dir.x, dot = lastDir.x * dir.x + lastDir.y * dir.y;
+            const float turn = std::atan2(cross, dot);
+            if (turn != 0) {
+                const Vec2 outer = turn > 0 ? Vec2{lastDir.y, -lastDir.x} : Vec2{-lastDir.y, lastDir.x};
+                arc(p[i], w[i] * 0.5f, outer, turn);
+            }
+        }
+        if (!any) firstPoint = i;
+        any = true;
+        lastDir = dir;
+        lastPoint = i + 1;
     }
     if (line.roundJoins) {
-        for (size_t i = 0; i < p.size(); ++i) {
+        // Round ends (a line of one place, a dot).
+        for (size_t i : {firstPoint, lastPoint}) {
             const float r = w[i] * 0.5f;
-            if (r < 0.75f) continue;
-            const int steps = std::clamp(static_cast<int>(r), 8, 32);
-            const int centre = vertex(p[i]);
-            const int first = static_cast<int>(vertices_.size());
-            for (int k = 0; k < steps; ++k) {
-                const float t = 2 * kPi * static_cast<float>(k) / static_cast<float>(steps);
-                vertex(p[i] + Vec2{std::cos(t), std::sin(t)} * r);
-            }
-            for (int k = 0; k < steps; ++k) indices_.insert(indices_.end(), {centre, first + k, first + (k + 1) % steps});
+            if (r >= 0.75f) arc(p[i], r, {1, 0}, 2 * kPi);
+            if (!any) break;
         }
     }
-    device_->draw(Picture{}, vertices_, indices_, Blend::Normal);
 }
 
 void RenderSystem::drawParticles(const View& v, const ParticleSystem& ps) {

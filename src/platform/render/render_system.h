@@ -17,13 +17,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/draw_order.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/render_device.h"
 
 namespace engine {
 
 class SpriteRenderer;
 class SpriteMask;
-class LineRenderer;
 class ParticleSystem;
 class Canvas;
 struct WorldDrawItem;
@@ -64,6 +64,7 @@ private:
     void drawSprite(const View& view, const SpriteRenderer& s, Blend blend);
     void drawMask(const View& view, const SpriteMask& m);
     void drawLine(const View& view, const LineRenderer& l);
+    void outlineLine(const View& view, const LineRenderer& l, LineRenderer::Mesh& mesh);
     void drawParticles(const View& view, const ParticleSystem& p);
     void drawCanvas(const View& view, Canvas& canvas);
     void drawElement(const View& view, Canvas& canvas, SceneObject& o, const Affine2D& press);
