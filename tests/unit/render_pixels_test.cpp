@@ -178,11 +178,13 @@ TEST_F(RenderPixels, SeveralBitesCutOneLayerOfSeveralSprites) {
     EXPECT_TRUE(looksLike(at({1, -0.6f}), kGreen, "right sprite outside the bites"));
 }
 
-// The mask layer is kept from frame to frame: a bite that moves, a new one and
-// one switched off must show at once, not the layer of an earlier frame.
-TEST_F(RenderPixels, KeptMaskLayerFollowsBitesThatMoveComeAndGo) {
+// The masked layers are kept from frame to frame: a bite that moves, a new one,
+// one switched off and a change to the bitten sprite must show at once, not the
+// layers of an earlier frame.
+TEST_F(RenderPixels, KeptMaskLayersFollowBitesThatMoveComeAndGoAndTheSpriteTheyBite) {
     SceneObject* cake = sprite("Cake", "sprites/red.svg", {0, 0}, {4, 4});
     cake->getComponent<engine::SpriteRenderer>()->maskInteraction = MaskInteraction::VisibleOutsideMask;
+    sprite("Above", "sprites/green.svg", {0, 4.5f}, {4, 4});  // the cake's next picture, made already
     SceneObject* bite = mask("Bite", {-1, 0}, {0.8f, 0.8f});
     draw();
     draw();  // the same frame again, the layer as it was
@@ -198,11 +200,16 @@ TEST_F(RenderPixels, KeptMaskLayerFollowsBitesThatMoveComeAndGo) {
     EXPECT_TRUE(looksLike(at({-1, -1}), kBlack, "a new bite"));
     EXPECT_TRUE(looksLike(at({1, 1}), kBlack, "the first still"));
 
+    cake->getComponent<engine::SpriteRenderer>()->sprite.path = "sprites/green.svg";  // the bitten sprite changes, not the bites
+    draw();
+    EXPECT_TRUE(looksLike(at({0, 0}), kGreen, "the cake's new picture"));
+    EXPECT_TRUE(looksLike(at({1, 1}), kBlack, "under the same bites"));
+
     second->getComponent<engine::SpriteMask>()->setEnabled(false);
     draw();
-    EXPECT_TRUE(looksLike(at({-1, -1}), kRed, "a bite switched off"));
+    EXPECT_TRUE(looksLike(at({-1, -1}), kGreen, "a bite switched off"));
     ASSERT_TRUE(device->readPixels(pixels, width, height));  // the frame drawn again after it was read
-    EXPECT_TRUE(looksLike(at({-1, -1}), kRed, "read again"));
+    EXPECT_TRUE(looksLike(at({-1, -1}), kGreen, "read again"));
     EXPECT_TRUE(looksLike(at({1, 1}), kBlack, "read again, the first bite"));
 }
 

@@ -360,7 +360,7 @@ SDL_Texture* SdlRenderDevice::layerTexture(Layer layer) {
             }
         layerW_ = w;
         layerH_ = h;
-        maskHeld_.valid = false;
+        maskHeld_.valid = contentHeld_.valid = false;
     }
     SDL_Texture*& t = layer == Layer::Content ? content_ : mask_;
     if (!t) {
@@ -506,17 +506,17 @@ std::optional<size_t> SdlRenderDevice::coveringDraw() const {
     return 2;
 }
 
-bool SdlRenderDevice::maskLayerHolds(size_t first, size_t end) const {
-    if (!maskHeld_.valid || !mask_ || maskHeld_.draws.size() != end - first) return false;
+bool SdlRenderDevice::holds(const HeldDraws& held, size_t first, size_t end) const {
+    if (!held.valid || held.texturesFreed != texturesFreed_ || held.draws.size() != end - first) return false;
     size_t vertex = 0, index = 0;
     for (size_t i = first; i < end; ++i) {
         const Command& c = lastCommands_[i];
-        const Command& h = maskHeld_.draws[i - first];
+        const Command& h = held.draws[i - first];
         if (c.texture != h.texture || c.blend != h.blend || c.vertices != h.vertices || c.indices != h.indices) return false;
-        if (std::memcmp(lastVertices_.data() + c.firstVertex, maskHeld_.vertices.data() + vertex,
+        if (std::memcmp(lastVertices_.data() + c.firstVertex, held.vertices.data() + vertex,
                         c.vertices * sizeof(SDL_Vertex)) != 0 ||
             !std::equal(lastIndices_.begin() + c.firstIndex, lastIndices_.begin() + c.firstIndex + c.indices,
-                        maskHeld_.indices.begin() + static_cast<std::ptrdiff_t>(index)))
+                        held.indices.begin() + static_cast<std::ptrdiff_t>(index)))
             return false;
         vertex += c.vertices;
         index += c.indices;
@@ -524,18 +524,18 @@ bool SdlRenderDevice::maskLayerHolds(size_t first, size_t end) const {
     return true;
 }
 
-void SdlRenderDevice::holdMaskLayer(size_t first, size_t end) {
-    maskHeld_.valid = true;
-    maskHeld_.texturesFreed = texturesFreed_;
-    maskHeld_.draws.assign(lastCommands_.begin() + static_cast<std::ptrdiff_t>(first),
-                           lastCommands_.begin() + static_cast<std::ptrdiff_t>(end));
-    maskHeld_.vertices.clear();
-    maskHeld_.indices.clear();
-    for (const Command& c : maskHeld_.draws) {
-        maskHeld_.vertices.insert(maskHeld_.vertices.end(), lastVertices_.begin() + c.firstVertex,
-                                  lastVertices_.begin() + c.firstVertex + c.vertices);
-        maskHeld_.indices.insert(maskHeld_.indices.end(), lastIndices_.begin() + c.firstIndex,
-                                 lastIndices_.begin() + c.firstIndex + c.indices);
+void SdlRenderDevice::hold(HeldDraws& held, size_t first, size_t end) {
+    held.valid = true;
+    held.texturesFreed = texturesFreed_;
+    held.draws.assign(lastCommands_.begin() + static_cast<std::ptrdiff_t>(first),
+                      lastCommands_.begin() + static_cast<std::ptrdiff_t>(end));
+    held.vertices.clear();
+    held.indices.clear();
+    for (const Command& c : held.draws) {
+        held.vertices.insert(held.vertices.end(), lastVertices_.begin() + c.firstVertex,
+                             lastVertices_.begin() + c.firstVertex + c.vertices);
+        held.indices.insert(held.indices.end(), lastIndices_.begin() + c.firstIndex,
+                            lastIndices_.begin() + c.firstIndex + c.indices);
     }
 }
 
@@ -556,27 +556,47 @@ SDL_Rect SdlRenderDevice::boundsOfDraws(size_t first) const {
 }
 
 void SdlRenderDevice::replay() {
-    // A texture freed since may be the one a mask was drawn with (its address reused).
-    if (texturesFreed_ != maskHeld_.texturesFreed) maskHeld_.valid = false;
     // A full-screen opaque background hides the clear, and need not blend.
     const std::optional<size_t> cover = coveringDraw();
     for (size_t i = 0; i < lastCommands_.size(); ++i) {
-        if (lastCommands_[i].kind == Command::Kind::Target && lastCommands_[i].layer == Layer::Content)
-        {
-            layerTexture(Layer::Content);  // the layers' size, for the bounds
-            contentBounds_ = boundsOfDraws(i + 1);
-        }
-        if (lastCommands_[i].kind == Command::Kind::Target && lastCommands_[i].layer == Layer::Mask) {
-            // The mask layer is kept from frame to frame: drawn again only when its masks change.
+        if (lastCommands_[i].kind == Command::Kind::Target && lastCommands_[i].layer != Layer::Screen) {
+            // The layers are kept from frame to frame: the mask layer is drawn
+            // again only when its masks change; the masked layer only when its
+            // draws or the masks change.
+            const bool mask = lastCommands_[i].layer == Layer::Mask;
             size_t end = i + 1;
             while (end < lastCommands_.size() && lastCommands_[end].kind == Command::Kind::Draw) ++end;
-            if (maskLayerHolds(i + 1, end)) {
-                i = end - 1;
+            layerTexture(lastCommands_[i].layer);  // the layers' size, for the bounds
+            if (!mask) contentBounds_ = boundsOfDraws(i + 1);
+            // The masked layer as it was after its masking, when that follows its draws.
+            const bool masking = !mask && end < lastCommands_.size() &&
+                                 lastCommands_[end].kind == Command::Kind::DrawLayer &&
+                                 lastCommands_[end].layer == Layer::Mask;
+            HeldDraws& held = mask ? maskHeld_ : contentHeld_;
+            const bool same = mask ? holds(held, i + 1, end)
+                                   : masking && holds(held, i + 1, end) && contentMaskedBy_ == maskDrawings_ &&
+                                         contentMaskBlend_ == lastCommands_[end].blend;
+            if (same && (mask ? mask_ : content_)) {
+                target_ = lastCommands_[i].layer;
+                SDL_SetRenderTarget(renderer_, mask ? mask_ : content_);
+                i = mask ? end - 1 : end;
                 continue;
             }
-            execute(lastCommands_[i], lastVertices_, lastIndices_);
-            for (size_t k = i + 1; k < end; ++k) execute(lastCommands_[k], lastVertices_, lastIndices_);
-            if (mask_) holdMaskLayer(i + 1, end);
+            for (size_t k = i; k < end; ++k) execute(lastCommands_[k], lastVertices_, lastIndices_);
+            if (mask) {
+                ++maskDrawings_;
+                if (mask_) hold(held, i + 1, end);
+                else held.valid = false;
+            } else if (masking && content_ && mask_) {
+                execute(lastCommands_[end], lastVertices_, lastIndices_);
+                hold(held, i + 1, end);
+                contentMaskedBy_ = maskDrawings_;
+                contentMaskBlend_ = lastCommands_[end].blend;
+                i = end;
+                continue;
+            } else {
+                held.valid = false;
+            }
             i = end - 1;
             continue;
         }

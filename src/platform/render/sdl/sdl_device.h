@@ -127,9 +127,18 @@ private:
     };
     void execute(const Command& c, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
     void replay();
-    /// Whether the mask layer already holds the draws lastCommands_[first, end).
-    bool maskLayerHolds(size_t first, size_t end) const;
-    void holdMaskLayer(size_t first, size_t end);
+    /// What a kept layer was last drawn with (its draws, their vertices and
+    /// indices); invalid once its texture or a texture it was drawn with may be gone.
+    struct HeldDraws {
+        bool valid = false;
+        uint64_t texturesFreed = 0;  // texturesFreed_ when drawn
+        std::vector<Command> draws;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    /// Whether a layer drawn as `held` holds the draws lastCommands_[first, end).
+    bool holds(const HeldDraws& held, size_t first, size_t end) const;
+    void hold(HeldDraws& held, size_t first, size_t end);
     /// The output pixels the draws from lastCommands_[first] on (up to the next
     /// command that is not a draw) may touch, within the layers; empty: {0,0,0,0}.
     SDL_Rect boundsOfDraws(size_t first) const;
@@ -159,15 +168,10 @@ private:
     Layer target_ = Layer::Screen;  // while replaying
     SDL_Rect contentBounds_{0, 0, 0, 0};  // what the content layer was drawn into, since last targeted
     uint64_t texturesFreed_ = 0;  // sprite, picture and text textures destroyed so far
-    // What the mask layer was last drawn with (its draws, their vertices and
-    // indices); invalid once its texture or a texture it was drawn with may be gone.
-    struct HeldMasks {
-        bool valid = false;
-        uint64_t texturesFreed = 0;  // texturesFreed_ when drawn
-        std::vector<Command> draws;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-    } maskHeld_;
+    HeldDraws maskHeld_, contentHeld_;
+    uint64_t maskDrawings_ = 0;    // times the mask layer was drawn
+    uint64_t contentMaskedBy_ = 0;  // the mask layer's drawing the content layer was masked with
+    Blend contentMaskBlend_ = Blend::Normal;
     std::vector<int> indices_, lastIndices_;
     bool changed_ = true;        // textures made or freed, or the picture lost, since the last frame drawn
     bool screenHolds_ = false;   // the back buffer holds the last frame drawn (not presented since)
