@@ -95,19 +95,26 @@ struct FinishScene {
         h.step();
     }
 
-    /// Frames drawn as the window draws them, each one in full: the scene
-    /// moves in play (particles, tweens), so no frame is skipped as unchanged.
-    void drawFrames(benchmark::State& state) {
+    /// A frame drawn as the window draws it, in full: the scene moves in play
+    /// (particles, tweens), so no frame is skipped as unchanged.
+    void drawFrame() {
         auto* device = static_cast<engine::sdl::SdlRenderDevice*>(renderer->device());
-        for (auto _ : state) {
-            renderer->draw();
-            device->invalidate();
-            if (device->finishFrame()) {
-                SDL_RenderPresent(video().video->renderer());
-                device->presented();
-            }
-            device->endFrame();
+        renderer->draw();
+        device->invalidate();
+        if (device->finishFrame()) {
+            SDL_RenderPresent(video().video->renderer());
+            device->presented();
         }
+        device->endFrame();
+    }
+    /// The frames of a scene that stays as it is; the first one (pictures made
+    /// at their sizes, the layers drawn) is timed on its own, as first_ms.
+    void drawFrames(benchmark::State& state) {
+        const uint64_t start = SDL_GetPerformanceCounter();
+        drawFrame();
+        state.counters["first_ms"] = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                     static_cast<double>(SDL_GetPerformanceFrequency());
+        for (auto _ : state) drawFrame();
     }
 };
 
