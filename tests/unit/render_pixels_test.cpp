@@ -211,6 +211,15 @@ TEST_F(RenderPixels, KeptMaskLayersFollowBitesThatMoveComeAndGoAndTheSpriteTheyB
     ASSERT_TRUE(device->readPixels(pixels, width, height));  // the frame drawn again after it was read
     EXPECT_TRUE(looksLike(at({-1, -1}), kGreen, "read again"));
     EXPECT_TRUE(looksLike(at({1, 1}), kBlack, "read again, the first bite"));
+
+    // A phone's GL context lost and remade: the layers are drawn anew, even for
+    // a frame that changes nothing.
+    device->targetsLost();
+    const int skipped = device->framesSkipped();
+    draw();
+    EXPECT_EQ(device->framesSkipped(), skipped) << "the frame after the loss is drawn";
+    EXPECT_TRUE(looksLike(at({1, 1}), kBlack, "the first bite, from layers drawn anew"));
+    EXPECT_TRUE(looksLike(at({0, 0}), kGreen, "the cake, from layers drawn anew"));
 }
 
 TEST_F(RenderPixels, ATapLeavesABiteThroughTheCakeAndItsToppingAndEatingAgainMakesItWhole) {

@@ -66,6 +66,12 @@ public:
     /// The picture on show was lost (the window was exposed or resized): the next
     /// frame is drawn whatever it holds.
     void invalidate() { changed_ = true; }
+    /// The renderer lost what its render targets held (a phone's GL context was
+    /// lost and remade): the kept offscreen layers are drawn anew, and the frame.
+    void targetsLost() {
+        maskHeld_.valid = contentHeld_.valid = false;
+        invalidate();
+    }
     /// The back buffer was presented: its content is gone.
     void presented();
     /// Frames finishFrame() found unchanged and did not draw.
