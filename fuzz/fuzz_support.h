@@ -68,4 +68,28 @@ private:
     std::filesystem::path path_;
 };
 
+/// The scratch folder of the scene targets: copies of the shared objects our
+/// scenes and tests include, and a scene written with up to four files it may
+/// include (as shared/fuzz1.json ... shared/fuzz4.json).
+class SceneScratch {
+public:
+    SceneScratch() {
+        namespace fs = std::filesystem;
+        for (const char* shared : {"/assets/scenes/shared", "/tests/scenes/include/shared"})
+            fs::copy(std::string(SPRINKLE_SOURCE_DIR) + shared, dir_.path() / "shared",
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    /// Writes the input's scene and its includes (NUL-separated); returns the scene's path.
+    std::string writeScene(const uint8_t* data, size_t size) const {
+        const auto files = parts(asText(data, size), 5);
+        const std::string scene = dir_.write("scene.json", files[0]);
+        for (size_t i = 1; i < 5; ++i)
+            dir_.write("shared/fuzz" + std::to_string(i) + ".json", i < files.size() ? files[i] : "{}");
+        return scene;
+    }
+
+private:
+    ScratchDir dir_;
+};
+
 }  // namespace fuzz
