@@ -5,6 +5,7 @@
 #include "drag/drag_clamp_rolling_pin.h"
 #include "drag/drag_clamp_sponge.h"
 #include "drag/line_drawing.h"
+#include "drag/raise_while_held.h"
 #include "platform/core/type_registry.h"
 
 namespace drag {
@@ -18,6 +19,7 @@ void registerDragTypes() {
     r.add<Drag_Clamp_Sponge>();
     r.add<DragDrop2D>();
     r.add<DrawLine>();
+    r.add<RaiseWhileHeld>();
     r.add<Drag_Clamp>();
     r.add<Drag_Clamp_RollingPin>();
 }

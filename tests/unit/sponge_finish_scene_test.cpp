@@ -74,6 +74,36 @@ TEST_F(SpongeFinishSceneTest, EachPassPipedAlongItsLayerEndsThereWithCreamOnIt) 
     EXPECT_FALSE(engine::Log::contains("", engine::LogLevel::Error));
 }
 
+TEST_F(SpongeFinishSceneTest, AHeldBagPassesOverItsBowlsFrontAndDropsBackInItOnRelease) {
+    engine::SceneObject* bowl = named("CreamBowl1");
+    auto bagArt = [&] { return bowl->child(2)->child(0)->getComponent<SpriteRenderer>()->sortingOrder; };
+    const int front = bowl->child(1)->getComponent<SpriteRenderer>()->sortingOrder;
+    ASSERT_LT(bagArt(), front) << "at rest the bag stands inside its bowl";
+    const engine::Vec2 at = *harness.pointOf("PipingBag1");
+    // A short press and a slip of the finger: held, it is over the front; let go, back inside.
+    for (int round = 0; round < 2; ++round) {
+        harness.press(at);
+        step(2);
+        EXPECT_GT(bagArt(), front);
+        harness.moveTo(at + engine::Vec2{0.1f, -0.8f});
+        step(2);
+        EXPECT_GT(bagArt(), front);
+        harness.release();
+        step(2);
+        EXPECT_LT(bagArt(), front);
+    }
+    // The pass ends while the bag is still held: it goes back into its bowl behind the front.
+    harness.press(at);
+    step(2);
+    manager->MaskingComplete();
+    step(2);
+    EXPECT_LT(bagArt(), front);
+    harness.release();
+    step();
+    EXPECT_LT(bagArt(), front);
+    EXPECT_FALSE(engine::Log::contains("", engine::LogLevel::Error));
+}
+
 TEST_F(SpongeFinishSceneTest, EveryToppingOfEveryGridDressesItsPlacesWithAPictureThatExists) {
     manager->MaskingComplete();
     stepSeconds(3.1f);

@@ -145,7 +145,9 @@ def bowl(n, flavour, surface, half):
         box(BAG_W * 0.85, BAG_H, offset=[0, BAG_ART]),
         {"type": "DragDrop2D", "line": f"line{n}", "lineParent": "lines", "startingPoint": f"nozzle{n}",
          "startWidth": CREAM_LINE_WIDTH, "endWidth": CREAM_LINE_WIDTH, "threshold": 0.04, "lineDrawArea": f"area{n}"},
-        {"type": "CompleteCheck", "nextObj": H, "nextEvent": "MaskingComplete", "completeCheckGO": f"points{n}"}], [
+        {"type": "CompleteCheck", "nextObj": H, "nextEvent": "MaskingComplete", "completeCheckGO": f"points{n}"},
+        # Out of its bowl the bag passes over the bowl's front (order 22).
+        {"type": "RaiseWhileHeld", "lift": 2}], [
         obj("BagArt", (0, BAG_ART), [sr(f"bag_{flavour}.svg", BAG_W, BAG_H, 21)]),
         obj("Nozzle", (0, NOZZLE), id=f"nozzle{n}")])
     return obj(f"CreamBowl{n}", (BOWL_WAIT_X, by), children=[
