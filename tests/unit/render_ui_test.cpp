@@ -7,6 +7,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
+#include "platform/render/screen_anchor.h"
 #include "platform/render/ui.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
@@ -154,6 +155,55 @@ TEST(CanvasScaler, MatchesWidthHeightOrBetweenOrFitsTheReference) {
         EXPECT_NEAR(engine::canvasScaleFactor(&scaler, s), c.expect, 1e-4f)
             << c.w << "x" << c.h << " mode " << static_cast<int>(c.mode) << " match " << c.match;
     }
+}
+
+// A corner button keeps its distance from the screen's own corner on a tall phone
+// and a tablet, stays put on the reference shape and along a centred axis, and
+// keeps taking the press where it is drawn.
+TEST_F(UiInput, AnAnchoredElementKeepsItsDistanceFromTheScreensEdge) {
+    canvas->getComponent<engine::CanvasScaler>()->screenMatchMode = engine::ScreenMatchMode::Expand;
+    SceneObject* home = engine.createObject("Home", canvas);
+    home->setLocalPosition({-285, 565, 0});
+    home->addComponent<engine::Image>()->size = {100, 100};
+    home->getComponent<engine::Image>()->raycastTarget = true;
+    auto* anchor = home->addComponent<engine::ScreenAnchor>();
+    anchor->anchor = {-1, 1};
+    struct Case {
+        int w, h;
+        Vec2 place;  // reference pixels from the canvas centre
+    };
+    // 1080 × 2400 at 1.5: 1600 reference pixels high, 160 more above; 1536 × 2048 at 1.6: 960 wide, 120 more at the left.
+    const Case cases[] = {{720, 1280, {-285, 565}}, {1080, 2400, {-285, 725}}, {1536, 2048, {-405, 565}}, {720, 1280, {-285, 565}}};
+    for (const Case& c : cases) {
+        engine.screen().width = c.w;
+        engine.screen().height = c.h;
+        step();
+        EXPECT_NEAR(home->localPosition().x, c.place.x, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(home->localPosition().y, c.place.y, 1e-3f) << c.w << "x" << c.h;
+        // Its distance from the screen's top-left corner, in screen pixels, is the reference one times the scale.
+        const float scale = engine::canvasScaleFactor(canvas->getComponent<engine::CanvasScaler>(), engine.screen());
+        const Vec2 centre{c.w * 0.5f + c.place.x * scale, c.h * 0.5f - c.place.y * scale};
+        EXPECT_NEAR(centre.x, 75 * scale, 1e-2f);
+        EXPECT_NEAR(centre.y, 75 * scale, 1e-2f);
+        EXPECT_EQ(engine::pickUi(engine, centre), home);
+    }
+    // A centred axis does not move, and the shift is symmetric on the other side.
+    const engine::CanvasScaler* scaler = canvas->getComponent<engine::CanvasScaler>();
+    engine::Screen tall;
+    tall.width = 1080;
+    tall.height = 2400;
+    EXPECT_EQ(engine::ScreenAnchor::shift({0, 0}, scaler, tall), (Vec2{0, 0}));
+    EXPECT_EQ(engine::ScreenAnchor::shift({1, -1}, scaler, tall), (Vec2{0, -160}));
+}
+
+TEST_F(UiInput, AnAnchorOutsideACanvasSaysSoAndLeavesItsObjectAlone) {
+    SceneObject* loose = engine.createObject("Loose");
+    loose->setLocalPosition({1, 2, 0});
+    loose->addComponent<engine::ScreenAnchor>()->anchor = {-1, 1};
+    engine.screen().height = 2400;
+    step(3);
+    EXPECT_EQ(loose->localPosition(), (engine::Vec3{1, 2, 0}));
+    EXPECT_EQ(engine::Log::count("ScreenAnchor on 'Loose': is not under a canvas"), 1);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ Run from the repository root:  python3 tools/scenes/bed_cake.py
 from lib import bed_art as bed
 from lib import kitchen_art as art
 from lib.clips import egg_clip, hint_bob, k, pulse, salt_clip, stir_clip
-from lib.objects import PX, Kit, action, anim, box, call, canvas, obj
+from lib.objects import PX, Kit, action, anim, box, call, canvas, obj, screen_anchor
 from lib.output import write_all
 
 SP = "sprites/bed/"
@@ -173,7 +173,7 @@ def dough_panel():
                         [obj("BeaterWhisks", (-30, -100), [img("whisks.svg", 80, 124)])])
     towel = ingredient("TeaTowel", "towel", wy, WAIT[0], "cloth.svg", 200, 78,
                        action("collision", "place", WAIT[0], (0, 120), 0, targets=["bowl"]))
-    skip = obj("SkipBtn", (285, 565), [img("skip_button.svg", 100, 100, raycast=True),
+    skip = obj("SkipBtn", (285, 565), [screen_anchor(1, 1), img("skip_button.svg", 100, 100, raycast=True),
                                       {"type": "Button", "onClick": [call("skip", "PlayTapSound"), call("seq", "Testing")]},
                                       tap_sound()], id="skip")
     objects = [hob, burner, bowl, stove_btn, yeast, sugar, jug, stir, eggs, salt, flour, oil, beater, towel, card, skip]
@@ -290,9 +290,7 @@ def scene():
 
     def hint(name, id, pos, rot=0):
         return kit.hint(name, id, pos, "bed_hint_bob.json", rot)
-    home = obj("HomeBtn", (-285, 565), [img("home_button.svg", 100, 100, raycast=True),
-                                       {"type": "Button", "onClick": [call("home", "PlayTapSound"), call("flow", "LoadHome")]},
-                                       tap_sound()], id="home")
+    home = kit.home_button((-285, 565))
     objects = [
         obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 5, "background": "#d6f5ea"}]),
         {"include": "shared/audio_manager.json"},

@@ -17,7 +17,7 @@ import math
 from lib import bed_finish_art as art
 from lib import kitchen_art
 from lib.clips import hint_bob, k, pulse
-from lib.objects import PX, Kit, anim, box, call, canvas, obj
+from lib.objects import PX, Kit, anim, box, call, canvas, obj, shared_img, text
 from lib.output import write_all
 
 SP = "sprites/bedfinish/"
@@ -40,9 +40,6 @@ def button(name, pos, sprite, w, h, op, arg=None, id=None, active=True, children
     return obj(name, pos, [img(sprite, w, h, raycast=True), {"type": "Button", "onClick": call(H, op, arg)}],
                children, id=id, active=active)
 
-
-def text(name, pos, words, size, colour="#b0487a", w=520, h=70):
-    return obj(name, pos, [{"type": "Text", "text": words, "fontSize": size, "color": colour, "size": [w, h]}])
 
 
 # ------------------------------------------------------------------ main panel
@@ -119,10 +116,6 @@ BED_Y = 0.6  # world: the mattress's middle
 def sr(sprite, w, h, order):
     return {"type": "SpriteRenderer", "sprite": SP + sprite, "size": [w, h], "sortingOrder": order}
 
-
-def shared_img(sprite, w, h, raycast=False):
-    """A picture the other scenes' interfaces share (sprites/ui/)."""
-    return {"type": "Image", "sprite": "sprites/ui/" + sprite, "size": [w, h], "raycastTarget": raycast}
 
 
 def bed():
@@ -232,11 +225,7 @@ def handler():
 
 
 def scene():
-    hud = canvas("HudCanvas", 20, [
-        obj("HomeBtn", (-268, 572), [shared_img("round_green.svg", 124, 124, raycast=True),
-                                     {"type": "Button", "onClick": call("flow", "LoadHome")}],
-            [obj("HomeIcon", (0, 6), [shared_img("icon_home.svg", 72, 72)])]),
-        obj("TitlePill", (64, 572), [img("pill.svg", 420, 96)], [text("Title", (0, 4), "Bed Cake", 44)])])
+    hud = kit.finishing_hud("Bed Cake")
     fader = canvas("FaderCanvas", 30, [obj("Fader", (0, 0), [{"type": "Image", "size": [1600, 2800],
                                                               "color": [1, 0.97, 0.99, 0], "raycastTarget": True}],
                                            id="fader", active=False)])

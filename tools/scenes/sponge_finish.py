@@ -20,7 +20,7 @@ from lib import bed_finish_art as ui_art
 from lib import finish_art as art
 from lib import kitchen_art
 from lib.clips import k
-from lib.objects import PX, Kit, box, call, canvas, obj
+from lib.objects import PX, Kit, box, call, canvas, obj, shared_img, text
 from lib.output import write_all
 
 SP = "sprites/spongefinish/"
@@ -68,13 +68,6 @@ def sr(sprite, w, h, order, mask=None, color=None):
     return c
 
 
-def shared_img(sprite, w, h, raycast=False):
-    """A picture the other scenes' interfaces share (sprites/ui/)."""
-    return {"type": "Image", "sprite": "sprites/ui/" + sprite, "size": [w, h], "raycastTarget": raycast}
-
-
-def text(name, pos, words, size, colour="#b0487a", w=520, h=70):
-    return obj(name, pos, [{"type": "Text", "text": words, "fontSize": size, "color": colour, "size": [w, h]}])
 
 
 def button(name, pos, sprite, w, h, op, arg=None, id=None, active=True, children=None, extra=()):
@@ -205,12 +198,7 @@ def hud():
     # The title drops in from above, once a run: the move helpers' one-time routine.
     drop = {"type": "iTweenMoveHelper", "toTransform": "MoveFrom", "EndPoint": [64, 820], "islocal": True,
             "playOnce": True, "time": 0.9, "EaseType": "easeOutBack"}
-    return canvas("HudCanvas", 20, [
-        obj("HomeBtn", (-268, 572), [shared_img("round_green.svg", 124, 124, raycast=True),
-                                     {"type": "Button", "onClick": call("flow", "LoadHome")}],
-            [obj("HomeIcon", (0, 6), [shared_img("icon_home.svg", 72, 72)])]),
-        obj("TitlePill", (64, 572), [img("pill.svg", 420, 96), drop], [text("Title", (0, 4), "Sponge Cake", 44)])],
-        id="hud")
+    return kit.finishing_hud("Sponge Cake", [drop], id="hud")
 
 
 COUNTER_DROP = 100  # reference pixels: the worktop lies lower here, under the plate

@@ -3,6 +3,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/screen_anchor.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/ui.h"
 
@@ -17,6 +18,7 @@ void registerRenderTypes() {
     r.add<LineRenderer>();
     r.add<Canvas>();
     r.add<CanvasScaler>();
+    r.add<ScreenAnchor>();
     r.add<Text>();
     r.add<Button>();
 }

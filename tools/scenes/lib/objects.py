@@ -57,6 +57,21 @@ def anim(clips, current=None, auto=False):
     return c
 
 
+def screen_anchor(x, y):
+    """Keeps an interface element at its distance from the screen's edge or corner
+    (x, y: -1 left/bottom, 0 centre, 1 right/top) on screens of other shapes."""
+    return {"type": "ScreenAnchor", "anchor": [x, y]}
+
+
+def shared_img(sprite, w, h, raycast=False):
+    """A picture the scenes' interfaces share (sprites/ui/)."""
+    return {"type": "Image", "sprite": "sprites/ui/" + sprite, "size": [w, h], "raycastTarget": raycast}
+
+
+def text(name, pos, words, size, colour="#b0487a", w=520, h=70):
+    return obj(name, pos, [{"type": "Text", "text": words, "fontSize": size, "color": colour, "size": [w, h]}])
+
+
 def canvas(name, order, kids, id=None):
     """A screen canvas scaled so that one local unit is one reference pixel. It
     fits the whole reference on the screen (Expand), as the main camera fits the
@@ -182,9 +197,20 @@ class Kit:
     def home_button(self, pos=(-285, 565), flow="flow", sound="Click", id="home"):
         """Back to the menu through the loading scene, with a tap sound. Needs the
         scene's LoadScene object (`flow`)."""
-        return obj("HomeBtn", pos, [self.img("home_button.svg", 100, 100, raycast=True),
+        return obj("HomeBtn", pos, [screen_anchor(-1, 1), self.img("home_button.svg", 100, 100, raycast=True),
                                     {"type": "Button", "onClick": [call(id, "PlayTapSound"), call(flow, "LoadHome")]},
                                     {"type": "TapSound", "sound": sound}], id=id)
+
+    def finishing_hud(self, title, title_comps=(), id=None):
+        """A finishing scene's top row: the home button and the title pill (this
+        scene's pill.svg). The row belongs to the scene's picture (it sits under
+        the bunting on every screen), so it is not moved to the screen's corner."""
+        return canvas("HudCanvas", 20, [
+            obj("HomeBtn", (-268, 572), [shared_img("round_green.svg", 124, 124, raycast=True),
+                                         {"type": "Button", "onClick": call("flow", "LoadHome")}],
+                [obj("HomeIcon", (0, 6), [shared_img("icon_home.svg", 72, 72)])]),
+            obj("TitlePill", (64, 572), [self.img("pill.svg", 420, 96), *title_comps],
+                [text("Title", (0, 4), title, 44)])], id=id)
 
     def hint(self, name, id, pos, bob, rot=0):
         """A pointing hand that bobs; the hint list shows one at a time."""

@@ -1,0 +1,44 @@
+#include "platform/render/screen_anchor.h"
+
+#include <algorithm>
+
+#include "platform/core/type_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/screen.h"
+#include "platform/render/ui.h"
+
+namespace engine {
+
+void ScreenAnchor::bind(Binder<ScreenAnchor>& b) {
+    b.name("ScreenAnchor");
+    b.field("anchor", &ScreenAnchor::anchor);
+}
+
+Vec2 ScreenAnchor::shift(Vec2 anchor, const CanvasScaler* scaler, const Screen& screen) {
+    const Vec2 reference = scaler ? scaler->referenceResolution
+                                  : Vec2{static_cast<float>(Screen::kReferenceWidth), static_cast<float>(Screen::kReferenceHeight)};
+    const float s = canvasScaleFactor(scaler, screen);
+    if (s <= 0) return {0, 0};
+    const Vec2 seen{static_cast<float>(screen.width) / s, static_cast<float>(screen.height) / s};
+    const Vec2 side{std::clamp(anchor.x, -1.0f, 1.0f), std::clamp(anchor.y, -1.0f, 1.0f)};
+    return {side.x * (seen.x - reference.x) * 0.5f, side.y * (seen.y - reference.y) * 0.5f};
+}
+
+void ScreenAnchor::awake() {
+    referencePlace_ = object().localPosition();
+    place();
+}
+
+void ScreenAnchor::place() {
+    const Canvas* canvas = canvasOf(object());
+    if (!canvas) {
+        logError("is not under a canvas: it stays where it is");
+        setEnabled(false);
+        return;
+    }
+    const Vec2 d = shift(anchor, canvas->object().getComponent<CanvasScaler>(), engine().screen());
+    const Vec3 want{referencePlace_.x + d.x, referencePlace_.y + d.y, referencePlace_.z};
+    if (!(object().localPosition() == want)) object().setLocalPosition(want);
+}
+
+}  // namespace engine
