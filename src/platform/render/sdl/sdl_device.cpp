@@ -460,26 +460,118 @@ void SdlRenderDevice::execute(const Command& c, const std::vector<SDL_Vertex>& v
     }
 }
 
+bool SdlRenderDevice::sameShape(const std::vector<Command>& a, const std::vector<Command>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Command& x = a[i];
+        const Command& y = b[i];
+        if (x.kind != y.kind || x.layer != y.layer || x.blend != y.blend) return false;
+        if (x.kind == Command::Kind::Clear && !(x.color == y.color)) return false;
+    }
+    return true;
+}
+
+bool SdlRenderDevice::drawnPieces() {
+    pieces_.clear();
+    for (const Command& c : lastCommands_) {
+        if (c.kind == Command::Kind::DrawLayer || (c.kind == Command::Kind::Target && c.layer != Layer::Screen))
+            return false;
+        if (c.kind != Command::Kind::Draw) continue;
+        pieces_.push_back({c.texture, std::span<const SDL_Vertex>(lastVertices_).subspan(c.firstVertex, c.vertices),
+                           std::span<const int>(lastIndices_).subspan(c.firstIndex, c.indices)});
+    }
+    return true;
+}
+
 bool SdlRenderDevice::finishFrame() {
     if (commands_.empty()) return false;
     const Vec2 out = outputSize();
+    const int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
     const bool same = !changed_ && out == lastOutput_ && commands_ == lastCommands_ && indices_ == lastIndices_ &&
                       vertices_.size() == lastVertices_.size() &&
                       std::memcmp(vertices_.data(), lastVertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) == 0;
+    const bool shape = !changed_ && out == lastOutput_ && sameShape(commands_, lastCommands_);
     std::swap(commands_, lastCommands_);
     std::swap(vertices_, lastVertices_);
     std::swap(indices_, lastIndices_);
     commands_.clear();
     vertices_.clear();
     indices_.clear();
-    if (same) {
+    // The same frame again: nothing to draw, unless a change let wait must be drawn now.
+    if (same && !damage_.lagging()) {
         ++framesSkipped_;
         return false;
     }
+    if (out != lastOutput_) backBuffer_.reset();
+    backBuffer_.beforeDrawing(renderer_, w, h);
+    if (shape && backBuffer_.kept() && damage_.known() && drawnPieces() &&
+        damage_.plan(pieces_, w, h, damageRects_)) {
+        screenHolds_ = !damage_.lagging();
+        if (damageRects_.empty()) {
+            ++framesSkipped_;
+            return false;
+        }
+        replayInside(damageRects_);
+        ++framesInPart_;
+        for (const SDL_Rect& r : damageRects_) partsDrawn_ += static_cast<double>(r.w) * r.h / (out.x * out.y);
+        return true;
+    }
     changed_ = false;
     lastOutput_ = out;
-    replay();
+    drawWhole();
+    backBuffer_.drawnWhole(renderer_, w, h);
     return true;
+}
+
+void SdlRenderDevice::drawWhole() {
+    replay();
+    if (drawnPieces()) damage_.drewAll(pieces_);
+    else damage_.forget();
+    screenHolds_ = true;
+}
+
+void SdlRenderDevice::replayInside(const std::vector<SDL_Rect>& rects) {
+    const std::optional<size_t> cover = coveringDraw();
+    // Each draw's bounds, to leave out of a rectangle what does not reach it.
+    drawBounds_.assign(lastCommands_.size(), SDL_Rect{0, 0, 0, 0});
+    for (size_t i = 0; i < lastCommands_.size(); ++i) {
+        const Command& c = lastCommands_[i];
+        if (c.kind != Command::Kind::Draw || c.vertices == 0) continue;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (uint32_t k = 0; k < c.vertices; ++k) {
+            const SDL_FPoint p = lastVertices_[c.firstVertex + k].position;
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        auto px = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+        const int left = px(std::floor(x0)) - 1, top = px(std::floor(y0)) - 1;
+        drawBounds_[i] = {left, top, px(std::ceil(x1)) + 1 - left, px(std::ceil(y1)) + 1 - top};
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    target_ = Layer::Screen;
+    for (const SDL_Rect& r : rects) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        for (size_t i = 0; i < lastCommands_.size(); ++i) {
+            const Command& c = lastCommands_[i];
+            if (c.kind == Command::Kind::Clear) {
+                if (cover) continue;
+                // A clear ignores the clip: the rectangle is filled instead.
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, channel(c.color.r), channel(c.color.g), channel(c.color.b),
+                                       channel(c.color.a));
+                SDL_RenderFillRect(renderer_, &r);
+                continue;
+            }
+            if (c.kind != Command::Kind::Draw || !SDL_HasIntersection(&drawBounds_[i], &r)) continue;
+            if (cover && i == *cover) {
+                SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+                SDL_RenderGeometry(renderer_, c.texture, lastVertices_.data() + c.firstVertex, static_cast<int>(c.vertices),
+                                   c.indices ? lastIndices_.data() + c.firstIndex : nullptr, static_cast<int>(c.indices));
+                continue;
+            }
+            execute(c, lastVertices_, lastIndices_);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 std::optional<size_t> SdlRenderDevice::coveringDraw() const {
@@ -616,11 +708,19 @@ void SdlRenderDevice::replay() {
     screenHolds_ = true;
 }
 
-void SdlRenderDevice::presented() { screenHolds_ = false; }
+void SdlRenderDevice::presented() {
+    backBuffer_.presented();
+    if (!backBuffer_.kept()) {
+        screenHolds_ = false;
+        damage_.forget();
+    }
+}
 
 bool SdlRenderDevice::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
-    // The frame asked for, drawn if it has not been, or drawn again after a present.
-    if (!finishFrame() && !screenHolds_) replay();
+    // The frame asked for, exactly: drawn if it has not been, or drawn whole
+    // again after a present or where changes were let wait.
+    finishFrame();
+    if (!screenHolds_) drawWhole();
     const Vec2 out = outputSize();
     width = static_cast<int>(out.x);
     height = static_cast<int>(out.y);

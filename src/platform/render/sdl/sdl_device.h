@@ -3,7 +3,9 @@
 // is prepared), text textures made with SDL2_ttf, the checker placeholder and the
 // soft dot, and the two offscreen layers of the mask pass with their custom blend
 // modes. A frame's draws are recorded and drawn at its end (finishFrame), so that
-// a frame identical to the last one is not drawn at all.
+// a frame identical to the last one is not drawn at all, and, where the window
+// keeps its picture between presents, only the parts of the window that changed
+// are drawn again (screen_damage.h).
 #pragma once
 
 #include <SDL_render.h>
@@ -17,7 +19,9 @@
 #include <vector>
 
 #include "platform/render/render_device.h"
+#include "platform/render/sdl/kept_back_buffer.h"
 #include "platform/render/sdl/raster_pool.h"
+#include "platform/render/sdl/screen_damage.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -60,22 +64,38 @@ public:
 
     /// Draws what was asked since the last call, unless it is exactly the frame
     /// drawn before (same pictures, same vertices, nothing made or freed between):
-    /// then the picture on show is still right. True when there is a new picture
+    /// then the picture on show is still right. Where the back buffer keeps its
+    /// picture, only the rectangles round what changed are drawn, and changes
+    /// within the damage tolerance may wait. True when there is a new picture
     /// to present.
     bool finishFrame();
     /// The picture on show was lost (the window was exposed or resized): the next
-    /// frame is drawn whatever it holds.
-    void invalidate() { changed_ = true; }
+    /// frame is drawn whole whatever it holds.
+    void invalidate() {
+        changed_ = true;
+        damage_.forget();
+    }
     /// The renderer lost what its render targets held (a phone's GL context was
-    /// lost and remade): the kept offscreen layers are drawn anew, and the frame.
+    /// lost and remade): the kept offscreen layers are drawn anew, and the frame;
+    /// whether the back buffer keeps its picture is found out again.
     void targetsLost() {
         maskHeld_.valid = contentHeld_.valid = false;
+        backBuffer_.reset();
         invalidate();
     }
-    /// The back buffer was presented: its content is gone.
+    /// The back buffer was presented.
     void presented();
-    /// Frames finishFrame() found unchanged and did not draw.
+    /// Frames finishFrame() found unchanged, or changed only within the
+    /// tolerance, and did not draw.
     int framesSkipped() const { return framesSkipped_; }
+    /// Frames finishFrame() drew only in part, and the share of the window
+    /// those parts covered, summed.
+    int framesDrawnInPart() const { return framesInPart_; }
+    double partsDrawn() const { return partsDrawn_; }
+    /// How far the picture on show may lag behind the frames asked for.
+    void setDamageTolerance(DamageTolerance t) { damage_.setTolerance(t); }
+    /// Whether the window's back buffer is known to keep its picture.
+    KeptBackBuffer::State backBufferKept() const { return backBuffer_.state(); }
 
     /// The output's pixels as RGBA bytes, row by row from the top; reads the screen.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
@@ -133,6 +153,15 @@ private:
     };
     void execute(const Command& c, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
     void replay();
+    /// Draws the last frame whole and notes it as what the back buffer holds.
+    void drawWhole();
+    /// Draws the last frame again only inside `rects` (no layers in it).
+    void replayInside(const std::vector<SDL_Rect>& rects);
+    /// Whether two recorded frames have the same commands but for their pictures
+    /// and vertices: then the second may be drawn over the first in part.
+    static bool sameShape(const std::vector<Command>& a, const std::vector<Command>& b);
+    /// The last frame's draws, for ScreenDamage; false when it draws through layers.
+    bool drawnPieces();
     /// What a kept layer was last drawn with (its draws, their vertices and
     /// indices); invalid once its texture or a texture it was drawn with may be gone.
     struct HeldDraws {
@@ -180,7 +209,13 @@ private:
     Blend contentMaskBlend_ = Blend::Normal;
     std::vector<int> indices_, lastIndices_;
     bool changed_ = true;        // textures made or freed, or the picture lost, since the last frame drawn
-    bool screenHolds_ = false;   // the back buffer holds the last frame drawn (not presented since)
+    bool screenHolds_ = false;   // the back buffer holds exactly the last frame asked for
+    ScreenDamage damage_;
+    KeptBackBuffer backBuffer_;
+    std::vector<DrawnPiece> pieces_;
+    std::vector<SDL_Rect> damageRects_, drawBounds_;
+    int framesInPart_ = 0;
+    double partsDrawn_ = 0;
     Vec2 lastOutput_{0, 0};
     int framesSkipped_ = 0;
     std::unique_ptr<RasterPool> pool_;
