@@ -1,0 +1,397 @@
+// Drawing only what changed: the rectangles ScreenDamage plans, and, offscreen,
+// that a frame drawn in part over the last one gives the pixels of the frame
+// drawn whole.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl/screen_damage.h"
+#include "platform/render/sdl/sdl_device.h"
+#include "platform/render/sdl/sdl_video.h"
+#include "platform/render/sprite_renderer.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::sdl::DrawnPiece;
+using engine::sdl::KeptBackBuffer;
+using engine::sdl::ScreenDamage;
+
+// ------------------------------------------------------------------ planning
+
+SDL_Vertex vertex(float x, float y, Uint8 alpha = 255) { return {{x, y}, {255, 255, 255, alpha}, {0, 0}}; }
+
+/// Quads of 10 × 10 pixels at the given corners, as one batch.
+struct Batch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    explicit Batch(std::initializer_list<Vec2> corners) {
+        for (Vec2 c : corners) {
+            const int base = static_cast<int>(vertices.size());
+            for (Vec2 d : {Vec2{0, 0}, Vec2{10, 0}, Vec2{10, 10}, Vec2{0, 10}}) vertices.push_back(vertex(c.x + d.x, c.y + d.y));
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    DrawnPiece piece(const void* texture = nullptr) const { return {texture, vertices, indices}; }
+};
+
+bool inside(const SDL_Rect& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+bool covers(const std::vector<SDL_Rect>& rs, Vec2 p) {
+    for (const SDL_Rect& r : rs)
+        if (inside(r, p)) return true;
+    return false;
+}
+
+TEST(ScreenDamagePlan, OnlyTheQuadsThatChangedAreDrawnAgainRoundWhereTheyWereAndAre) {
+    const int kTexture = 0;
+    struct Case {
+        const char* what;
+        Batch now;
+        const void* texture;
+        std::vector<Vec2> drawn, untouched;  // points that must be, and must not be, in a rectangle
+    };
+    const Batch before{{0, 0}, {100, 100}, {200, 200}};
+    const Case cases[] = {
+        {"nothing changed", Batch{{0, 0}, {100, 100}, {200, 200}}, nullptr, {}, {{5, 5}, {105, 105}, {205, 205}}},
+        {"one quad moved", Batch{{0, 0}, {140, 100}, {200, 200}}, nullptr, {{105, 105}, {145, 105}}, {{5, 5}, {205, 205}}},
+        {"the last quad left", Batch{{0, 0}, {100, 100}}, nullptr, {{205, 205}}, {{5, 5}, {105, 105}}},
+        {"a quad came", Batch{{0, 0}, {100, 100}, {200, 200}, {300, 10}}, nullptr, {{305, 15}}, {{5, 5}, {105, 105}}},
+        {"another picture", Batch{{0, 0}, {100, 100}, {200, 200}}, &kTexture, {{5, 5}, {105, 105}, {205, 205}}, {{305, 305}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenDamage damage;
+        damage.setTolerance({0, 0, 1, 0.9f});
+        const DrawnPiece was[] = {before.piece()};
+        damage.drewAll(was);
+        const DrawnPiece now[] = {c.now.piece(c.texture)};
+        std::vector<SDL_Rect> rects;
+        ASSERT_TRUE(damage.plan(now, 400, 400, rects));
+        for (Vec2 p : c.drawn) EXPECT_TRUE(covers(rects, p)) << p.x << ", " << p.y;
+        for (Vec2 p : c.untouched) EXPECT_FALSE(covers(rects, p)) << p.x << ", " << p.y;
+        ASSERT_TRUE(damage.plan(now, 400, 400, rects)) << "planned again";
+        EXPECT_TRUE(rects.empty()) << "what was planned is on show";
+    }
+}
+
+TEST(ScreenDamagePlan, AWholeRedrawIsAskedForWhenNothingIsKnownTheDrawsDifferOrMostOfTheWindowChanged) {
+    const Batch one{{0, 0}}, two{{0, 0}, {50, 50}}, moved{{300, 300}};
+    const Batch big{{0, 0}, {10, 0}, {20, 0}, {0, 10}, {10, 10}, {20, 10}};
+    ScreenDamage damage;
+    damage.setTolerance({0, 0, 1, 0.5f});
+    std::vector<SDL_Rect> rects;
+    const DrawnPiece first[] = {one.piece()};
+    EXPECT_FALSE(damage.plan(first, 400, 400, rects)) << "nothing drawn yet";
+    damage.drewAll(first);
+    const DrawnPiece twoDraws[] = {one.piece(), two.piece()};
+    EXPECT_FALSE(damage.plan(twoDraws, 400, 400, rects)) << "a draw more";
+    const DrawnPiece most[] = {big.piece()};
+    EXPECT_FALSE(damage.plan(most, 30, 20, rects)) << "the whole of a small window";
+    damage.forget();
+    EXPECT_FALSE(damage.plan(first, 400, 400, rects)) << "forgotten";
+    damage.drewAll(first);
+    const DrawnPiece far[] = {moved.piece()};
+    EXPECT_TRUE(damage.plan(far, 400, 400, rects));
+    EXPECT_EQ(rects.size(), 2u) << "where it was and where it is, apart";
+}
+
+TEST(ScreenDamagePlan, MotionUnderTheToleranceWaitsUntilItAddsUpOrForAFewFramesAtMost) {
+    ScreenDamage damage;
+    damage.setTolerance({1.0f, 4, 4, 0.9f});
+    const Batch at{{100, 100}};
+    const DrawnPiece was[] = {at.piece()};
+    damage.drewAll(was);
+    std::vector<SDL_Rect> rects;
+    auto planAt = [&](float x) {
+        Batch b{{x, 100}};
+        const DrawnPiece now[] = {b.piece()};
+        EXPECT_TRUE(damage.plan(now, 400, 400, rects));
+        return !rects.empty();
+    };
+    EXPECT_FALSE(planAt(100.4f)) << "under a pixel";
+    EXPECT_TRUE(damage.lagging());
+    EXPECT_FALSE(planAt(100.8f));
+    EXPECT_TRUE(planAt(101.2f)) << "a pixel from where it is on show";
+    EXPECT_FALSE(damage.lagging());
+    // Coming to rest a little away from where it is on show: drawn there after a few frames.
+    EXPECT_FALSE(planAt(101.5f));
+    EXPECT_FALSE(planAt(101.5f));
+    EXPECT_FALSE(planAt(101.5f));
+    EXPECT_TRUE(planAt(101.5f)) << "the fourth frame it waited";
+    EXPECT_FALSE(planAt(101.5f)) << "at rest, drawn";
+
+    // A colour a few steps away waits too; a larger step does not.
+    Batch faded{{101.5f, 100}};
+    for (SDL_Vertex& v : faded.vertices) v.color.a = 253;
+    const DrawnPiece slightly[] = {faded.piece()};
+    ASSERT_TRUE(damage.plan(slightly, 400, 400, rects));
+    EXPECT_TRUE(rects.empty());
+    for (SDL_Vertex& v : faded.vertices) v.color.a = 200;
+    const DrawnPiece clearly[] = {faded.piece()};
+    ASSERT_TRUE(damage.plan(clearly, 400, 400, rects));
+    EXPECT_FALSE(rects.empty());
+}
+
+TEST(ScreenDamagePlan, RectanglesCloseTogetherMergeAndOnesFarApartStaySo) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Rect> rects;
+        size_t left;
+    };
+    const Case cases[] = {
+        {"one inside another", {{0, 0, 100, 100}, {10, 10, 20, 20}}, 1},
+        {"the same place, shifted a little", {{0, 0, 100, 100}, {2, 3, 100, 100}}, 1},
+        {"side by side", {{0, 0, 100, 100}, {100, 0, 100, 100}}, 1},
+        {"far apart", {{0, 0, 100, 100}, {500, 500, 100, 100}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SDL_Rect> rects = c.rects;
+        engine::sdl::mergeRects(rects);
+        EXPECT_EQ(rects.size(), c.left);
+        for (const SDL_Rect& r : c.rects)
+            for (Vec2 p : {Vec2{static_cast<float>(r.x), static_cast<float>(r.y)},
+                           Vec2{static_cast<float>(r.x + r.w - 1), static_cast<float>(r.y + r.h - 1)}})
+                EXPECT_TRUE(covers(rects, p)) << "lost a corner " << p.x << ", " << p.y;
+    }
+    // A row of small ones between two far apart does not join those two.
+    std::vector<SDL_Rect> row{{0, 0, 200, 200}, {600, 600, 200, 200}, {200, 200, 20, 20}, {300, 300, 20, 20},
+                              {400, 400, 20, 20}, {500, 500, 20, 20}};
+    engine::sdl::mergeRects(row);
+    for (const SDL_Rect& r : row) EXPECT_FALSE(inside(r, {100, 100}) && inside(r, {700, 700}));
+}
+
+// ------------------------------------------------------------------ pixels
+
+// A 180 × 320 offscreen window, 32 pixels per world unit.
+class DamagePixels : public testsupport::EngineTest {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        assets_ = (fs::temp_directory_path() / ("sprinkle-damage-test-" + std::to_string(::getpid()))).string();
+        fs::create_directories(fs::path(assets_) / "sprites");
+        auto svg = [](const char* name, const std::string& body) {
+            std::ofstream(fs::path(assets_) / "sprites" / name)
+                << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)" << body << "</svg>";
+        };
+        svg("red.svg", R"(<circle cx="50" cy="50" r="45" fill="#ff2000"/>)");
+        svg("green.svg", R"(<rect x="10" y="10" width="80" height="80" rx="20" fill="#00e040"/>)");
+        svg("back.svg", R"(<rect width="100" height="100" fill="#3050f0"/><rect width="50" height="50" fill="#f0d020"/>)");
+        std::string error;
+        video_ = engine::sdl::Video::open({"damage test", 180, 320, false, true}, error).release();
+        ASSERT_NE(video_, nullptr) << error;
+    }
+    static void TearDownTestSuite() {
+        delete video_;
+        video_ = nullptr;
+        fs::remove_all(assets_);
+    }
+
+    void SetUp() override {
+        ASSERT_NE(video_, nullptr);
+        SDL_SetWindowSize(video_->window(), 180, 320);
+        engine.services().assetsDir = assets_;
+        engine.screen().width = 180;
+        engine.screen().height = 320;
+        device = std::make_shared<engine::sdl::SdlRenderDevice>(video_->renderer(), assets_);
+        device->setDamageTolerance({0, 0, 1, 0.9f});  // exact, unless a test says otherwise
+        renderer = &engine.ensureSystem<engine::RenderSystem>(engine::Phase::Draw);
+        renderer->setDevice(device);
+        SceneObject* cam = engine.createObject("Main Camera");
+        cam->setPosition({0, 0, -10});
+        cam->addComponent<engine::Camera>()->background = {0.1f, 0.1f, 0.1f, 1};
+    }
+    void TearDown() override { renderer->setDevice(nullptr); }
+
+    SceneObject* sprite(const char* name, const char* file, Vec3 at, Vec2 size) {
+        SceneObject* o = engine.createObject(name);
+        o->setPosition(at);
+        auto* s = o->addComponent<engine::SpriteRenderer>();
+        s->sprite.path = file;
+        s->size = size;
+        return o;
+    }
+    /// One frame as the window runs it; true when it was drawn (whole or in part).
+    bool frame() {
+        step();
+        renderer->draw();
+        const bool drawn = device->finishFrame();
+        if (drawn) {
+            SDL_RenderPresent(video_->renderer());
+            device->presented();
+        }
+        device->endFrame();
+        return drawn;
+    }
+    /// Frames with `mover` going to and fro until the device has found out
+    /// that the back buffer keeps its picture.
+    bool settle(SceneObject* mover) {
+        for (int i = 0; i < 12 && device->backBufferKept() == KeptBackBuffer::State::Unknown; ++i) {
+            mover->setLocalPosition({i % 2 ? 0.5f : -0.5f, 0, 0});
+            frame();
+        }
+        return device->backBufferKept() == KeptBackBuffer::State::Kept;
+    }
+    /// What the window holds now, read as it is.
+    std::vector<unsigned char> shown() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(video_->renderer(), &w, &h);
+        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+        SDL_SetRenderTarget(video_->renderer(), nullptr);
+        EXPECT_EQ(SDL_RenderReadPixels(video_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4), 0);
+        return px;
+    }
+    /// The current frame drawn whole, as a screenshot reads it.
+    std::vector<unsigned char> whole() {
+        renderer->draw();
+        device->invalidate();
+        std::vector<unsigned char> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device->readPixels(px, w, h));
+        return px;
+    }
+    /// A screenshot of the current frame.
+    std::vector<unsigned char> screenshot() {
+        renderer->draw();
+        std::vector<unsigned char> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device->readPixels(px, w, h));
+        return px;
+    }
+    static int largestDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        if (a.size() != b.size()) return 256;
+        int most = 0;
+        for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+        return most;
+    }
+
+    static inline engine::sdl::Video* video_ = nullptr;
+    static inline std::string assets_;
+    std::shared_ptr<engine::sdl::SdlRenderDevice> device;
+    engine::RenderSystem* renderer = nullptr;
+};
+
+TEST_F(DamagePixels, AFrameDrawnInPartOverTheLastIsTheFrameDrawnWhole) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& red, SceneObject& green)> change;
+        bool inPart;  // drawn in part (otherwise whole)
+    };
+    const Case cases[] = {
+        {"a sprite moves", [](SceneObject& r, SceneObject&) { r.setLocalPosition({0.37f, 0.21f, 0}); }, true},
+        {"a sprite turns and grows",
+         [](SceneObject& r, SceneObject&) {
+             r.setLocalRotation({0, 0, 20});
+             r.setLocalScale({1.2f, 1.2f, 1});
+         },
+         true},
+        {"a sprite fades", [](SceneObject&, SceneObject& g) { g.getComponent<engine::SpriteRenderer>()->color.a = 0.4f; }, true},
+        {"a sprite shows another picture",
+         [](SceneObject&, SceneObject& g) { g.getComponent<engine::SpriteRenderer>()->sprite.path = "sprites/red.svg"; }, true},
+        {"a sprite leaves the window", [](SceneObject& r, SceneObject&) { r.setLocalPosition({9, 0, 0}); }, true},
+        {"a sprite goes", [](SceneObject&, SceneObject& g) { g.setActive(false); }, false},
+    };
+    for (bool background : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (background ? ", over a background" : ", over the clear colour"));
+            for (SceneObject* o : engine.findAll("Back")) o->destroy();
+            for (SceneObject* o : engine.findAll("Red")) o->destroy();
+            for (SceneObject* o : engine.findAll("Green")) o->destroy();
+            step();
+            if (background) sprite("Back", "sprites/back.svg", {0, 0, 0}, {8, 12});
+            SceneObject* red = sprite("Red", "sprites/red.svg", {0, 0, 0}, {2, 2});
+            SceneObject* green = sprite("Green", "sprites/green.svg", {0.8f, 1.2f, 0}, {1.5f, 1.5f});
+            ASSERT_TRUE(settle(red)) << "the offscreen back buffer keeps its picture";
+            red->setLocalPosition({0, 0, 0});
+            frame();
+            const int before = device->framesDrawnInPart();
+            c.change(*red, *green);
+            ASSERT_TRUE(frame());
+            EXPECT_EQ(device->framesDrawnInPart() - before, c.inPart ? 1 : 0);
+            const std::vector<unsigned char> inPart = shown();
+            EXPECT_LE(largestDifference(inPart, whole()), 1);
+        }
+    }
+}
+
+TEST_F(DamagePixels, AResizeOrALostRendererDrawsWholeAndFindsOutAgain) {
+    SceneObject* red = sprite("Red", "sprites/red.svg", {0, 0, 0}, {2, 2});
+    ASSERT_TRUE(settle(red));
+    struct Case {
+        const char* what;
+        std::function<void()> lose;
+        bool foundOutAgain;
+    };
+    const Case cases[] = {
+        {"the renderer lost its targets", [&] { device->targetsLost(); }, true},
+        {"the window was exposed", [&] { device->invalidate(); }, false},
+        {"the window is resized",
+         [&] {
+             // As the window sees it: the new size among its events.
+             SDL_SetWindowSize(video_->window(), 200, 300);
+             SDL_PumpEvents();
+             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+             engine.screen().width = 200;
+             engine.screen().height = 300;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(settle(red));
+        const int before = device->framesDrawnInPart();
+        c.lose();
+        red->setLocalPosition({0.3f, 0.2f, 0});
+        ASSERT_TRUE(frame());
+        EXPECT_EQ(device->framesDrawnInPart(), before) << "drawn whole";
+        EXPECT_EQ(device->backBufferKept() == KeptBackBuffer::State::Unknown, c.foundOutAgain);
+        // The offscreen driver's surface does not follow the window's new size
+        // at once, so its pixels are not compared.
+        if (std::string(c.what) != "the window is resized") {
+            const std::vector<unsigned char> drawn = shown();
+            EXPECT_LE(largestDifference(drawn, whole()), 1);
+        }
+    }
+}
+
+TEST_F(DamagePixels, WithTheDefaultToleranceASmallMoveWaitsButAScreenshotIsTheFrameAskedFor) {
+    device->setDamageTolerance({});
+    SceneObject* red = sprite("Red", "sprites/red.svg", {0, 0, 0}, {2, 2});
+    ASSERT_TRUE(settle(red));
+    red->setLocalPosition({0, 0, 0});
+    frame();
+    const std::vector<unsigned char> before = shown();
+    red->setLocalPosition({0.3f / 32, 0, 0});  // 0.3 pixels
+    EXPECT_FALSE(frame()) << "under a pixel: not drawn";
+    EXPECT_EQ(largestDifference(shown(), before), 0) << "the window still shows the frame before";
+    // A screenshot now is the frame asked for, exactly.
+    const std::vector<unsigned char> exact = screenshot();
+    EXPECT_GT(largestDifference(exact, before), 0);
+    EXPECT_LE(largestDifference(exact, whole()), 1);
+
+    red->setLocalPosition({2.0f / 32, 0, 0});
+    EXPECT_TRUE(frame()) << "two pixels: drawn at once";
+    EXPECT_LE(largestDifference(shown(), whole()), 1);
+    // Coming to rest under a pixel from what is on show: drawn there within the frames it may wait.
+    red->setLocalPosition({2.5f / 32, 0, 0});
+    int drawnAfter = 0;
+    for (int i = 1; i <= engine::sdl::DamageTolerance{}.frames && !drawnAfter; ++i)
+        if (frame()) drawnAfter = i;
+    EXPECT_GT(drawnAfter, 1);
+    const std::vector<unsigned char> rested = shown();
+    EXPECT_LE(largestDifference(rested, whole()), 1);
+}
+
+}  // namespace
