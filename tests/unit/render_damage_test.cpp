@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "audio/audio_manager.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
@@ -392,6 +393,39 @@ TEST_F(DamagePixels, WithTheDefaultToleranceASmallMoveWaitsButAScreenshotIsTheFr
     EXPECT_GT(drawnAfter, 1);
     const std::vector<unsigned char> rested = shown();
     EXPECT_LE(largestDifference(rested, whole()), 1);
+}
+
+TEST_F(DamagePixels, TheMenuDrawnInPartForSecondsShowsItsFrameWithinTheTolerance) {
+    // The real menu: a bobbing title and cupcake, twinkling stars, sparks, a pulsing button.
+    const std::string assets = std::string(SPRINKLE_SOURCE_DIR) + "/assets";
+    renderer->setDevice(nullptr);
+    device = std::make_shared<engine::sdl::SdlRenderDevice>(video_->renderer(), assets);
+    renderer->setDevice(device);
+    engine.services().assetsDir = assets;
+    engine.find("Main Camera")->destroy();
+    audio::AudioManager::instance = {};
+    engine.loadSceneNow(assets + "/scenes/home.json");
+    struct Case {
+        const char* what;
+        engine::sdl::DamageTolerance tolerance;
+        double differing;  // share of the picture's channels that may differ by more than a few steps
+    };
+    const Case cases[] = {{"exact", {0, 0, 1, 0.6f}, 0}, {"the default tolerance", {}, 0.03}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device->setDamageTolerance(c.tolerance);
+        const int before = device->framesDrawnInPart();
+        for (int i = 0; i < 150; ++i) frame();
+        EXPECT_GT(device->framesDrawnInPart() - before, 60) << "most frames drawn in part";
+        const std::vector<unsigned char> inPart = shown();
+        const std::vector<unsigned char> all = whole();
+        ASSERT_EQ(inPart.size(), all.size());
+        size_t off = 0;
+        for (size_t i = 0; i < all.size(); ++i) off += std::abs(inPart[i] - all[i]) > 8;
+        EXPECT_LE(static_cast<double>(off) / static_cast<double>(all.size()), c.differing) << off << " channels differ";
+        if (c.differing == 0) EXPECT_LE(largestDifference(inPart, all), 1);
+    }
+    audio::AudioManager::instance = {};
 }
 
 }  // namespace
