@@ -14,7 +14,8 @@
 // mallocs      malloc, calloc and realloc calls of the main thread
 // present_mallocs  of those, the ones made inside SDL_RenderPresent (the GL driver's)
 // draws        SDL_RenderGeometry, SDL_RenderCopy and SDL_RenderFillRect calls
-// pixels       the output pixels those calls cover, summed (overdraw counts)
+// pixels       the output pixels those calls cover within the clip rectangle,
+//              summed (overdraw counts)
 //
 // and to $SPRINKLE_PROBE_OUT.textures the sizes of the textures made from
 // surfaces before the first present, "WxH" a line: the pictures of the first frame.
@@ -127,13 +128,6 @@ static void outputSize(void *r, int &w, int &h) {
     next_SDL_GetRendererOutputSize(r, &w, &h);
 }
 
-// The whole output, for copies and fills without a rectangle.
-static double outputPixels(void *r) {
-    int w = 0, h = 0;
-    outputSize(r, w, h);
-    return static_cast<double>(w) * h;
-}
-
 struct Rect {
     int x, y, w, h;
 };
@@ -181,18 +175,51 @@ int nanosleep(const struct timespec *t, struct timespec *rest) {
     return rc;
 }
 
-// The area of a triangle within the output (what the rasteriser fills).
-static double clippedArea(const Vertex &a, const Vertex &b, const Vertex &c, int w, int h) {
+// The clip rectangle set on the renderer, if any: draws fill only inside it.
+static bool clipOn;
+static Rect clip;
+
+int SDL_RenderSetClipRect(void *r, const void *rect) {
+    NEXT(SDL_RenderSetClipRect, int (*)(void *, const void *));
+    if (isMain) {
+        clipOn = rect != nullptr;
+        if (rect) clip = *static_cast<const Rect *>(rect);
+    }
+    return next_SDL_RenderSetClipRect(r, rect);
+}
+
+// The output's area a draw can fill: the output, within the clip rectangle.
+static void fillable(void *r, double &x0, double &y0, double &x1, double &y1) {
+    int w = 0, h = 0;
+    outputSize(r, w, h);
+    x0 = 0, y0 = 0, x1 = w, y1 = h;
+    if (!clipOn) return;
+    x0 = clip.x > 0 ? clip.x : 0, y0 = clip.y > 0 ? clip.y : 0;
+    x1 = clip.x + clip.w < w ? clip.x + clip.w : w, y1 = clip.y + clip.h < h ? clip.y + clip.h : h;
+}
+
+static double rectArea(void *r, const Rect *rect) {
+    double x0, y0, x1, y1;
+    fillable(r, x0, y0, x1, y1);
+    if (rect) {
+        x0 = rect->x > x0 ? rect->x : x0, y0 = rect->y > y0 ? rect->y : y0;
+        x1 = rect->x + rect->w < x1 ? rect->x + rect->w : x1, y1 = rect->y + rect->h < y1 ? rect->y + rect->h : y1;
+    }
+    return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0;
+}
+
+// The area of a triangle within [x0, x1] x [y0, y1] (what the rasteriser fills).
+static double clippedArea(const Vertex &a, const Vertex &b, const Vertex &c, double x0, double y0, double x1, double y1) {
     double px[16][2] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, tmp[16][2];
     int n = 3;
     for (int edge = 0; edge < 4 && n > 0; ++edge) {
         int m = 0;
         auto inside = [&](const double *p) {
-            return edge == 0 ? p[0] >= 0 : edge == 1 ? p[0] <= w : edge == 2 ? p[1] >= 0 : p[1] <= h;
+            return edge == 0 ? p[0] >= x0 : edge == 1 ? p[0] <= x1 : edge == 2 ? p[1] >= y0 : p[1] <= y1;
         };
         auto cross = [&](const double *p, const double *q, double *o) {
             const int axis = edge < 2 ? 0 : 1;
-            const double bound = edge == 0 || edge == 2 ? 0 : edge == 1 ? w : h;
+            const double bound = edge == 0 ? x0 : edge == 1 ? x1 : edge == 2 ? y0 : y1;
             const double t = (bound - p[axis]) / (q[axis] - p[axis]);
             o[0] = p[0] + (q[0] - p[0]) * t;
             o[1] = p[1] + (q[1] - p[1]) * t;
@@ -221,11 +248,11 @@ int SDL_RenderGeometry(void *r, void *t, const void *v, int nv, const int *i, in
         ++draws;
         const Vertex *vs = static_cast<const Vertex *>(v);
         const int n = i ? ni : nv;
-        int w = 0, h = 0;
-        outputSize(r, w, h);
+        double x0, y0, x1, y1;
+        fillable(r, x0, y0, x1, y1);
         for (int k = 0; k + 2 < n; k += 3) {
             const Vertex &a = vs[i ? i[k] : k], &b = vs[i ? i[k + 1] : k + 1], &c = vs[i ? i[k + 2] : k + 2];
-            pixels += clippedArea(a, b, c, w, h);
+            pixels += clippedArea(a, b, c, x0, y0, x1, y1);
         }
     }
     return next_SDL_RenderGeometry(r, t, v, nv, i, ni);
@@ -235,8 +262,7 @@ int SDL_RenderCopy(void *r, void *t, const void *s, const void *d) {
     NEXT(SDL_RenderCopy, int (*)(void *, void *, const void *, const void *));
     if (isMain) {
         ++draws;
-        const Rect *dst = static_cast<const Rect *>(d);
-        pixels += dst ? static_cast<double>(dst->w) * dst->h : outputPixels(r);
+        pixels += rectArea(r, static_cast<const Rect *>(d));
     }
     return next_SDL_RenderCopy(r, t, s, d);
 }
@@ -245,8 +271,7 @@ int SDL_RenderFillRect(void *r, const void *rect) {
     NEXT(SDL_RenderFillRect, int (*)(void *, const void *));
     if (isMain) {
         ++draws;
-        const Rect *dst = static_cast<const Rect *>(rect);
-        pixels += dst ? static_cast<double>(dst->w) * dst->h : outputPixels(r);
+        pixels += rectArea(r, static_cast<const Rect *>(rect));
     }
     return next_SDL_RenderFillRect(r, rect);
 }

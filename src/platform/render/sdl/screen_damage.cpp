@@ -10,6 +10,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr size_t kMostRects = 32;  // beyond this many, the closest are merged
+constexpr size_t kMostPieces = 256;  // rectangles of changed pieces beyond which the window is drawn whole
 
 int64_t area(const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; }
 
@@ -27,8 +28,8 @@ void addBounds(std::span<const SDL_Vertex> vs, int margin, int w, int h, std::ve
         x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
         y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
     }
-    // Far off the window (or not a number): clamped before the conversion.
-    auto px = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+    // Far off the window, or not a number: kept in range before the conversion.
+    auto px = [](float v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
     const int left = std::max(0, px(std::floor(x0)) - margin), top = std::max(0, px(std::floor(y0)) - margin);
     const int right = std::min(w, px(std::ceil(x1)) + margin), bottom = std::min(h, px(std::ceil(y1)) + margin);
     if (right > left && bottom > top) out.push_back({left, top, right - left, bottom - top});
@@ -170,6 +171,9 @@ bool ScreenDamage::plan(std::span<const DrawnPiece> draws, int w, int h, std::ve
         for (uint32_t k = oldBegin + static_cast<uint32_t>(ranges_.size()); k < oldEnd; ++k)
             addBounds({shownVertices_.data() + shown_[k].firstVertex, shown_[k].vertices}, oldMargin, w, h, rects_);
     }
+    // Hundreds of sparks that all moved: merging their rectangles would cost
+    // more than drawing the window.
+    if (rects_.size() > kMostPieces) return false;
     mergeRects(rects_);
     int64_t covered = 0;
     for (const SDL_Rect& r : rects_) covered += area(r);

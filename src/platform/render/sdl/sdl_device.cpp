@@ -542,7 +542,7 @@ void SdlRenderDevice::replayInside(const std::vector<SDL_Rect>& rects) {
             const SDL_FPoint p = lastVertices_[c.firstVertex + k].position;
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         }
-        auto px = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+        auto px = [](float v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
         const int left = px(std::floor(x0)) - 1, top = px(std::floor(y0)) - 1;
         drawBounds_[i] = {left, top, px(std::ceil(x1)) + 1 - left, px(std::ceil(y1)) + 1 - top};
     }
