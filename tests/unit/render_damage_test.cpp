@@ -423,7 +423,9 @@ TEST_F(DamagePixels, TheMenuDrawnInPartForSecondsShowsItsFrameWithinTheTolerance
         size_t off = 0;
         for (size_t i = 0; i < all.size(); ++i) off += std::abs(inPart[i] - all[i]) > 8;
         EXPECT_LE(static_cast<double>(off) / static_cast<double>(all.size()), c.differing) << off << " channels differ";
-        if (c.differing == 0) EXPECT_LE(largestDifference(inPart, all), 1);
+        if (c.differing == 0) {
+            EXPECT_LE(largestDifference(inPart, all), 1);
+        }
     }
     audio::AudioManager::instance = {};
 }
