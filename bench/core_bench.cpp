@@ -1,6 +1,6 @@
 // The engine core's speed: one frame step with 1,000 objects and 1,000 running
-// tweens, and loading a scene of 500 objects. Targets on a 2-core machine: a
-// frame step under 0.3 ms, a scene load under 20 ms.
+// tweens, loading a scene of 500 objects, and component lookups by type. Targets
+// on a 2-core machine: a frame step under 0.3 ms, a scene load under 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +15,8 @@
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/collider.h"
+#include "platform/render/image.h"
+#include "platform/render/ui.h"
 #include "platform/tween/tween_engine.h"
 
 namespace {
@@ -79,6 +81,97 @@ void BM_SceneLoad_500Objects(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_SceneLoad_500Objects)->Unit(benchmark::kMillisecond);
+
+// --- component lookups by type
+// 500 objects in panels of 20, each with three components as a scene's are (a
+// game component, an image, a box collider), asked what the drawing and the
+// trigger contacts ask every frame: the first component of a base type, one of
+// a type the object lacks, and every collider of the tree walked in scene order.
+// Each is timed twice: <Way::Lookup> through the object's lookups, and
+// <Way::DynamicCast> by a dynamic_cast over every component of the object, as the
+// lookups once did (the figure before).
+struct LookupScene {
+    engine::Engine e;
+    std::vector<engine::SceneObject*> objects;
+    LookupScene() {
+        game::registerAllTypes();
+        engine::TypeRegistry::global().add<Bobber>();
+        engine::Log::setEcho(false);
+        engine::SceneObject* panel = nullptr;
+        for (int i = 0; i < 500; ++i) {
+            if (i % 20 == 0) panel = e.createObject(fmt::format("Panel{}", i / 20));
+            engine::SceneObject* o = e.createObject(fmt::format("Item{}", i), panel);
+            o->addComponent<Bobber>();
+            o->addComponent<engine::Image>();
+            o->addComponent<engine::BoxCollider>();
+            objects.push_back(o);
+        }
+        e.step(1.0f / 60);
+    }
+};
+
+template <class T>
+T* firstByDynamicCast(const engine::SceneObject& o) {
+    for (const auto& c : o.components())
+        if (!c->removed())
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+enum class Way { Lookup, DynamicCast };
+
+template <class T, Way way>
+T* first(const engine::SceneObject& o) {
+    if constexpr (way == Way::Lookup) return o.getComponent<T>();
+    else return firstByDynamicCast<T>(o);
+}
+
+template <Way way>
+void BM_Lookup_BaseTypeFound(benchmark::State& state) {
+    LookupScene s;
+    for (auto _ : state)
+        for (engine::SceneObject* o : s.objects) benchmark::DoNotOptimize(first<engine::Collider, way>(*o));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * s.objects.size()));
+}
+BENCHMARK_TEMPLATE(BM_Lookup_BaseTypeFound, Way::Lookup);
+BENCHMARK_TEMPLATE(BM_Lookup_BaseTypeFound, Way::DynamicCast);
+
+template <Way way>
+void BM_Lookup_TypeMissing(benchmark::State& state) {
+    LookupScene s;
+    for (auto _ : state)
+        for (engine::SceneObject* o : s.objects) benchmark::DoNotOptimize(first<engine::Canvas, way>(*o));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * s.objects.size()));
+}
+BENCHMARK_TEMPLATE(BM_Lookup_TypeMissing, Way::Lookup);
+BENCHMARK_TEMPLATE(BM_Lookup_TypeMissing, Way::DynamicCast);
+
+template <Way way>
+void BM_Lookup_CollidersOfTheTree(benchmark::State& state) {
+    LookupScene s;
+    size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        s.e.forEachObject(
+            [&](engine::SceneObject& o) {
+                if constexpr (way == Way::Lookup) {
+                    o.forEachComponent<engine::Collider>([&](engine::Collider& col) {
+                        if (col.isActiveAndEnabled()) ++found;
+                    });
+                } else {
+                    for (const auto& c : o.components())
+                        if (!c->removed())
+                            if (auto* col = dynamic_cast<engine::Collider*>(c.get()); col && col->isActiveAndEnabled())
+                                ++found;
+                }
+            },
+            /*includeInactive=*/false);
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["colliders"] = static_cast<double>(found);
+}
+BENCHMARK_TEMPLATE(BM_Lookup_CollidersOfTheTree, Way::Lookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Lookup_CollidersOfTheTree, Way::DynamicCast)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -27,10 +27,6 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !removed_ && object_->activeInHierarchy() && !object_->destroyed();
-}
-
 bool Component::hasOperation(std::string_view op) const { return type_->hasOperation(op); }
 
 bool Component::call(std::string_view op, const Arg& arg) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/component_kinds.h"
 #include "platform/core/operation.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
@@ -27,13 +28,20 @@ public:
     const std::string& typeName() const;
     /// A process-wide serial number; with the object handle it names the component.
     uint64_t serial() const { return serial_; }
+    /// Whether this component is a T or derived from T (without a dynamic_cast).
+    template <class T>
+    bool is() const {
+        return kinds_->is<T>(*this);
+    }
 
     bool enabled() const { return enabled_; }
     /// Disabled components get no moments (a disabled collider neither collides
     /// nor takes the pointer; a disabled image draws nothing).
     void setEnabled(bool enabled);
     /// Enabled, attached, and its object active in the scene.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const {
+        return enabled_ && !removed_ && object_->activeInHierarchy() && !object_->destroyed();
+    }
     bool removed() const { return removed_; }
 
     // --- moments
@@ -85,6 +93,7 @@ private:
     friend class TypeRegistry;
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    const ComponentKinds* kinds_ = nullptr;  // type_'s, at hand for the inline lookups
     uint64_t serial_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -108,7 +117,7 @@ public:
         SceneObject* o = object_.get();
         if (!o) return nullptr;
         for (const auto& c : o->components())
-            if (c->serial() == serial_ && !c->removed()) return dynamic_cast<T*>(c.get());
+            if (c->serial() == serial_ && !c->removed()) return c->is<T>() ? static_cast<T*>(c.get()) : nullptr;
         return nullptr;
     }
     T* operator->() const { return get(); }
@@ -133,8 +142,7 @@ T* SceneObject::addComponent() {
 template <class T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_)
-        if (!c->removed())
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+        if (!c->removed() && c->is<T>()) return static_cast<T*>(c.get());
     return nullptr;
 }
 
@@ -142,16 +150,14 @@ template <class T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (!c->removed())
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (!c->removed() && c->is<T>()) out.push_back(static_cast<T*>(c.get()));
     return out;
 }
 
 template <class T, class F>
 void SceneObject::forEachComponent(F&& visit) const {
     for (const auto& c : components_)
-        if (!c->removed())
-            if (T* t = dynamic_cast<T*>(c.get())) visit(*t);
+        if (!c->removed() && c->is<T>()) visit(*static_cast<T*>(c.get()));
 }
 
 template <class T>

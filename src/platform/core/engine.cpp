@@ -70,13 +70,14 @@ void Engine::discardStaged(SceneObject* root) {
     objects_.erase(root->handle_);
 }
 
+void Engine::markInScene(SceneObject* o) {
+    o->inScene_ = true;
+    for (SceneObject* c : o->children_) markInScene(c);
+}
+
 void Engine::joinScene(const std::vector<SceneObject*>& roots, SceneObject* parent) {
-    std::function<void(SceneObject*)> mark = [&](SceneObject* o) {
-        o->inScene_ = true;
-        for (SceneObject* c : o->children_) mark(c);
-    };
     for (SceneObject* r : roots) {
-        mark(r);
+        markInScene(r);
         if (parent) {
             r->parent_ = parent;
             parent->children_.push_back(r);
@@ -103,21 +104,18 @@ void Engine::forEachObject(FunctionRef<void(SceneObject&)> visit, bool includeIn
     for (size_t i = 0; i < roots_.size(); ++i) walkObjects(roots_[i], visit, includeInactive);
 }
 
+SceneObject* Engine::findActive(SceneObject* o, std::string_view name) {
+    if (!o->activeInHierarchy_ || o->destroyPending_) return nullptr;
+    if (o->name_ == name) return o;
+    for (SceneObject* c : o->children_)
+        if (SceneObject* found = findActive(c, name)) return found;
+    return nullptr;
+}
+
 SceneObject* Engine::find(std::string_view name) const {
-    SceneObject* found = nullptr;
-    std::function<bool(SceneObject*)> walk = [&](SceneObject* o) {
-        if (!o->activeInHierarchy_ || o->destroyPending_) return false;
-        if (o->name_ == name) {
-            found = o;
-            return true;
-        }
-        for (SceneObject* c : o->children_)
-            if (walk(c)) return true;
-        return false;
-    };
     for (SceneObject* r : roots_)
-        if (walk(r)) break;
-    return found;
+        if (SceneObject* found = findActive(r, name)) return found;
+    return nullptr;
 }
 
 std::vector<SceneObject*> Engine::findAll(std::string_view name) const {
@@ -209,14 +207,10 @@ void Engine::unloadScene() {
     // The moment before the scene goes, while everything in it still stands;
     // persistent objects hear it as well.
     std::vector<Component*> leaving;
-    for (SceneObject* r : roots_) {
-        std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
-            for (auto& c : o->components_)
-                if (c->awoken_ && !c->removed_) leaving.push_back(c.get());
-            for (SceneObject* child : o->children_) collect(child);
-        };
-        collect(r);
-    }
+    forEachObject([&](SceneObject& o) {
+        for (auto& c : o.components_)
+            if (c->awoken_ && !c->removed_) leaving.push_back(c.get());
+    });
     for (Component* c : leaving)
         if (!c->removed_) c->onSceneUnload();
     returnLoans([](const SceneObject& lent) { return !inPersistentTree(&lent); });
@@ -252,7 +246,7 @@ void Engine::forgetLoan(const SceneObject* o) {
     std::erase_if(loans_, [o](const Loan& l) { return l.object.handle() == o->handle_; });
 }
 
-void Engine::returnLoans(const std::function<bool(const SceneObject& lent)>& isDue) {
+void Engine::returnLoans(FunctionRef<bool(const SceneObject& lent)> isDue) {
     if (loans_.empty()) return;
     std::vector<Loan> due;
     std::erase_if(loans_, [&](const Loan& l) {
@@ -350,9 +344,10 @@ void Engine::runFirstFrames() {
 }
 
 void Engine::runUpdates() {
-    const size_t n = components_.size();
+    // Components added meanwhile join the list's end and have their first step next frame.
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c->removed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         c->update();
     }
@@ -367,6 +362,7 @@ void Engine::addSystem(Phase phase, std::shared_ptr<System> system) { systems_.p
 
 void Engine::registerComponent(Component* c) {
     components_.push_back(c);
+    if (c->type().updates) updaters_.push_back(c);
     pendingStart_.push_back(c);
 }
 
@@ -380,20 +376,6 @@ void Engine::requestRemove(Component* c) {
 void Engine::destroyNow(SceneObject* o) {
     returnLoans([o](const SceneObject& lent) { return lent.isDescendantOf(o); });
     // Moments first, for the whole tree, then the memory.
-    std::function<void(SceneObject*)> farewell = [&](SceneObject* x) {
-        x->destroyPending_ = true;
-        for (auto& c : x->components_) {
-            if (c->removed_) continue;
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->onDisable();
-            }
-            if (c->awoken_) c->onDestroy();
-            c->removed_ = true;
-        }
-        scheduler_.stopRoutinesOf(x->handle_);
-        for (SceneObject* child : std::vector<SceneObject*>(x->children_)) farewell(child);
-    };
     farewell(o);
     componentsDirty_ = true;
     if (o->parent_) {
@@ -404,19 +386,36 @@ void Engine::destroyNow(SceneObject* o) {
     } else {
         removeRoot(o);
     }
-    std::function<void(SceneObject*)> release = [&](SceneObject* x) {
-        for (SceneObject* child : x->children_) release(child);
-        x->children_.clear();
-        x->released_ = true;
-        pendingRemovedObjects_.push_back(x->handle_);
-    };
     release(o);
+}
+
+void Engine::farewell(SceneObject* x) {
+    x->destroyPending_ = true;
+    for (auto& c : x->components_) {
+        if (c->removed_) continue;
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->onDisable();
+        }
+        if (c->awoken_) c->onDestroy();
+        c->removed_ = true;
+    }
+    scheduler_.stopRoutinesOf(x->handle_);
+    for (SceneObject* child : std::vector<SceneObject*>(x->children_)) farewell(child);
+}
+
+void Engine::release(SceneObject* x) {
+    for (SceneObject* child : x->children_) release(child);
+    x->children_.clear();
+    x->released_ = true;
+    pendingRemovedObjects_.push_back(x->handle_);
 }
 
 void Engine::compactComponents() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
     std::erase_if(components_, [](Component* c) { return c->removed_; });
+    std::erase_if(updaters_, [](Component* c) { return c->removed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->removed_; });
     // Detached components leave their objects now.
     for (Component* c : pendingRemove_) {

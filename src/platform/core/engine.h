@@ -184,9 +184,14 @@ private:
     void noteParentChange(SceneObject* o, SceneObject* newParent);
     void forgetLoan(const SceneObject* o);
     /// Sends home the borrowed objects for which `isDue` holds.
-    void returnLoans(const std::function<bool(const SceneObject& lent)>& isDue);
+    void returnLoans(FunctionRef<bool(const SceneObject& lent)> isDue);
     static bool inPersistentTree(const SceneObject* o);
     void destroyNow(SceneObject* o);
+    /// destroyNow's two walks: the moments of the whole tree, then its memory.
+    void farewell(SceneObject* o);
+    void release(SceneObject* o);
+    static void markInScene(SceneObject* o);
+    static SceneObject* findActive(SceneObject* o, std::string_view name);
     void compactComponents();
     static bool isBeingReleased(const SceneObject* o);
     void unloadScene();
@@ -196,6 +201,7 @@ private:
     SlotTable<SceneObject> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;      // every attached component, creation order
+    std::vector<Component*> updaters_;        // those whose class has its own update(), same order
     std::vector<Component*> pendingStart_;
     std::vector<Component*> due_, waiting_;  // runFirstFrames' lists, kept for their memory
     std::vector<SceneObject*> pendingDestroy_;

@@ -198,6 +198,7 @@ Component* SceneObject::addComponentOfType(std::type_index type) {
 Component* SceneObject::addComponent(const TypeInfo& type) {
     std::unique_ptr<Component> c = type.create();
     c->type_ = &type;
+    c->kinds_ = &type.kinds;
     Component* raw = c.get();
     attachComponent(std::move(c));
     return raw;

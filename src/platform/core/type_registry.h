@@ -57,6 +57,11 @@ struct TypeInfo {
     std::function<void*(Component*)> self;               // Component* -> T* (as void*)
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    /// Which looked-up component classes this class is (see component_kinds.h).
+    ComponentKinds kinds;
+    /// False when the class keeps Component's empty update(): the frame step
+    /// then passes its components by.
+    bool updates = true;
 
     const FieldInfo* findField(std::string_view field) const;
     /// The operation named `op` that accepts `arg` (exact kind, or int for a float).
@@ -198,6 +203,7 @@ public:
         info->cppType = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(new T()); };
         info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        info->updates = overridesUpdate<T>();
         Binder<T> binder(*info);
         T::bind(binder);
         return insert(std::move(info));
@@ -214,6 +220,16 @@ public:
     const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
 
 private:
+    // &T::update names the last class on the way up that declares update(); when
+    // that is Component, T has no frame step of its own. An update() that cannot be
+    // named from here (not public) counts as one.
+    template <class T>
+    static constexpr bool overridesUpdate() {
+        if constexpr (requires { &T::update; })
+            return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        else
+            return true;
+    }
     const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::map<std::string, const TypeInfo*, std::less<>> byName_;

@@ -1,0 +1,222 @@
+// Components found by type, and the list of components the frame step runs:
+// base types find derived components, and the list stays in step with
+// components and objects added, removed and destroyed in the middle of a frame
+// and with a scene that unloads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/core/component.h"
+#include "support/engine_fixture.h"
+
+using engine::Component;
+using engine::ComponentRef;
+using engine::SceneObject;
+
+namespace {
+
+struct Base : Component {
+    static void bind(engine::Binder<Base>& b) { b.name("LookupBase"); }
+};
+struct Derived : Base {
+    static void bind(engine::Binder<Derived>& b) { b.name("LookupDerived"); }
+};
+struct Other : Component {
+    static void bind(engine::Binder<Other>& b) { b.name("LookupOther"); }
+};
+
+// Frame steps counted by label, so that a count can be read after its component is gone.
+std::map<std::string, int>& updates() {
+    static std::map<std::string, int> counts;
+    return counts;
+}
+
+struct Counter : Component {
+    std::string label;
+    void update() override { ++updates()[label]; }
+    static void bind(engine::Binder<Counter>& b) {
+        b.name("UpdateCounter");
+        b.field("label", &Counter::label);
+    }
+};
+// Its frame step is its base's.
+struct InheritsUpdate : Counter {
+    static void bind(engine::Binder<InheritsUpdate>& b) { b.name("InheritsUpdate"); }
+};
+// Its frame step cannot be named from outside the class.
+class HiddenUpdate : public Component {
+public:
+    std::string label;
+    static void bind(engine::Binder<HiddenUpdate>& b) { b.name("HiddenUpdate"); }
+
+private:
+    void update() override { ++updates()[label]; }
+};
+// No frame step of its own, but a first frame.
+struct StartOnly : Component {
+    bool started = false;
+    void start() override { started = true; }
+    static void bind(engine::Binder<StartOnly>& b) { b.name("StartOnly"); }
+};
+
+// Does `act` on its first frame step only.
+struct OnFirstUpdate : Component {
+    std::function<void(OnFirstUpdate&)> act;
+    bool done = false;
+    void update() override {
+        ++updates()["actor"];
+        if (!done && act) {
+            done = true;
+            act(*this);
+        }
+    }
+    static void bind(engine::Binder<OnFirstUpdate>& b) { b.name("OnFirstUpdate"); }
+};
+
+class ComponentListsTest : public testsupport::EngineTest {
+protected:
+    ComponentListsTest() {
+        auto& r = engine::TypeRegistry::global();
+        r.add<Base>();
+        r.add<Derived>();
+        r.add<Other>();
+        r.add<Counter>();
+        r.add<InheritsUpdate>();
+        r.add<HiddenUpdate>();
+        r.add<StartOnly>();
+        r.add<OnFirstUpdate>();
+        updates().clear();
+    }
+    ~ComponentListsTest() override {
+        for (const auto& f : written_) std::filesystem::remove(f);
+    }
+    Counter* counter(SceneObject* o, const std::string& label) {
+        auto* c = o->addComponent<Counter>();
+        c->label = label;
+        return c;
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        const auto path =
+            std::filesystem::temp_directory_path() / ("sprinkle-" + std::to_string(::getpid()) + "-" + name);
+        std::ofstream(path) << text;
+        written_.push_back(path);
+        return path.string();
+    }
+    std::vector<std::filesystem::path> written_;
+};
+
+TEST_F(ComponentListsTest, ABaseTypeFindsDerivedComponentsInTheirOrder) {
+    SceneObject* o = engine.createObject("O");
+    auto* other = o->addComponent<Other>();
+    auto* derived = o->addComponent<Derived>();
+    auto* base = o->addComponent<Base>();
+    SceneObject* plain = engine.createObject("Plain", o);
+    auto* plainBase = plain->addComponent<Base>();
+
+    EXPECT_EQ(o->getComponent<Base>(), derived);
+    EXPECT_EQ(o->getComponents<Base>(), (std::vector<Base*>{derived, base}));
+    EXPECT_EQ(o->getComponent<Derived>(), derived);
+    EXPECT_EQ(o->getComponent<const Other>(), other);
+    EXPECT_EQ(o->getComponent<Component>(), other);
+    EXPECT_EQ(plain->getComponent<Derived>(), nullptr) << "a base is not its derived type";
+    EXPECT_EQ(plain->getComponent<Other>(), nullptr);
+    EXPECT_EQ(plain->getComponent<Base>(), plainBase);
+    std::vector<Base*> visited;
+    o->forEachComponent<Base>([&](Base& b) { visited.push_back(&b); });
+    EXPECT_EQ(visited, (std::vector<Base*>{derived, base}));
+    EXPECT_EQ(o->getComponentInChildren<Derived>(), derived);
+    EXPECT_EQ(plain->getComponentInChildren<Derived>(), nullptr);
+
+    ComponentRef<Base> ref(derived);
+    EXPECT_EQ(ref.get(), derived);
+    o->removeComponent(derived);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o->getComponent<Base>(), base) << "a removed component is not found, at once";
+    EXPECT_EQ(o->getComponent<Derived>(), nullptr);
+    EXPECT_EQ(o->getComponents<Base>(), (std::vector<Base*>{base}));
+}
+
+TEST_F(ComponentListsTest, EveryClassWithAFrameStepGetsItAndOthersStillStart) {
+    SceneObject* o = engine.createObject("O");
+    counter(o, "own");
+    o->addComponent<InheritsUpdate>()->label = "inherited";
+    o->addComponent<HiddenUpdate>()->label = "hidden";
+    auto* startOnly = o->addComponent<StartOnly>();
+    step(3);
+    EXPECT_EQ(updates(), (std::map<std::string, int>{{"hidden", 3}, {"inherited", 3}, {"own", 3}}));
+    EXPECT_TRUE(startOnly->started);
+}
+
+TEST_F(ComponentListsTest, AComponentAddedDuringAnUpdateStepsFromTheNextFrame) {
+    SceneObject* o = engine.createObject("O");
+    Counter* added = nullptr;
+    o->addComponent<OnFirstUpdate>()->act = [&](OnFirstUpdate& self) { added = counter(&self.object(), "added"); };
+    step();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(updates()["added"], 0);
+    step(2);
+    EXPECT_EQ(updates()["added"], 2);
+}
+
+TEST_F(ComponentListsTest, AComponentRemovedDuringItsOwnUpdateStopsAndTheRestGoOn) {
+    SceneObject* o = engine.createObject("O");
+    o->addComponent<OnFirstUpdate>()->act = [](OnFirstUpdate& self) { self.object().removeComponent(&self); };
+    counter(o, "after");
+    step(3);
+    EXPECT_EQ(updates()["actor"], 1);
+    EXPECT_EQ(updates()["after"], 3);
+    EXPECT_EQ(o->components().size(), 1u);
+}
+
+TEST_F(ComponentListsTest, AnObjectDestroyedWhileTheFrameStepsGetsNoFurtherSteps) {
+    SceneObject* first = engine.createObject("First");
+    SceneObject* victim = engine.createObject("Victim");
+    SceneObject* bystander = engine.createObject("Bystander");
+    first->addComponent<OnFirstUpdate>()->act = [victim](OnFirstUpdate&) { victim->destroy(); };
+    counter(victim, "victim");
+    counter(bystander, "bystander");
+    // Destroyed before its turn in the frame: no step that frame, none after.
+    step(3);
+    EXPECT_EQ(updates()["victim"], 0);
+    EXPECT_EQ(updates()["bystander"], 3);
+    EXPECT_EQ(engine.find("Victim"), nullptr);
+
+    // Destroyed after its turn: that frame's step stands, then no more.
+    SceneObject* late = engine.createObject("Late");
+    counter(late, "late");
+    late->addComponent<OnFirstUpdate>()->act = [](OnFirstUpdate& self) { self.object().destroy(); };
+    step(3);
+    EXPECT_EQ(updates()["late"], 1);
+    EXPECT_EQ(updates()["bystander"], 6);
+}
+
+TEST_F(ComponentListsTest, ASceneUnloadTakesItsComponentsOutAndPersistentOnesGoOn) {
+    SceneObject* kept = engine.createObject("Kept");
+    kept->markPersistent();
+    counter(kept, "persistent");
+    counter(engine.createObject("Kitchen"), "old scene");
+    SceneObject* hidden = engine.createObject("Hidden");
+    counter(hidden, "old hidden");
+    hidden->setActive(false);
+    step(2);
+    const std::string next =
+        write("lists-next.json", R"({ "objects": [ { "name": "Garden", "components": [
+                                        { "type": "UpdateCounter", "label": "new scene" } ] } ] })");
+    ASSERT_TRUE(engine.loadSceneFile(next));
+    step();  // the change at the end of this frame; the new scene's first frame is the next
+    step(2);
+    EXPECT_EQ(updates()["old scene"], 3);
+    EXPECT_EQ(updates()["old hidden"], 0);
+    EXPECT_EQ(updates()["persistent"], 5);
+    EXPECT_EQ(updates()["new scene"], 2);
+    EXPECT_EQ(engine.find("Kitchen"), nullptr);
+}
+
+}  // namespace
