@@ -1,7 +1,8 @@
-// Components found by type, and the list of components the frame step runs:
-// base types find derived components, and the list stays in step with
-// components and objects added, removed and destroyed in the middle of a frame
-// and with a scene that unloads.
+// Components found by type, the list of components the frame step runs, and
+// lists of the scene kept from frame to frame: base types find derived
+// components, and the lists stay in step with components and objects added,
+// removed, moved and destroyed in the middle of a frame and with a scene that
+// unloads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/core/component.h"
+#include "platform/core/scene_lists.h"
 #include "support/engine_fixture.h"
 
 using engine::Component;
@@ -217,6 +219,75 @@ TEST_F(ComponentListsTest, ASceneUnloadTakesItsComponentsOutAndPersistentOnesGoO
     EXPECT_EQ(updates()["persistent"], 5);
     EXPECT_EQ(updates()["new scene"], 2);
     EXPECT_EQ(engine.find("Kitchen"), nullptr);
+}
+
+TEST_F(ComponentListsTest, ASceneOrderListFollowsTheTreeAndItsComponents) {
+    engine::ComponentsInSceneOrder<Counter> list;
+    // What the list holds, and of that what a walk of the live scene would find.
+    auto labels = [&](bool liveOnly) {
+        std::vector<std::string> out;
+        for (Counter* c : list.get(engine))
+            if (!liveOnly || (!c->removed() && !c->object().destroyed())) out.push_back(c->label);
+        return out;
+    };
+    using Labels = std::vector<std::string>;
+    SceneObject* a = engine.createObject("A");
+    SceneObject* b = engine.createObject("B");
+    SceneObject* a1 = engine.createObject("A1", a);
+    counter(b, "b");
+    counter(a, "a");
+    a1->addComponent<InheritsUpdate>()->label = "a1 derived";
+    SceneObject* hidden = engine.createObject("Hidden", a);
+    counter(hidden, "hidden");
+    hidden->setActive(false);
+    counter(a1, "a1")->setEnabled(false);
+    EXPECT_EQ(labels(false), (Labels{"a", "a1 derived", "a1", "hidden", "b"}))
+        << "depth first, hidden and disabled ones too, derived types with their base";
+
+    b->setParent(a1);
+    EXPECT_EQ(labels(false), (Labels{"a", "a1 derived", "a1", "b", "hidden"}));
+    hidden->setAsFirstSibling();
+    EXPECT_EQ(labels(false), (Labels{"a", "hidden", "a1 derived", "a1", "b"}));
+    hidden->setAsLastSibling();
+    a1->setAsLastSibling();
+    EXPECT_EQ(labels(false), (Labels{"a", "hidden", "a1 derived", "a1", "b"}));
+    b->setParent(hidden);
+    EXPECT_EQ(labels(false), (Labels{"a", "hidden", "b", "a1 derived", "a1"}));
+    b->setParent(a1);
+    EXPECT_EQ(labels(false), (Labels{"a", "hidden", "a1 derived", "a1", "b"}));
+
+    // Changes in the middle of a frame: removed components leave at once, destroyed
+    // objects stay, marked, until the frame's end; new ones join at once.
+    Counter* gone = nullptr;
+    a->addComponent<OnFirstUpdate>()->act = [&](OnFirstUpdate&) {
+        a1->removeComponent(a1->getComponent<InheritsUpdate>());
+        hidden->destroy();
+        counter(engine.createObject("C"), "c");
+        gone = counter(a, "a again");
+        a->removeComponent(gone);
+        EXPECT_EQ(labels(false), (Labels{"a", "hidden", "a1", "b", "c"}));
+        EXPECT_EQ(labels(true), (Labels{"a", "a1", "b", "c"}));
+    };
+    step();
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(labels(false), (Labels{"a", "a1", "b", "c"}));
+
+    // A child lent by a persistent object goes home when its borrower goes.
+    SceneObject* home = engine.createObject("Home");
+    home->markPersistent();
+    counter(home, "home");
+    SceneObject* lent = engine.createObject("Lent", home);
+    counter(lent, "lent");
+    lent->setParent(b);
+    EXPECT_EQ(labels(false), (Labels{"a", "a1", "b", "lent", "c", "home"}));
+    b->destroy();
+    step();
+    EXPECT_EQ(labels(false), (Labels{"a", "a1", "c", "home", "lent"}));
+
+    const std::string next = write("lists-order.json", R"({ "objects": [ { "name": "Garden", "components": [
+                                      { "type": "UpdateCounter", "label": "garden" } ] } ] })");
+    engine.loadSceneNow(next);
+    EXPECT_EQ(labels(false), (Labels{"home", "lent", "garden"})) << "the scene unloaded; the persistent object stays";
 }
 
 }  // namespace

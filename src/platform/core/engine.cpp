@@ -54,6 +54,7 @@ SceneObject* Engine::createStaged(std::string name, SceneObject* parent) {
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
+        sceneChanged();
     }
     return o;
 }
@@ -76,6 +77,7 @@ void Engine::markInScene(SceneObject* o) {
 }
 
 void Engine::joinScene(const std::vector<SceneObject*>& roots, SceneObject* parent) {
+    sceneChanged();
     for (SceneObject* r : roots) {
         markInScene(r);
         if (parent) {
@@ -152,9 +154,13 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
 
 void Engine::addRoot(SceneObject* o) {
     if (std::find(roots_.begin(), roots_.end(), o) == roots_.end()) roots_.push_back(o);
+    sceneChanged();
 }
 
-void Engine::removeRoot(SceneObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
+void Engine::removeRoot(SceneObject* o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+    sceneChanged();
+}
 
 // ------------------------------------------------------------------ scenes
 
@@ -267,6 +273,7 @@ void Engine::returnLoans(FunctionRef<bool(const SceneObject& lent)> isDue) {
         auto& sib = home->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), lent), sib.end());
         sib.insert(sib.begin() + std::min<std::ptrdiff_t>(std::max(l.siblingIndex, 0), std::ssize(sib)), lent);
+        sceneChanged();
         lent->localPosition_ = l.localPosition;
         lent->localRotation_ = l.localRotation;
         lent->localScale_ = l.localScale;
@@ -361,6 +368,7 @@ void Engine::runSystems(Phase phase, float dt) {
 void Engine::addSystem(Phase phase, std::shared_ptr<System> system) { systems_.push_back({phase, std::move(system)}); }
 
 void Engine::registerComponent(Component* c) {
+    sceneChanged();
     components_.push_back(c);
     if (c->type().updates) updaters_.push_back(c);
     pendingStart_.push_back(c);
@@ -369,6 +377,7 @@ void Engine::registerComponent(Component* c) {
 void Engine::requestDestroy(SceneObject* o) { pendingDestroy_.push_back(o); }
 
 void Engine::requestRemove(Component* c) {
+    sceneChanged();
     pendingRemove_.push_back(c);
     componentsDirty_ = true;
 }
@@ -378,6 +387,7 @@ void Engine::destroyNow(SceneObject* o) {
     // Moments first, for the whole tree, then the memory.
     farewell(o);
     componentsDirty_ = true;
+    sceneChanged();
     if (o->parent_) {
         auto& sib = o->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
@@ -414,6 +424,7 @@ void Engine::release(SceneObject* x) {
 void Engine::compactComponents() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
+    sceneChanged();  // memory goes: lists of the scene let go of it
     std::erase_if(components_, [](Component* c) { return c->removed_; });
     std::erase_if(updaters_, [](Component* c) { return c->removed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->removed_; });

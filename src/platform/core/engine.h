@@ -86,6 +86,11 @@ public:
     const std::vector<SceneObject*>& roots() const { return roots_; }
     /// Visits every object depth first in scene order (draw order).
     void forEachObject(FunctionRef<void(SceneObject&)> visit, bool includeInactive = true) const;
+    /// Moves whenever objects join the scene, leave it or move in the tree (parent,
+    /// sibling order), and whenever components are added, removed or freed; not on
+    /// activity or enabling. A list made from a walk of the scene holds while this
+    /// stands still (see scene_lists.h).
+    uint64_t sceneVersion() const { return sceneVersion_; }
     size_t objectCount() const { return objects_.liveCount(); }
 
     // --- scenes
@@ -197,6 +202,7 @@ private:
     void unloadScene();
     void addRoot(SceneObject* o);
     void removeRoot(SceneObject* o);
+    void sceneChanged() { ++sceneVersion_; }
 
     SlotTable<SceneObject> objects_;
     std::vector<SceneObject*> roots_;
@@ -245,6 +251,7 @@ private:
     std::vector<PhaseSystem> systems_;
     bool quitRequested_ = false;
     uint64_t componentSerial_ = 0;
+    uint64_t sceneVersion_ = 0;
     Engine* previous_ = nullptr;
 };
 

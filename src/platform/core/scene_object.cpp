@@ -85,6 +85,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         engine_.removeRoot(this);
     }
     parent_ = newParent;
+    engine_.sceneChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         persistent_ = false;
@@ -113,12 +114,14 @@ void SceneObject::setAsFirstSibling() {
     auto& sib = parent_ ? parent_->children_ : engine_.roots_;
     auto it = std::find(sib.begin(), sib.end(), this);
     if (it != sib.end()) std::rotate(sib.begin(), it, it + 1);
+    engine_.sceneChanged();
 }
 
 void SceneObject::setAsLastSibling() {
     auto& sib = parent_ ? parent_->children_ : engine_.roots_;
     auto it = std::find(sib.begin(), sib.end(), this);
     if (it != sib.end()) std::rotate(it, it + 1, sib.end());
+    engine_.sceneChanged();
 }
 
 int SceneObject::siblingIndex() const {

@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_lists.h"
 #include "platform/physics/collider.h"
 
 namespace engine {
@@ -87,15 +88,13 @@ struct Physics::Impl {
 
     explicit Impl(Engine& e) : engine(e) {}
 
+    // Every collider of the scene in scene order, walked again only when the scene changes.
+    ComponentsInSceneOrder<Collider> all;
+
     void collectLiveColliders() {
         colliders.clear();
-        engine.forEachObject(
-            [&](SceneObject& o) {
-                o.forEachComponent<Collider>([&](Collider& c) {
-                    if (takesPart(c)) colliders.push_back(&c);
-                });
-            },
-            /*includeInactive=*/false);
+        for (Collider* c : all.get(engine))
+            if (takesPart(*c)) colliders.push_back(c);
     }
 };
 
