@@ -477,6 +477,20 @@ TEST_F(RenderPixels, SvgIsRasterisedAgainOnlyWhenDrawnMuchLarger) {
     EXPECT_TRUE(looksLike(at({1.4f, 1.4f}), kRed, "drawn at the new size"));
 }
 
+// One picture drawn small and then much larger in the same frame is made again
+// for the larger draw: the smaller draw, recorded before, still shows (its
+// texture outlives the frame and the screenshot that replays it).
+TEST_F(RenderPixels, APictureMadeAgainMidFrameKeepsTheDrawsBeforeIt) {
+    sprite("Small", "sprites/red.svg", {-1.5f, 2}, {1, 1});
+    sprite("Large", "sprites/red.svg", {0, -1.5f}, {4, 4});
+    for (int frame = 0; frame < 3; ++frame) {
+        draw();
+        EXPECT_TRUE(looksLike(at({-1.5f, 2}), kRed, "the small one"));
+        EXPECT_TRUE(looksLike(at({1.5f, -3}), kRed, "the large one"));
+    }
+    EXPECT_EQ(device->rasterisations(), 2);
+}
+
 TEST_F(RenderPixels, APictureFromBytesShowsInPlaceOfTheSpriteAndItsTextureGoesWithItsLastHandle) {
     // A green picture of 200 x 100 pixels on a red sprite: the picture wins, at its own 2 x 1 units.
     SceneObject* o = sprite("Banner", "sprites/red.svg", {0, 0}, {0, 0});

@@ -104,6 +104,15 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
     for (SDL_Texture* t : {placeholder_, dot_, content_, mask_})
         if (t) SDL_DestroyTexture(t);
+    retired_.insert(retired_.end(), retiring_.begin(), retiring_.end());
+    destroyRetired();
+}
+
+void SdlRenderDevice::retire(SDL_Texture* texture) { retiring_.push_back(texture); }
+
+void SdlRenderDevice::destroyRetired() {
+    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+    retired_.clear();
 }
 
 Vec2 SdlRenderDevice::outputSize() const {
@@ -151,7 +160,7 @@ bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface
     }
     if (e.texture) {
         opaque_.erase(e.texture);
-        SDL_DestroyTexture(e.texture);
+        retire(e.texture);
     }
     changed_ = true;
     ++texturesFreed_;
@@ -322,7 +331,7 @@ Picture SdlRenderDevice::text(const std::string& text, float pixelHeight) {
 void SdlRenderDevice::endFrame() {
     for (auto it = pixelTextures_.begin(); it != pixelTextures_.end();) {
         if (it->second.picture.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) retire(it->second.texture);
             changed_ = true;
             ++texturesFreed_;
             it = pixelTextures_.erase(it);
@@ -335,7 +344,7 @@ void SdlRenderDevice::endFrame() {
         for (auto it = texts_.begin(); it != texts_.end();) {
             std::erase_if(it->second.sizes, [&](const TextEntry& t) {
                 if (t.usedFrame + kTextKeptFrames > frame_) return false;
-                if (t.texture) SDL_DestroyTexture(t.texture);
+                if (t.texture) retire(t.texture);
                 changed_ = true;
                 ++texturesFreed_;
                 return true;
@@ -485,6 +494,9 @@ bool SdlRenderDevice::drawnPieces() {
 
 bool SdlRenderDevice::finishFrame() {
     if (commands_.empty()) return false;
+    // The frame that used the oldest given-up textures is replaced now.
+    destroyRetired();
+    std::swap(retired_, retiring_);
     const Vec2 out = outputSize();
     const int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
     const bool same = !changed_ && out == lastOutput_ && commands_ == lastCommands_ && indices_ == lastIndices_ &&

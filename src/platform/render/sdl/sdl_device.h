@@ -178,6 +178,13 @@ private:
     /// command that is not a draw) may touch, within the layers; empty: {0,0,0,0}.
     SDL_Rect boundsOfDraws(size_t first) const;
     TTF_Font* font(int pixels);
+    /// Gives up a sprite, picture or text texture. The frame being recorded and
+    /// the last frame (which a screenshot or a part redraw replays) may still draw
+    /// with it, so it is destroyed only once neither can: at the second
+    /// finishFrame() from now. (Destroying it at once left those commands with a
+    /// freed texture: a picture drawn twice in a frame at two sizes lost its first draw.)
+    void retire(SDL_Texture* texture);
+    void destroyRetired();
 
     SDL_Renderer* renderer_;
     std::string assetsDir_;
@@ -202,7 +209,9 @@ private:
     std::vector<SDL_Vertex> vertices_, lastVertices_;
     Layer target_ = Layer::Screen;  // while replaying
     SDL_Rect contentBounds_{0, 0, 0, 0};  // what the content layer was drawn into, since last targeted
-    uint64_t texturesFreed_ = 0;  // sprite, picture and text textures destroyed so far
+    uint64_t texturesFreed_ = 0;  // sprite, picture and text textures given up so far
+    std::vector<SDL_Texture*> retiring_;  // given up since the last finishFrame()
+    std::vector<SDL_Texture*> retired_;   // given up before it: gone at the next
     HeldDraws maskHeld_, contentHeld_;
     uint64_t maskDrawings_ = 0;    // times the mask layer was drawn
     uint64_t contentMaskedBy_ = 0;  // the mask layer's drawing the content layer was masked with
