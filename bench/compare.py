@@ -11,10 +11,14 @@ after the other, interleaved, and the medians are compared:
              the same number of sprites with the scene's pictures
   idle menu  the whole process's share of a core while the menu sits idle
   bake       the worst frame of the scripted sponge bake outside the loading
-             scene, and the peak memory of the whole run
+             scene against the plain loop's worst frame (the machine's load
+             makes some of every program's frames slow), and the peak memory
+             of the whole run; with --bake only this, and a list of the frames
+             over 16 ms: their scene, present, CPU, draws, textures made or
+             first drawn with, render-target switches and new draw states
 
 Run it under an X display (xvfb-run -a -s "-screen 0 1600x2000x24"), from the
-repository, after building:  bench/compare.py [--build build] [--runs 3] [--quick]
+repository, after building:  bench/compare.py [--build build] [--runs 3] [--quick | --bake]
 """
 import argparse
 import os
@@ -23,34 +27,52 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def run_probed(cmd, probe, env_extra=None, textures=None):
+FIELDS = ("end work cpu proc mallocs draws pixels present_mallocs present made made_pixels first_used targets presents new_states").split()
+
+
+def run_probed(cmd, probe, env_extra=None, textures=None, log=None):
     """Runs cmd with the probe; returns (launch_ns, frames, peak_kb). The sizes of
-    the first frame's textures are appended to `textures` when given."""
+    the first frame's textures are appended to `textures` when given; the lines
+    the program writes to stderr, each with the monotonic time it came, to `log`."""
     with tempfile.NamedTemporaryFile(suffix=".txt", delete=False) as f:
         out = f.name
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", LD_PRELOAD=probe, SPRINKLE_PROBE_OUT=out)
     env.update(env_extra or {})
     launch = time.monotonic_ns()
-    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=ROOT)
+    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE if log is not None else subprocess.DEVNULL, cwd=ROOT)
+    reader = None
+    if log is not None:
+        def read():
+            for line in p.stderr:
+                log.append((time.monotonic_ns(), line.decode(errors="replace").rstrip()))
+        reader = threading.Thread(target=read)
+        reader.start()
     _, status, usage = os.wait4(p.pid, 0)
     p.returncode = os.waitstatus_to_exitcode(status)
+    if reader:
+        reader.join()
     frames = []
     with open(out) as f:
         for line in f:
-            i, end, work, cpu, proc, mallocs, draws, pixels, in_present = map(int, line.split())
-            frames.append(dict(end=end, work=work, cpu=cpu, proc=proc, mallocs=mallocs, draws=draws, pixels=pixels,
-                               own_mallocs=mallocs - in_present))
+            frame = dict(zip(FIELDS, map(int, line.split()[1:])))
+            frame["own_mallocs"] = frame["mallocs"] - frame["present_mallocs"]
+            frames.append(frame)
     os.unlink(out)
+    for extra in (".states", ".draws"):
+        if os.path.exists(out + extra):
+            os.unlink(out + extra)
     if os.path.exists(out + ".textures"):
         if textures is not None:
             textures.extend(open(out + ".textures").read().split())
         os.unlink(out + ".textures")
-    if not frames:
+    if not any(f["presents"] for f in frames):
         sys.exit(f"no frame was presented by: {' '.join(cmd)} (exit {p.returncode})")
     return launch, frames, usage.ru_maxrss
 
@@ -63,6 +85,29 @@ def pictures_of(scene):
     return [os.path.join(ROOT, "assets", n) for n in names]
 
 
+def scene_of(frames, log):
+    """Names each frame's scene from the "Scene opened" lines of the log."""
+    opened = [(t, line.split("Scene opened: ", 1)[1]) for t, line in log if "Scene opened: " in line]
+    k, scene = 0, "?"
+    for f in frames:
+        while k < len(opened) and opened[k][0] <= f["end"]:
+            scene = opened[k][1]
+            k += 1
+        f["scene"] = scene
+
+
+def print_slow(frames, first, limit_ms=16):
+    """The frames whose work took longer than limit_ms, one a line."""
+    slow = [(i, f) for i, f in enumerate(frames) if f["work"] > limit_ms * 1e6]
+    print(f"frames over {limit_ms} ms: {len(slow)}")
+    print("frame | scene | work ms | present ms | main CPU ms | draws | Mpx | made | made Mpx | first used | targets | "
+          "presented | new states")
+    for i, f in slow:
+        print(f"{first + i} | {f['scene']} | {ms(f['work']):.1f} | {ms(f['present']):.1f} | {ms(f['cpu']):.1f} | "
+              f"{f['draws']} | {f['pixels'] / 1e6:.2f} | {f['made']} | {f['made_pixels'] / 1e6:.2f} | "
+              f"{f['first_used']} | {f['targets']} | {f['presents']} | {f['new_states']}")
+
+
 def ms(ns):
     return ns / 1e6
 
@@ -73,24 +118,7 @@ def row(name, ours, base, unit, goal):
     print(f"| {name} | {ours:.2f} {unit} | {base_text} | {ratio} | {goal} |")
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
-    ap.add_argument("--game", help="the game's executable (default BUILD/sprinkle)")
-    ap.add_argument("--runs", type=int, default=3)
-    ap.add_argument("--quick", action="store_true", help="skip the two-minute bake")
-    ap.add_argument("--size", default="720x1280")
-    a = ap.parse_args()
-    game = a.game or os.path.join(a.build, "sprinkle")
-    bare = os.path.join(a.build, "sprinkle_bare_sdl")
-    probe = os.path.join(a.build, "libsprinkle_frame_probe.so")
-    play = os.path.join(ROOT, "tests", "play", "sponge_bake.play")
-    work = tempfile.mkdtemp(prefix="sprinkle-compare-")
-    returning = os.path.join(work, "returning")
-    os.makedirs(returning)
-    with open(os.path.join(returning, "settings.json"), "w") as f:
-        f.write('{"Accepted": 1}')
-
+def measure_side_by_side(a, game, bare, probe, play, work, returning):
     # --- start-up: launch to first present, fresh data folder every time
     starts, bare_starts = [], []
     for r in range(a.runs):
@@ -98,13 +126,14 @@ def main():
         textures = []
         launch, frames, _ = run_probed([game, "--size", a.size, "--data-dir", fresh, "--frames", "1"], probe,
                                        textures=textures)
-        starts.append(frames[0]["end"] - launch)
-        sprites, start_pixels = frames[0]["draws"], frames[0]["pixels"]
+        first = next(f for f in frames if f["presents"])
+        starts.append(first["end"] - launch)
+        sprites, start_pixels = first["draws"], first["pixels"]
         # The same number of pictures at the same sizes, the same sprites covering as much.
         launch, frames, _ = run_probed([bare, "--size", a.size, "--sprites", str(sprites), "--pixels", str(start_pixels),
                                         "--textures", ",".join(textures), "--frames", "1"]
                                        + pictures_of("splash.json"), probe)
-        bare_starts.append(frames[0]["end"] - launch)
+        bare_starts.append(next(f for f in frames if f["presents"])["end"] - launch)
 
     # --- the sponge recipe's busiest second, against a loop of as many sprites
     seconds = 12
@@ -153,24 +182,68 @@ def main():
     row("  of those outside SDL_RenderPresent", med(own), med(b_own), "", "")
     row("menu idle in a window", med(idle), None, "% of a core", "<= 15 %")
 
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--game", help="the game's executable (default BUILD/sprinkle)")
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--quick", action="store_true", help="skip the two-minute bake")
+    ap.add_argument("--bake", action="store_true", help="only the bake, listing its slow frames")
+    ap.add_argument("--size", default="720x1280")
+    a = ap.parse_args()
+    game = a.game or os.path.join(a.build, "sprinkle")
+    bare = os.path.join(a.build, "sprinkle_bare_sdl")
+    probe = os.path.join(a.build, "libsprinkle_frame_probe.so")
+    play = os.path.join(ROOT, "tests", "play", "sponge_bake.play")
+    work = tempfile.mkdtemp(prefix="sprinkle-compare-")
+    returning = os.path.join(work, "returning")
+    os.makedirs(returning)
+    with open(os.path.join(returning, "settings.json"), "w") as f:
+        f.write('{"Accepted": 1}')
+
+    if not a.bake:
+        measure_side_by_side(a, game, bare, probe, play, work, returning)
+
     if not a.quick:
+        med = statistics.median
+        log = []
         _, frames, peak = run_probed([game, "--scene", "4.SpongeCake", "--size", a.size, "--data-dir", returning,
-                                      "--play", play, "--until-scene", "1"], probe)
-        # The first frame is the start-up's; the last one opened the loading scene.
-        inside = frames[1:-1]
+                                      "--play", play, "--until-scene", "1"], probe, log=log)
+        scene_of(frames, log)
+        if a.bake:
+            print(f"one bake, window {a.size}")
+            print("| figure | Sprinkle | baseline | ratio | goal |")
+            print("|---|---|---|---|---|")
+        # The frames up to the first present are the start-up's; the last one opened the loading scene.
+        start = next(i for i, f in enumerate(frames) if f["presents"]) + 1
+        inside = frames[start:-1]
         worst = max(inside, key=lambda f: f["work"])
         worst_cpu = max(inside, key=lambda f: f["cpu"])
         _, _, bare_peak = run_probed([bare, "--size", a.size, "--sprites", "200", "--frames", "60"]
                                      + pictures_of("sponge_cake.json"), probe)
-        row("worst frame of the bake, outside the loading scene", ms(worst["work"]),
-            ms(med(f["work"] for f in inside)), "ms", "<= 16 ms (baseline: the median frame)")
-        print(f"|   (frame {inside.index(worst) + 1} of {len(frames)}; frames over 16 ms: "
-              f"{sum(f['work'] > 16e6 for f in inside)}) | | | | |")
+        # The plain loop drawing the bake's median frame for half a minute: what
+        # the machine's load does to frames that do nothing else.
+        shown = [f for f in inside if f["presents"]]
+        _, loop, _ = run_probed([bare, "--size", a.size, "--sprites", str(int(med(f["draws"] for f in shown))),
+                                 "--pixels", str(med(f["pixels"] for f in shown)), "--frames", "1800"]
+                                + pictures_of("sponge_cake.json"), probe)
+        loop = loop[60:]
+        loop_worst = max(loop, key=lambda f: f["work"])
+        row("worst frame of the bake, outside the loading scene", ms(worst["work"]), ms(loop_worst["work"]), "ms",
+            "<= 16 ms (baseline: the plain loop's worst)")
+        slow, loop_slow = sum(f["work"] > 16e6 for f in inside), sum(f["work"] > 16e6 for f in loop)
+        print(f"|   (frame {inside.index(worst) + start} of {len(frames)}; frames over 16 ms: {slow} of {len(inside)}, "
+              f"{100 * slow / len(inside):.2f} %; the plain loop's: {loop_slow} of {len(loop)}, "
+              f"{100 * loop_slow / len(loop):.2f} %) | | | | |")
         row("worst main-thread CPU in one frame of the bake", ms(worst_cpu["cpu"]),
             ms(med(f["cpu"] for f in inside)), "ms", "(baseline: the median frame)")
-        print(f"|   (frame {inside.index(worst_cpu) + 1}; frames over 16 ms of main-thread CPU: "
+        print(f"|   (frame {inside.index(worst_cpu) + start}; frames over 16 ms of main-thread CPU: "
               f"{sum(f['cpu'] > 16e6 for f in inside)}) | | | | |")
         row("peak memory, whole windowed bake", peak / 1024, bare_peak / 1024, "MB", "<= 1.2x")
+        if a.bake:
+            print()
+            print_slow(inside, start)
 
 
 if __name__ == "__main__":
