@@ -601,6 +601,38 @@ TEST_F(RenderPixels, AFrameThatChangesNothingIsNotDrawnAgain) {
     EXPECT_TRUE(frame()) << "another colour";
 }
 
+TEST_F(RenderPixels, WarmingUpLeavesNoMarkOnTheFrameOnShowOrTheNext) {
+    constexpr Rgb kBlue{0, 0, 255};
+    engine.find("Main Camera")->getComponent<engine::Camera>()->background = {0, 0, 1, 1};
+    sprite("Red", "sprites/red.svg", {0, 0}, {2, 2});
+    SceneObject* bitten = sprite("Bitten", "sprites/green.svg", {0, -3, 0}, {2, 2});
+    bitten->getComponent<engine::SpriteRenderer>()->maskInteraction = MaskInteraction::VisibleOutsideMask;
+    mask("Bite", {0.5f, -3, 0}, {1, 1});
+    auto frame = [&] {
+        step();
+        renderer->draw();
+        const bool drawn = device->finishFrame();
+        if (drawn) device->presented();
+        device->endFrame();
+        return drawn;
+    };
+    ASSERT_TRUE(frame());
+    ASSERT_FALSE(frame());
+    renderer->draw();
+    ASSERT_TRUE(device->readPixels(pixels, width, height));
+    const std::vector<unsigned char> before = pixels;
+
+    device->warmUp();
+    // Read straight away (a screenshot), the frame is the frame, its corner too.
+    ASSERT_TRUE(device->readPixels(pixels, width, height));
+    EXPECT_TRUE(pixels == before) << "the frame on show after warming up";
+    EXPECT_TRUE(looksLike(atPixel({0, 0}), kBlue, "the corner"));
+    EXPECT_FALSE(frame()) << "nothing moved: nothing to draw again";
+    renderer->draw();
+    ASSERT_TRUE(device->readPixels(pixels, width, height));
+    EXPECT_TRUE(pixels == before) << "the next frame";
+}
+
 TEST_F(RenderPixels, OnlyAnOpaquePictureOverTheWholeWindowHidesTheBackgroundColour) {
     engine.find("Main Camera")->getComponent<engine::Camera>()->background = {0, 0, 1, 1};
     // Half of this picture is see-through.

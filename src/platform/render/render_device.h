@@ -58,6 +58,11 @@ public:
     /// Gets the sprite ready to be drawn at `neededPixels` without waiting for
     /// it (a scene's pictures are prepared when it loads); a later sprite() uses it.
     virtual void prepare(const std::string& /*path*/, Vec2 /*neededPixels*/) {}
+    /// Gets the device ready to draw in every way the renderer draws (each kind
+    /// of picture with each blend, into the output and into a layer), so that
+    /// none of it is first done in the middle of play. Called when a scene
+    /// loads, after its pictures were sent to be prepared; cheap once done.
+    virtual void warmUp() {}
     /// The picture's own size, for sizing before it is drawn (or {0,0} if unreadable).
     virtual Vec2 spriteSize(const std::string& path) = 0;
     /// A picture made from bytes, drawn at its own pixels; its texture is freed

@@ -445,6 +445,8 @@ void RenderSystem::prepareScene() {
     engine_.forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) prepareObject(o);
     });
+    // While the pictures are rasterised on other threads.
+    device_->warmUp();
 }
 
 // ------------------------------------------------------------------ the interface

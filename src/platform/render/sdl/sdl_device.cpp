@@ -91,6 +91,47 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string assetsDir)
     }
 }
 
+void SdlRenderDevice::warmUp() {
+    // A software GL driver (llvmpipe) compiles a pipeline for each source
+    // format, scale mode, blend and target format at the first draw in it:
+    // several milliseconds each, too long for a frame in play. So each is drawn
+    // once here, into the output and into a small layer of its own, with a
+    // triangle just beyond their top left corner: the driver readies the
+    // pipeline for the draw and fills no pixel, so the picture on show stays.
+    if (warmedUp_) return;
+    warmedUp_ = true;
+    SDL_Texture* layer = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4);
+    SDL_Texture* text = nullptr;  // what SDL2_ttf renders: ARGB
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        text = textureFrom(renderer_, s, SDL_ScaleModeLinear);
+        SDL_FreeSurface(s);
+    }
+    if (layer) SDL_SetTextureScaleMode(layer, SDL_ScaleModeLinear);
+    // Sprites, pictures from bytes and the dot are RGBA (as the dot); the placeholder scales nearest.
+    SDL_Texture* const sources[] = {nullptr, dot_, placeholder_, text, layer};
+    constexpr SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex outside[3] = {{{-4, -4}, white, {0, 0}}, {{-2, -4}, white, {1, 0}}, {{-4, -2}, white, {0, 1}}};
+    std::vector<SDL_Texture*> targets{nullptr};
+    if (layer) targets.push_back(layer);
+    for (SDL_Texture* into : targets) {
+        SDL_SetRenderTarget(renderer_, into);
+        for (SDL_Texture* source : sources) {
+            if (source && source == into) continue;
+            for (SDL_BlendMode mode : {blendMode(Blend::Normal), blendMode(Blend::Premultiplied), blendMode(Blend::Erase),
+                                       blendMode(Blend::Keep), SDL_BLENDMODE_NONE}) {
+                if (source) SDL_SetTextureBlendMode(source, mode);
+                else SDL_SetRenderDrawBlendMode(renderer_, mode);
+                SDL_RenderGeometry(renderer_, source, outside, 3, nullptr, 0);
+            }
+            if (source) SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        }
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    if (text) SDL_DestroyTexture(text);
+    if (layer) SDL_DestroyTexture(layer);
+}
+
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [path, e] : sprites_) e.pending.reset();
     pool_.reset();  // frees what it rasterised for nobody

@@ -5,7 +5,9 @@
 // modes. A frame's draws are recorded and drawn at its end (finishFrame), so that
 // a frame identical to the last one is not drawn at all, and, where the window
 // keeps its picture between presents, only the parts of the window that changed
-// are drawn again (screen_damage.h).
+// are drawn again (screen_damage.h). When a scene loads, the
+// device draws once in every state it draws in (warmUp), so that the GL driver's
+// first-draw work is done then.
 #pragma once
 
 #include <SDL_render.h>
@@ -41,6 +43,7 @@ public:
     Vec2 outputSize() const override;
     Picture sprite(const std::string& path, Vec2 neededPixels) override;
     void prepare(const std::string& path, Vec2 neededPixels) override;
+    void warmUp() override;
     Vec2 spriteSize(const std::string& path) override;
     Picture pixels(const PictureRef& picture) override;
     Picture softDot() override;
@@ -77,10 +80,12 @@ public:
     }
     /// The renderer lost what its render targets held (a phone's GL context was
     /// lost and remade): the kept offscreen layers are drawn anew, and the frame;
-    /// whether the back buffer keeps its picture is found out again.
+    /// whether the back buffer keeps its picture is found out again, and the
+    /// next scene to load warms the device up again.
     void targetsLost() {
         maskHeld_.valid = contentHeld_.valid = false;
         backBuffer_.reset();
+        warmedUp_ = false;
         invalidate();
     }
     /// The back buffer was presented.
@@ -229,6 +234,7 @@ private:
     int framesSkipped_ = 0;
     std::unique_ptr<RasterPool> pool_;
     std::vector<std::string> preparing_;  // paths whose entry has a pending job
+    bool warmedUp_ = false;
 };
 
 }  // namespace engine::sdl
