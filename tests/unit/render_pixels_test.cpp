@@ -601,6 +601,36 @@ TEST_F(RenderPixels, AFrameThatChangesNothingIsNotDrawnAgain) {
     EXPECT_TRUE(frame()) << "another colour";
 }
 
+TEST_F(RenderPixels, SpritesWhollyOffScreenAreLeftOutAndOnesAcrossAnEdgeShowTheirPart) {
+    // The view is 5.625 x 10 units: x in [-2.8125, 2.8125], y in [-5, 5].
+    struct Case {
+        const char* what;
+        Vec3 at;
+        Vec2 probe;  // a point of the sprite inside the view, or nothing of it shows
+        bool shows;
+    };
+    const Case cases[] = {
+        {"across the left edge", {-3.2f, 0, 0}, {-2.75f, 0}, true},
+        {"across the right edge", {3.2f, 0, 0}, {2.75f, 0}, true},
+        {"across the top edge", {0, 5.4f, 0}, {0, 4.95f}, true},
+        {"across the bottom edge", {0, -5.4f, 0}, {0, -4.95f}, true},
+        {"waiting beyond the right edge", {12, 0, 0}, {2.75f, 0}, false},
+        {"beyond the left edge", {-4, 0, 0}, {-2.75f, 0}, false},
+        {"above the view", {0, 7, 0}, {0, 4.95f}, false},
+        {"below the view", {0, -7, 0}, {0, -4.95f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* o = sprite("Red", "sprites/red.svg", c.at, {1, 1});
+        const int outside = device->drawsOutside();
+        draw();
+        EXPECT_TRUE(looksLike(at(c.probe), c.shows ? kRed : kBlack, c.what));
+        EXPECT_EQ(device->drawsOutside() - outside, c.shows ? 0 : 1);
+        o->destroy();
+        step();
+    }
+}
+
 TEST_F(RenderPixels, WarmingUpLeavesNoMarkOnTheFrameOnShowOrTheNext) {
     constexpr Rgb kBlue{0, 0, 255};
     engine.find("Main Camera")->getComponent<engine::Camera>()->background = {0, 0, 1, 1};

@@ -490,6 +490,12 @@ void SdlRenderDevice::execute(const Command& c, const std::vector<SDL_Vertex>& v
             SDL_RenderClear(renderer_);
             break;
         case Command::Kind::Draw:
+            // Wholly outside the target (an object waiting off-screen to slide in):
+            // it colours no pixel, and a draw call costs the driver all the same.
+            if (outsideOutput(vertices, c.firstVertex, c.vertices)) {
+                ++drawsOutside_;
+                break;
+            }
             if (c.texture) SDL_SetTextureBlendMode(c.texture, blendMode(c.blend));
             else SDL_SetRenderDrawBlendMode(renderer_, blendMode(c.blend));
             SDL_RenderGeometry(renderer_, c.texture, vertices.data() + c.firstVertex, static_cast<int>(c.vertices),
@@ -531,6 +537,17 @@ bool SdlRenderDevice::drawnPieces() {
                            std::span<const int>(lastIndices_).subspan(c.firstIndex, c.indices)});
     }
     return true;
+}
+
+bool SdlRenderDevice::outsideOutput(const std::vector<SDL_Vertex>& vertices, uint32_t first, uint32_t count) const {
+    if (count == 0) return true;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t k = first; k < first + count; ++k) {
+        const SDL_FPoint p = vertices[k].position;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // The layers are the output's size.
+    return x1 < 0 || y1 < 0 || x0 > lastOutput_.x || y0 > lastOutput_.y;
 }
 
 bool SdlRenderDevice::finishFrame() {

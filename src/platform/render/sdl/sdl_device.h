@@ -5,9 +5,9 @@
 // modes. A frame's draws are recorded and drawn at its end (finishFrame), so that
 // a frame identical to the last one is not drawn at all, and, where the window
 // keeps its picture between presents, only the parts of the window that changed
-// are drawn again (screen_damage.h). When a scene loads, the
-// device draws once in every state it draws in (warmUp), so that the GL driver's
-// first-draw work is done then.
+// are drawn again (screen_damage.h); draws wholly off the output are left out.
+// When a scene loads, the device draws once in every state it draws in
+// (warmUp), so that the GL driver's first-draw work is done then.
 #pragma once
 
 #include <SDL_render.h>
@@ -101,6 +101,8 @@ public:
     void setDamageTolerance(DamageTolerance t) { damage_.setTolerance(t); }
     /// Whether the window's back buffer is known to keep its picture.
     KeptBackBuffer::State backBufferKept() const { return backBuffer_.state(); }
+    /// Draws left out because they lay wholly outside the output.
+    int drawsOutside() const { return drawsOutside_; }
 
     /// The output's pixels as RGBA bytes, row by row from the top; reads the screen.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
@@ -157,6 +159,8 @@ private:
         bool operator==(const Command&) const = default;
     };
     void execute(const Command& c, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+    /// Whether vertices[first, first + count) all lie beyond one edge of the output.
+    bool outsideOutput(const std::vector<SDL_Vertex>& vertices, uint32_t first, uint32_t count) const;
     void replay();
     /// Draws the last frame whole and notes it as what the back buffer holds.
     void drawWhole();
@@ -232,6 +236,7 @@ private:
     double partsDrawn_ = 0;
     Vec2 lastOutput_{0, 0};
     int framesSkipped_ = 0;
+    int drawsOutside_ = 0;
     std::unique_ptr<RasterPool> pool_;
     std::vector<std::string> preparing_;  // paths whose entry has a pending job
     bool warmedUp_ = false;
