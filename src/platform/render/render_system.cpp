@@ -445,8 +445,9 @@ void RenderSystem::prepareScene() {
     engine_.forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) prepareObject(o);
     });
-    // While the pictures are rasterised on other threads.
-    device_->warmUp();
+    // While the pictures are rasterised on other threads; only where frames are
+    // shown as they come (a headless run draws only its screenshot).
+    if (drawEachFrame_) device_->warmUp();
 }
 
 // ------------------------------------------------------------------ the interface
