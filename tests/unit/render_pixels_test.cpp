@@ -663,6 +663,36 @@ TEST_F(RenderPixels, WarmingUpLeavesNoMarkOnTheFrameOnShowOrTheNext) {
     EXPECT_TRUE(pixels == before) << "the next frame";
 }
 
+TEST_F(RenderPixels, AWindowsSceneWithMasksHasItsLayersMadeWhenItIsPrepared) {
+    auto prepare = [&] {
+        step();
+        renderer->setDrawEachFrame(true);  // as a window's renderer is
+        renderer->prepareScene();
+        renderer->setDrawEachFrame(false);
+    };
+    sprite("Red", "sprites/red.svg", {0, 0}, {2, 2});
+    prepare();
+    EXPECT_EQ(device->layersMade(), 0) << "no mask in the scene";
+
+    SceneObject* bitten = sprite("Bitten", "sprites/green.svg", {0, -3, 0}, {2, 2});
+    bitten->getComponent<engine::SpriteRenderer>()->maskInteraction = MaskInteraction::VisibleOutsideMask;
+    SceneObject* bite = mask("Bite", {0.5f, -3, 0}, {1, 1});
+    bite->setActive(false);  // the first bite comes later
+    prepare();
+    EXPECT_EQ(device->layersMade(), 2) << "a hidden mask is a mask to come";
+    bite->setActive(true);
+    draw();
+    EXPECT_EQ(device->layersMade(), 2) << "the first bite's frame makes none";
+    EXPECT_TRUE(looksLike(at({0.5f, -3}), kBlack, "bitten"));
+    EXPECT_TRUE(looksLike(at({-0.6f, -3}), kGreen, "not bitten"));
+    const std::vector<unsigned char> prepared = pixels;
+
+    device = std::make_shared<engine::sdl::SdlRenderDevice>(video_->renderer(), assets_);
+    renderer->setDevice(device);
+    draw();
+    EXPECT_TRUE(pixels == prepared) << "layers made ahead change no pixel";
+}
+
 TEST_F(RenderPixels, OnlyAnOpaquePictureOverTheWholeWindowHidesTheBackgroundColour) {
     engine.find("Main Camera")->getComponent<engine::Camera>()->background = {0, 0, 1, 1};
     // Half of this picture is see-through.

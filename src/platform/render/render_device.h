@@ -63,6 +63,9 @@ public:
     /// none of it is first done in the middle of play. Called when a scene
     /// loads, after its pictures were sent to be prepared; cheap once done.
     virtual void warmUp() {}
+    /// Makes the offscreen layers of the mask pass now, when a scene with sprite
+    /// masks loads, rather than in the frame of the first mask.
+    virtual void prepareLayers() {}
     /// The picture's own size, for sizing before it is drawn (or {0,0} if unreadable).
     virtual Vec2 spriteSize(const std::string& path) = 0;
     /// A picture made from bytes, drawn at its own pixels; its texture is freed

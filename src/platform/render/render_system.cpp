@@ -419,9 +419,11 @@ void RenderSystem::prepareScene() {
     View v;
     if (!makeView(v)) return;
     const Screen& screen = engine_.screen();
+    bool masks = false;
     auto prepareObject = [&](SceneObject& o) {
         for (const auto& c : o.components()) {
             if (c->removed()) continue;
+            if (dynamic_cast<const SpriteMask*>(c.get())) masks = true;
             if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && !s->picture && !s->sprite.empty()) {
                 const Vec2 size = worldSize(*device_, s->sprite, s->size);
                 device_->prepare(s->sprite.path, neededPixels(v.worldToOutput * o.worldMatrix(), size));
@@ -447,7 +449,9 @@ void RenderSystem::prepareScene() {
     });
     // While the pictures are rasterised on other threads; only where frames are
     // shown as they come (a headless run draws only its screenshot).
-    if (drawEachFrame_) device_->warmUp();
+    if (!drawEachFrame_) return;
+    device_->warmUp();
+    if (masks) device_->prepareLayers();
 }
 
 // ------------------------------------------------------------------ the interface

@@ -416,8 +416,26 @@ SDL_Texture* SdlRenderDevice::layerTexture(Layer layer) {
     if (!t) {
         t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, w), std::max(1, h));
         if (!t) Log::errorf("offscreen layer could not be made ({}): masks are skipped", SDL_GetError());
+        else ++layersMade_;
     }
     return t;
+}
+
+void SdlRenderDevice::prepareLayers() {
+    for (Layer layer : {Layer::Content, Layer::Mask}) {
+        SDL_Texture*& t = layer == Layer::Content ? content_ : mask_;
+        if (t && layerW_ == static_cast<int>(outputSize().x) && layerH_ == static_cast<int>(outputSize().y)) continue;
+        SDL_Texture* made = layerTexture(layer);
+        if (!made) continue;
+        // Cleared once now, so that the driver has its memory ready too; a new
+        // layer holds nothing kept, and the masked layer was drawn into nowhere.
+        SDL_SetRenderTarget(renderer_, made);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        (layer == Layer::Content ? contentHeld_ : maskHeld_).valid = false;
+        if (layer == Layer::Content) contentBounds_ = {0, 0, 0, 0};
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
 }
 
 void SdlRenderDevice::target(Layer layer) {

@@ -44,6 +44,7 @@ public:
     Picture sprite(const std::string& path, Vec2 neededPixels) override;
     void prepare(const std::string& path, Vec2 neededPixels) override;
     void warmUp() override;
+    void prepareLayers() override;
     Vec2 spriteSize(const std::string& path) override;
     Picture pixels(const PictureRef& picture) override;
     Picture softDot() override;
@@ -103,6 +104,8 @@ public:
     KeptBackBuffer::State backBufferKept() const { return backBuffer_.state(); }
     /// Draws left out because they lay wholly outside the output.
     int drawsOutside() const { return drawsOutside_; }
+    /// Offscreen layers made so far (a new output size makes them again).
+    int layersMade() const { return layersMade_; }
 
     /// The output's pixels as RGBA bytes, row by row from the top; reads the screen.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
@@ -237,6 +240,7 @@ private:
     Vec2 lastOutput_{0, 0};
     int framesSkipped_ = 0;
     int drawsOutside_ = 0;
+    int layersMade_ = 0;
     std::unique_ptr<RasterPool> pool_;
     std::vector<std::string> preparing_;  // paths whose entry has a pending job
     bool warmedUp_ = false;
