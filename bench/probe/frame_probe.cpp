@@ -187,14 +187,11 @@ __attribute__((destructor)) static void probeEnd(void) {
 
 void SDL_RenderPresent(void *renderer) {
     NEXT(SDL_RenderPresent, void (*)(void *));
+    // A second present without a poll between: the loop did not pace, the last frame is over.
+    if (isMain && presents) endFrame();
     const int64_t before = mallocs, start = clockNs(CLOCK_MONOTONIC);
     next_SDL_RenderPresent(renderer);
     if (!isMain) return;
-    // A second present without a poll between: the loop did not pace, the last frame is over.
-    if (presents) {
-        endFrame();
-        frameStart = start;
-    }
     presentEnd = clockNs(CLOCK_MONOTONIC);
     presentMallocs += mallocs - before;
     presentNs += presentEnd - start;
