@@ -99,7 +99,11 @@ def scene_of(frames, log):
 def print_slow(frames, first, limit_ms=16):
     """The frames whose work took longer than limit_ms, one a line."""
     slow = [(i, f) for i, f in enumerate(frames) if f["work"] > limit_ms * 1e6]
-    print(f"frames over {limit_ms} ms: {len(slow)}")
+    # Work of the frame's own that the driver or the program did at once, against
+    # frames that only waited for the driver's present (its threads, under load).
+    own = sum(1 for _, f in slow if f["made"] or f["new_states"] or f["cpu"] > 4e6)
+    print(f"frames over {limit_ms} ms: {len(slow)}; with textures made, a new draw state or over 4 ms of "
+          f"main-thread CPU: {own}; the rest waited on the present")
     print("frame | scene | work ms | present ms | main CPU ms | draws | Mpx | made | made Mpx | first used | targets | "
           "presented | new states")
     for i, f in slow:
