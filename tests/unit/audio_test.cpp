@@ -1,5 +1,6 @@
 // Sound: audio sources and the listener over the recording device, the SDL_mixer
 // device on the dummy driver, and the sound generator with the files it made.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -435,6 +437,66 @@ TEST(AudioMixerDevice, PlaysGeneratedClipsOnTheDummyDriver) {
     const engine::VoiceId next = device->play(clip, 1, false);
     EXPECT_TRUE(device->isPlaying(next));
     EXPECT_FALSE(device->isPlaying(loop));
+}
+
+// What the mixer hands to the device, as it mixes it.
+struct MixTap {
+    std::mutex mutex;
+    std::vector<int16_t> samples;
+    static void tap(void* self, Uint8* stream, int len) {
+        auto* t = static_cast<MixTap*>(self);
+        std::lock_guard lock(t->mutex);
+        const auto* s = reinterpret_cast<const int16_t*>(stream);
+        t->samples.insert(t->samples.end(), s, s + len / 2);
+    }
+};
+
+TEST(AudioMixerDevice, MonoClipsAreHeldAsMonoAndPlayTheirOwnSamples) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log::setEcho(false);
+    std::shared_ptr<engine::AudioDevice> device = engine::openMixerAudioDevice();
+    if (!device) GTEST_SKIP() << "the dummy audio driver cannot open here";
+    auto& mixer = dynamic_cast<engine::MixerAudioDevice&>(*device);
+    ASSERT_EQ(mixer.mixChannels(), 1);
+
+    const std::string file = buildDir() + "/assets/sounds/EggHit.wav";
+    std::string error;
+    const auto info = engine::readWavInfo(file, error);
+    ASSERT_TRUE(info) << error;
+    ASSERT_EQ(info->channels, 1);
+    const std::vector<int16_t> original = samplesOf(file, *info);
+    const engine::ClipId clip = device->loadClip(file);
+    ASSERT_NE(clip, engine::kNoClip);
+    EXPECT_EQ(mixer.clipBytes(clip), original.size() * 2) << "two bytes a sample, once";
+
+    // The mixer scales a voice by volume / 128, truncated, as it always has.
+    struct Case {
+        float volume;
+        int mixVolume;
+    };
+    for (const Case c : {Case{1.0f, 128}, Case{0.5f, 64}}) {
+        SCOPED_TRACE(c.volume);
+        MixTap tap;
+        Mix_SetPostMix(&MixTap::tap, &tap);
+        const engine::VoiceId voice = device->play(clip, c.volume, false);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (device->isPlaying(voice) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the last buffer mixed
+        Mix_SetPostMix(nullptr, nullptr);
+
+        std::vector<int16_t> expected;
+        for (int16_t x : original) expected.push_back(static_cast<int16_t>(x * c.mixVolume / 128));
+        const auto firstSound = [](const std::vector<int16_t>& s) {
+            return std::find_if(s.begin(), s.end(), [](int16_t x) { return x != 0; }) - s.begin();
+        };
+        std::lock_guard lock(tap.mutex);
+        const auto heard = firstSound(tap.samples), own = firstSound(expected);
+        ASSERT_LT(heard, static_cast<std::ptrdiff_t>(tap.samples.size())) << "nothing was mixed";
+        ASSERT_GE(tap.samples.size() - static_cast<size_t>(heard), expected.size() - static_cast<size_t>(own));
+        EXPECT_TRUE(std::equal(expected.begin() + own, expected.end(), tap.samples.begin() + heard))
+            << "the mix is the clip's samples, one for one";
+    }
 }
 
 TEST(AudioMixerDevice, ClipsDecodedAheadLoadAsTheyWouldHaveAndFailuresStillLogOnce) {

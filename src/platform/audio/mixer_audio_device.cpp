@@ -55,6 +55,9 @@ std::optional<MixerAudioDevice::Clip> MixerAudioDevice::decode(const std::string
         error = Mix_GetError();
         return std::nullopt;
     }
+    // A clip that had to be converted sits in the converter's buffer, which has
+    // room for its work (several times the clip): only the clip is kept.
+    if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen > 0 ? chunk->alen : 1)) chunk->abuf = static_cast<Uint8*>(fitted);
     const double frameBytes = static_cast<double>(outChannels_) * bytesPerSample_;
     const double seconds = sampleRate_ > 0 && frameBytes > 0 ? chunk->alen / frameBytes / sampleRate_ : 0;
     return Clip{chunk, seconds};
@@ -122,6 +125,8 @@ void MixerAudioDevice::decodeAhead() {
 double MixerAudioDevice::clipSeconds(ClipId clip) const {
     return clips_.seconds(clip);
 }
+
+size_t MixerAudioDevice::clipBytes(ClipId clip) const { return clips_.has(clip) ? clips_[clip].chunk->alen : 0; }
 
 VoiceId MixerAudioDevice::play(ClipId clip, float volume, bool loop) {
     if (!clips_.has(clip)) return kNoVoice;
@@ -204,9 +209,12 @@ std::shared_ptr<AudioDevice> openMixerAudioDevice() {
         Log::errorf("No sound: the audio system cannot start ({}); the game runs silent", SDL_GetError());
         return nullptr;
     }
-    // Our clips are 16-bit mono at 44.1 kHz; a stereo output of the same rate
-    // needs no resampling. 1024 frames is about 23 ms of latency.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Our clips are 16-bit mono at 44.1 kHz, and none is placed left or right: the
+    // mixer mixes in mono, so that a clip is held as its file has it (a stereo
+    // mix held every clip twice over), and SDL's device callback spreads the
+    // mix over the speakers. An output of the same rate needs no resampling;
+    // 1024 frames is about 23 ms of latency.
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         Log::errorf("No sound: the sound device cannot be opened ({}); the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -1,5 +1,6 @@
 // The audio device of the game, on SDL2_mixer: one mixer channel per sounding
-// voice, channels added as more voices overlap, per-channel volume.
+// voice, channels added as more voices overlap, per-channel volume. The mix is
+// mono, as every clip of the game is, and SDL plays it on every speaker.
 // Headless runs open SDL's dummy driver (SDL_AUDIODRIVER=dummy): voices then
 // run their course in real time without any sound card.
 #pragma once
@@ -43,6 +44,11 @@ public:
     void setMasterVolume(float volume) override;
     float masterVolume() const override { return master_; }
 
+    /// The bytes of samples a loaded clip holds (0 for kNoClip): the mix is mono,
+    /// so a mono clip of 16-bit samples holds two bytes a sample.
+    size_t clipBytes(ClipId clip) const;
+    /// The mixer's output channels: 1, spread over the speakers by SDL.
+    int mixChannels() const { return outChannels_; }
     /// Mixer channels allocated so far (they grow with overlapping voices).
     int channelCount() const { return static_cast<int>(channelVoice_.size()); }
 
