@@ -549,6 +549,40 @@ TEST_F(RenderPixels, PreparedPicturesAreMadeAheadAndDrawnAsIfMadeAtTheirFirstDra
     EXPECT_TRUE(pixels == prepared) << "preparing changes no pixel";
 }
 
+TEST_F(RenderPixels, ANewSceneKeepsThePicturesItSharesAndFreesTheRest) {
+    SceneObject* gone = sprite("OnlyInTheFirst", "sprites/red.svg", {-1, 0}, {1, 1});
+    SceneObject* shared = sprite("Shared", "sprites/green.svg", {1, 0}, {1, 1});
+    auto* sparkles = greenDots(engine, nullptr, {0, 1});  // a persistent effect, say
+    sparkles->sprite.path = "sprites/disc.svg";
+    step();
+    renderer->prepareScene();
+    sparkles->Emit(2);
+    draw();
+    ASSERT_EQ(device->spriteTextures(), 3u);
+    const int made = device->rasterisations();
+
+    // The next scene: the first one's own sprite went with it; the shared one is
+    // still there (and hidden, as a panel may be), the effect has no particle now.
+    gone->destroy();
+    step();
+    shared->setActive(false);
+    sparkles->Stop();
+    step();
+    renderer->prepareScene();
+    EXPECT_EQ(device->spriteTextures(), 2u) << "only the picture no one uses is freed";
+    shared->setActive(true);
+    sparkles->Emit(2);
+    draw();
+    EXPECT_EQ(device->rasterisations(), made) << "what is kept is not made again";
+    EXPECT_TRUE(looksLike(at({1, 0}), kGreen, "the kept picture still draws"));
+
+    // Asked for again later, a freed picture is made again.
+    sprite("Back", "sprites/red.svg", {-1, 0}, {1, 1});
+    draw();
+    EXPECT_EQ(device->rasterisations(), made + 1);
+    EXPECT_TRUE(looksLike(at({-1, 0}), kRed, "made again"));
+}
+
 TEST_F(RenderPixels, TextChangingHeightReusesARenderingUntilItsHeightHolds) {
     const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     if (!fs::exists(font)) GTEST_SKIP() << "no font at " << font;

@@ -66,6 +66,16 @@ public:
     /// Makes the offscreen layers of the mask pass now, when a scene with sprite
     /// masks loads, rather than in the frame of the first mask.
     virtual void prepareLayers() {}
+    /// A new scene is being prepared: the pictures it asks for from now on (by
+    /// prepare(), sprite() or keep()) are its own.
+    virtual void beginScene() {}
+    /// The sprite stays ready for the scene being prepared, whatever size it is
+    /// drawn at (a particle's picture), without being prepared now.
+    virtual void keep(const std::string& /*path*/) {}
+    /// Frees the pictures of earlier scenes that the scene begun last has not
+    /// asked for: a scene holds the pictures it uses, not those of every scene
+    /// before it. One asked for again later is made again then.
+    virtual void releaseUnused() {}
     /// The picture's own size, for sizing before it is drawn (or {0,0} if unreadable).
     virtual Vec2 spriteSize(const std::string& path) = 0;
     /// A picture made from bytes, drawn at its own pixels; its texture is freed

@@ -54,7 +54,8 @@ public:
     void draw();
     /// Asks the device to get every sprite of the scene ready at the size it
     /// would be drawn at now, hidden objects too (a panel shown later), the
-    /// shown ones first. Done in the drawing step of a new scene's first frame.
+    /// shown ones first, and lets it free what only the scenes before used.
+    /// Done in the drawing step of a new scene's first frame.
     void prepareScene();
 
 private:

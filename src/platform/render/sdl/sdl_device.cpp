@@ -233,6 +233,7 @@ Vec2 SdlRenderDevice::rasterSizeFor(const SpriteEntry& e, const std::string& pat
 
 Picture SdlRenderDevice::sprite(const std::string& path, Vec2 needed) {
     SpriteEntry& e = entry(path);
+    e.scene = scene_;
     if (e.failed) return {placeholder_, {0, 0}, true};
     if (e.pending) {
         // Prepared at another size than it is first drawn at (it has moved or grown
@@ -248,6 +249,7 @@ Picture SdlRenderDevice::sprite(const std::string& path, Vec2 needed) {
 
 void SdlRenderDevice::prepare(const std::string& path, Vec2 needed) {
     SpriteEntry& e = entry(path);
+    e.scene = scene_;
     // One drawn already grows, if it must, when it is drawn larger, as it always has.
     if (e.failed || e.pending || e.drawn) return;
     const Vec2 size = rasterSizeFor(e, path, needed);
@@ -286,6 +288,28 @@ void SdlRenderDevice::finishPrepared(double seconds) {
         else preparing_[kept++] = preparing_[i];
     }
     preparing_.resize(kept);
+}
+
+void SdlRenderDevice::releaseUnused() {
+    for (auto& [path, e] : sprites_) {
+        if (e.scene == scene_) continue;
+        // Its size and whether it failed are kept: they are the file's.
+        e.pending.reset();  // the pool frees what it made for nobody
+        if (e.texture) {
+            opaque_.erase(e.texture);
+            SDL_DestroyTexture(e.texture);
+            changed_ = true;
+            ++texturesFreed_;
+        }
+        e.texture = nullptr;
+        e.rasterised = e.requested = {0, 0};
+        e.drawn = false;
+    }
+    std::erase_if(preparing_, [&](const std::string& path) { return !sprites_[path].pending; });
+}
+
+size_t SdlRenderDevice::spriteTextures() const {
+    return static_cast<size_t>(std::count_if(sprites_.begin(), sprites_.end(), [](const auto& s) { return s.second.texture; }));
 }
 
 Vec2 SdlRenderDevice::spriteSize(const std::string& path) {

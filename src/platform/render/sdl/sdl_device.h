@@ -1,6 +1,6 @@
 // The SDL_Renderer backend of RenderDevice: a cache of sprite textures (SVGs
 // rasterised at the size the screen needs, ahead on worker threads when a scene
-// is prepared), text textures made with SDL2_ttf, the checker placeholder and the
+// is prepared, freed when a later scene has no use for them), text textures made with SDL2_ttf, the checker placeholder and the
 // soft dot, and the two offscreen layers of the mask pass with their custom blend
 // modes. A frame's draws are recorded and drawn at its end (finishFrame), so that
 // a frame identical to the last one is not drawn at all, and, where the window
@@ -45,6 +45,9 @@ public:
     void prepare(const std::string& path, Vec2 neededPixels) override;
     void warmUp() override;
     void prepareLayers() override;
+    void beginScene() override { ++scene_; }
+    void keep(const std::string& path) override { entry(path).scene = scene_; }
+    void releaseUnused() override;
     Vec2 spriteSize(const std::string& path) override;
     Picture pixels(const PictureRef& picture) override;
     Picture softDot() override;
@@ -114,6 +117,8 @@ public:
 
     /// How many times an SVG has been rasterised (for checking the cache).
     int rasterisations() const { return rasterisations_; }
+    /// Sprite textures held now.
+    size_t spriteTextures() const;
     /// Textures held for pictures from bytes.
     size_t pixelTextures() const { return pixelTextures_.size(); }
 
@@ -126,6 +131,7 @@ private:
         bool drawn = false;   // a prepared texture not drawn yet is used only at the very size drawn
         Vec2 requested{0, 0};  // the size the texture was asked for
         std::shared_ptr<RasterPool::Job> pending;  // prepared, texture not made yet
+        uint64_t scene = 0;    // the last scene that asked for it (scene_ then)
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
@@ -203,6 +209,7 @@ private:
     std::unordered_map<std::string, SpriteEntry> sprites_;
     std::unordered_map<std::string, TextRenderings> texts_;
     uint64_t frame_ = 1;  // counts endFrame() calls
+    uint64_t scene_ = 0;  // counts beginScene() calls
     struct PixelEntry {
         std::weak_ptr<const PixelPicture> picture;
         SDL_Texture* texture = nullptr;
