@@ -36,6 +36,7 @@ struct Rgb {
     int r, g, b;
 };
 constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kWhite{255, 255, 255};
+constexpr Rgb kBlue{0, 0, 255}, kYellow{255, 255, 0};
 
 // A 180 × 320 picture (a quarter of the reference): the camera sees 10 units
 // tall, so 32 pixels per world unit, on black.
@@ -52,6 +53,9 @@ protected:
         svg("red.svg", R"(<rect width="100" height="100" fill="#ff0000"/>)");
         svg("green.svg", R"(<rect width="100" height="100" fill="#00ff00"/>)");
         svg("disc.svg", R"(<circle cx="50" cy="50" r="50" fill="#000000"/>)");
+        svg("quarters.svg", R"(<rect width="50" height="50" fill="#ff0000"/><rect x="50" width="50" height="50" fill="#00ff00"/>)"
+                            R"(<rect y="50" width="50" height="50" fill="#0000ff"/><rect x="50" y="50" width="50" height="50" fill="#ffff00"/>)"
+                            R"(<circle cx="40" cy="55" r="17" fill="#ffffff"/>)");
         std::ofstream(fs::path(assets_) / "sprites" / "broken.svg") << "this is not a picture";
         std::string error;
         video_ = engine::sdl::Video::open({"render test", 180, 320, false, true}, error).release();
@@ -581,6 +585,36 @@ TEST_F(RenderPixels, ANewSceneKeepsThePicturesItSharesAndFreesTheRest) {
     draw();
     EXPECT_EQ(device->rasterisations(), made + 1);
     EXPECT_TRUE(looksLike(at({-1, 0}), kRed, "made again"));
+}
+
+TEST_F(RenderPixels, ABackgroundLargerThanTheWindowIsMadeAsFarAsItShowsAndDrawsTheSame) {
+    // The view is 5.6 x 10 units; the picture is 14 x 14, off centre, and shows in part.
+    for (const bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "flipped" : "upright");
+        SceneObject* wall = sprite("Wall", "sprites/quarters.svg", {1.5f, -2, 0}, {14, 14});
+        wall->getComponent<engine::SpriteRenderer>()->flipX = flip;
+        const int before = device->rasterisations();
+        draw();
+        const std::vector<unsigned char> cut = pixels;
+        EXPECT_TRUE(looksLike(at({-1, 1}), flip ? kGreen : kRed, "the top quarter on the left"));
+        EXPECT_TRUE(looksLike(at({2.5f, 1}), flip ? kRed : kGreen, "the top quarter on the right"));
+        EXPECT_TRUE(looksLike(at({flip ? 2.5f : 0.1f, -2.7f}), kWhite, "the disc"));
+
+        // Moved so that another part shows: made again, whole; moved back, it stays whole.
+        wall->setPosition({-4, 3, 0});
+        draw();
+        EXPECT_TRUE(looksLike(at({2, -3}), flip ? kBlue : kYellow, "the bottom quarter that now shows"));
+        wall->setPosition({1.5f, -2, 0});
+        draw();
+        EXPECT_EQ(device->rasterisations(), before + 2) << "cut once, then whole for good";
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) worst = std::max(worst, std::abs(pixels[i] - cut[i]));
+        EXPECT_LE(worst, 8) << "the part draws as the whole picture does";
+        wall->destroy();
+        step();
+        device->beginScene();
+        device->releaseUnused();  // the next case starts from nothing
+    }
 }
 
 TEST_F(RenderPixels, TextChangingHeightReusesARenderingUntilItsHeightHolds) {

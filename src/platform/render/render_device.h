@@ -23,12 +23,24 @@ struct Vertex {
     Vec2 uv;        ///< 0..1 across the texture
 };
 
+/// A rectangle of a picture in its own coordinates: 0..1 across from its left
+/// and down from its top.
+struct UvRect {
+    float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+    bool whole() const { return x0 <= 0 && y0 <= 0 && x1 >= 1 && y1 >= 1; }
+    bool contains(const UvRect& r) const { return r.x0 >= x0 && r.y0 >= y0 && r.x1 <= x1 && r.y1 <= y1; }
+    bool operator==(const UvRect&) const = default;
+};
+
 /// A picture the device can draw. `size` is the picture's own size in pixels
 /// (an SVG's declared size, a PNG's pixels), whatever it was rasterised at.
 struct Picture {
     void* texture = nullptr;  ///< backend handle; null draws plain colour
     Vec2 size{0, 0};
     bool placeholder = false;  ///< the asset could not be loaded; this is the checker
+    /// The part of the picture the texture holds (a background cut to what the
+    /// window shows): a vertex's uv across the picture maps into it.
+    UvRect part{};
 };
 
 enum class Blend {
@@ -54,10 +66,13 @@ public:
     /// to be drawn `neededPixels` wide and high on the output: SVGs are rasterised
     /// at that size and again when a larger one is asked. A missing or broken
     /// asset is logged once and answered with a checker placeholder.
-    virtual Picture sprite(const std::string& path, Vec2 neededPixels) = 0;
+    /// `shown`: the part of it that the output shows, when that is less than the
+    /// whole (a picture larger than the window); the device may then make only
+    /// that part (Picture::part).
+    virtual Picture sprite(const std::string& path, Vec2 neededPixels, const UvRect& shown = {}) = 0;
     /// Gets the sprite ready to be drawn at `neededPixels` without waiting for
     /// it (a scene's pictures are prepared when it loads); a later sprite() uses it.
-    virtual void prepare(const std::string& /*path*/, Vec2 /*neededPixels*/) {}
+    virtual void prepare(const std::string& /*path*/, Vec2 /*neededPixels*/, const UvRect& /*shown*/ = {}) {}
     /// Gets the device ready to draw in every way the renderer draws (each kind
     /// of picture with each blend, into the output and into a layer), so that
     /// none of it is first done in the middle of play. Called when a scene

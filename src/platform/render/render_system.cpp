@@ -97,12 +97,24 @@ void RenderSystem::draw() {
 
 void RenderSystem::drawQuad(const Picture& pic, const Affine2D& m, Vec2 size, Color color, bool flipX, bool flipY,
                             Blend blend) {
-    const float hw = size.x * 0.5f, hh = size.y * 0.5f;
-    const float u0 = flipX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = flipY ? 1.0f : 0.0f, v1 = 1 - v0;
-    const Vertex quad[4] = {{m.apply({-hw, hh}), color, {u0, v0}},
-                            {m.apply({hw, hh}), color, {u1, v0}},
-                            {m.apply({hw, -hh}), color, {u1, v1}},
-                            {m.apply({-hw, -hh}), color, {u0, v1}}};
+    // The box of the part of the picture the texture holds: all of it as a rule,
+    // less for a background cut to the window (the rest lies outside the output).
+    const UvRect& p = pic.part;
+    const auto localX = [&](float u) { return ((flipX ? 1 - u : u) - 0.5f) * size.x; };
+    const auto localY = [&](float v) { return (0.5f - (flipY ? 1 - v : v)) * size.y; };
+    const float left = std::min(localX(p.x0), localX(p.x1)), right = std::max(localX(p.x0), localX(p.x1));
+    const float bottom = std::min(localY(p.y0), localY(p.y1)), top = std::max(localY(p.y0), localY(p.y1));
+    // A corner's place across the picture, then across the texture (kept within
+    // it against rounding: the renderer refuses coordinates past its edges).
+    const auto uv = [&](float x, float y) {
+        const float u = x / size.x + 0.5f, v = 0.5f - y / size.y;
+        return Vec2{std::clamp(((flipX ? 1 - u : u) - p.x0) / (p.x1 - p.x0), 0.0f, 1.0f),
+                    std::clamp(((flipY ? 1 - v : v) - p.y0) / (p.y1 - p.y0), 0.0f, 1.0f)};
+    };
+    const Vertex quad[4] = {{m.apply({left, top}), color, uv(left, top)},
+                            {m.apply({right, top}), color, uv(right, top)},
+                            {m.apply({right, bottom}), color, uv(right, bottom)},
+                            {m.apply({left, bottom}), color, uv(left, bottom)}};
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     device_->draw(pic, quad, kQuad, blend);
 }
@@ -182,6 +194,30 @@ Vec2 neededPixels(const Affine2D& m, Vec2 size) {
     return {lengthOf(m.applyVector({size.x, 0})), lengthOf(m.applyVector({0, size.y}))};
 }
 
+/// The part of a sprite's picture that lies on the output (and a few pixels
+/// beyond), for a picture larger than the output in some direction: a
+/// background that bleeds past the window's edges. The whole for any other,
+/// and for one that shows nearly whole or not at all.
+UvRect shownPart(const Affine2D& m, Vec2 size, Vec2 output, bool flipX, bool flipY) {
+    const Vec2 needed = neededPixels(m, size);
+    if ((needed.x <= output.x && needed.y <= output.y) || size.x <= 0 || size.y <= 0) return {};
+    const Affine2D toLocal = m.inverse();
+    constexpr float kMargin = 2;  // output pixels, so that the edges filter as they would
+    UvRect r{1e30f, 1e30f, -1e30f, -1e30f};
+    for (Vec2 corner : {Vec2{-kMargin, -kMargin}, Vec2{output.x + kMargin, -kMargin},
+                        Vec2{output.x + kMargin, output.y + kMargin}, Vec2{-kMargin, output.y + kMargin}}) {
+        const Vec2 local = toLocal.apply(corner);
+        float u = local.x / size.x + 0.5f, v = 0.5f - local.y / size.y;
+        if (flipX) u = 1 - u;
+        if (flipY) v = 1 - v;
+        r = {std::min(r.x0, u), std::min(r.y0, v), std::max(r.x1, u), std::max(r.y1, v)};
+    }
+    r = {std::max(r.x0, 0.0f), std::max(r.y0, 0.0f), std::min(r.x1, 1.0f), std::min(r.y1, 1.0f)};
+    const float shown = std::max(0.0f, r.x1 - r.x0) * std::max(0.0f, r.y1 - r.y0);
+    if (shown <= 0 || shown > 0.9f) return {};
+    return r;
+}
+
 void masksActingOn(const std::vector<SpriteMask*>& masks, int sortingOrder, std::vector<SpriteMask*>& out) {
     out.clear();
     for (SpriteMask* m : masks)
@@ -199,7 +235,8 @@ void RenderSystem::drawSprite(const View& v, const SpriteRenderer& s, Blend blen
     }
     if (s.sprite.empty()) return;
     const Vec2 size = worldSize(*device_, s.sprite, s.size);
-    drawQuad(device_->sprite(s.sprite.path, neededPixels(m, size)), m, size, s.color, s.flipX, s.flipY, blend);
+    drawQuad(device_->sprite(s.sprite.path, neededPixels(m, size), shownPart(m, size, device_->outputSize(), s.flipX, s.flipY)),
+             m, size, s.color, s.flipX, s.flipY, blend);
 }
 
 void RenderSystem::drawMask(const View& v, const SpriteMask& mask) {
@@ -420,13 +457,15 @@ void RenderSystem::prepareScene() {
     if (!makeView(v)) return;
     const Screen& screen = engine_.screen();
     bool masks = false;
+    const Vec2 output = device_->outputSize();
     auto prepareObject = [&](SceneObject& o) {
         for (const auto& c : o.components()) {
             if (c->removed()) continue;
             if (dynamic_cast<const SpriteMask*>(c.get())) masks = true;
             if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && !s->picture && !s->sprite.empty()) {
                 const Vec2 size = worldSize(*device_, s->sprite, s->size);
-                device_->prepare(s->sprite.path, neededPixels(v.worldToOutput * o.worldMatrix(), size));
+                const Affine2D m = v.worldToOutput * o.worldMatrix();
+                device_->prepare(s->sprite.path, neededPixels(m, size), shownPart(m, size, output, s->flipX, s->flipY));
             } else if (const auto* m = dynamic_cast<const SpriteMask*>(c.get()); m && !m->sprite.empty()) {
                 const Vec2 size = worldSize(*device_, m->sprite, m->size);
                 device_->prepare(m->sprite.path, neededPixels(v.worldToOutput * o.worldMatrix(), size));

@@ -28,10 +28,11 @@ RasterPool::~RasterPool() {
         if (job.use_count() == 1 && job->surface) SDL_FreeSurface(job->surface);
 }
 
-std::shared_ptr<RasterPool::Job> RasterPool::submit(std::string file, Vec2 pixels) {
+std::shared_ptr<RasterPool::Job> RasterPool::submit(std::string file, Vec2 pixels, PixelRect part) {
     auto job = std::make_shared<Job>();
     job->file = std::move(file);
     job->pixels = pixels;
+    job->part = part;
     {
         std::lock_guard lock(mutex_);
         reapLocked();
@@ -54,7 +55,7 @@ void RasterPool::reapLocked() {
 }
 
 void RasterPool::run(Job& job) {
-    job.surface = loadPicture(job.file, job.pixels, job.error);
+    job.surface = loadPicture(job.file, job.pixels, job.error, job.part.w > 0 ? &job.part : nullptr);
     job.opaque = job.surface && surfaceIsOpaque(job.surface);
 }
 

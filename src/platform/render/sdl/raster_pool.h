@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/sdl/picture_file.h"
 
 struct SDL_Surface;
 
@@ -22,6 +23,7 @@ public:
     struct Job {
         std::string file;  ///< a path on disk
         Vec2 pixels;       ///< as loadPicture takes it
+        PixelRect part;    ///< asked for, then what was made (as loadPicture takes it); 0 x 0: the whole
         SDL_Surface* surface = nullptr;  ///< the result, owned by the claimer once done
         bool opaque = false;             ///< every pixel of the surface is opaque
         std::string error;
@@ -36,7 +38,7 @@ public:
 
     /// A job may be dropped unclaimed (its last handle let go): its surface is
     /// freed by a later submission or the destructor.
-    std::shared_ptr<Job> submit(std::string file, Vec2 pixels);
+    std::shared_ptr<Job> submit(std::string file, Vec2 pixels, PixelRect part = {});
     /// Until the job is done; a job no worker has begun yet is done here at once.
     void wait(Job& job);
     bool isDone(const Job& job);

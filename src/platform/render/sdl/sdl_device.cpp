@@ -179,14 +179,37 @@ SdlRenderDevice::SpriteEntry& SdlRenderDevice::entry(const std::string& path) {
     return e;
 }
 
-bool SdlRenderDevice::rasterise(const std::string& path, SpriteEntry& e, Vec2 pixels) {
+bool SdlRenderDevice::rasterise(const std::string& path, SpriteEntry& e, Vec2 pixels, PixelRect part) {
     std::string error;
     const std::optional<std::string> file = assetFile(assetsDir_, path, error);
-    SDL_Surface* s = file ? loadPicture(*file, pixels, error) : nullptr;
-    return adopt(path, e, s, pixels, error);
+    SDL_Surface* s = file ? loadPicture(*file, pixels, error, part.w > 0 ? &part : nullptr) : nullptr;
+    return adopt(path, e, s, pixels, part, error);
 }
 
-bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested,
+PixelRect SdlRenderDevice::partFor(const SpriteEntry& e, const std::string& path, Vec2 pixels,
+                                   const UvRect& shown) const {
+    if (shown.whole() || e.whole || !isSvg(path)) return {};
+    const Vec2 full = svgRasterSize(e.natural, pixels);
+    const int x0 = std::clamp(static_cast<int>(std::floor(shown.x0 * full.x)), 0, static_cast<int>(full.x));
+    const int y0 = std::clamp(static_cast<int>(std::floor(shown.y0 * full.y)), 0, static_cast<int>(full.y));
+    const int x1 = std::clamp(static_cast<int>(std::ceil(shown.x1 * full.x)), x0, static_cast<int>(full.x));
+    const int y1 = std::clamp(static_cast<int>(std::ceil(shown.y1 * full.y)), y0, static_cast<int>(full.y));
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+/// The part `part` of a raster of `full` pixels, across the picture; 0 x 0 is the whole.
+UvRect uvOf(PixelRect part, Vec2 full) {
+    if (part.w <= 0 || full.x <= 0 || full.y <= 0) return {};
+    return {static_cast<float>(part.x) / full.x, static_cast<float>(part.y) / full.y,
+            static_cast<float>(part.x + part.w) / full.x, static_cast<float>(part.y + part.h) / full.y};
+}
+
+}  // namespace
+
+bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested, PixelRect part,
                             const std::string& rasterError, std::optional<bool> opaque) {
     std::string error = rasterError;
     SDL_Texture* t = s ? textureFrom(renderer_, s, SDL_ScaleModeLinear) : nullptr;
@@ -208,7 +231,8 @@ bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface
     e.texture = t;
     // Only pictures large enough to be a background are worth the look.
     if (opaque ? *opaque : s->w * s->h >= 256 * 256 && surfaceIsOpaque(s)) opaque_.insert(t);
-    e.rasterised = {static_cast<float>(s->w), static_cast<float>(s->h)};
+    e.rasterised = isSvg(path) ? svgRasterSize(e.natural, requested) : Vec2{static_cast<float>(s->w), static_cast<float>(s->h)};
+    e.held = uvOf(part, e.rasterised);
     e.requested = requested;
     SDL_FreeSurface(s);
     ++rasterisations_;
@@ -231,23 +255,32 @@ Vec2 SdlRenderDevice::rasterSizeFor(const SpriteEntry& e, const std::string& pat
     return {std::max(8.0f, want.x * 1.15f), std::max(8.0f, want.y * 1.15f)};
 }
 
-Picture SdlRenderDevice::sprite(const std::string& path, Vec2 needed) {
+Picture SdlRenderDevice::sprite(const std::string& path, Vec2 needed, const UvRect& shown) {
     SpriteEntry& e = entry(path);
     e.scene = scene_;
     if (e.failed) return {placeholder_, {0, 0}, true};
     if (e.pending) {
-        // Prepared at another size than it is first drawn at (it has moved or grown
-        // since): made now at this one, without waiting for the other.
-        if (!e.texture && rasterSizeFor(e, path, needed) != e.pending->pixels) e.pending.reset();
-        else claim(path, e);
+        // Prepared at another size or part than it is first drawn at (it has moved
+        // or grown since): made now as it is drawn, without waiting for the other.
+        if (!e.texture && (rasterSizeFor(e, path, needed) != e.pending->pixels || !e.pendingHeld.contains(shown)))
+            e.pending.reset();
+        else
+            claim(path, e);
     }
-    if (const Vec2 size = rasterSizeFor(e, path, needed); size.x > 0) rasterise(path, e, size);
+    Vec2 size = rasterSizeFor(e, path, needed);
+    if (size.x <= 0 && e.texture && !e.held.contains(shown)) {
+        // What shows has left the part made. Once drawn, it moves: whole from now
+        // on, rather than cut again at every step of its way.
+        if (e.drawn) e.whole = true;
+        size = e.requested;
+    }
+    if (size.x > 0) rasterise(path, e, size, partFor(e, path, size, shown));
     if (e.failed || !e.texture) return {placeholder_, {0, 0}, true};
     e.drawn = true;
-    return {e.texture, e.natural, false};
+    return {e.texture, e.natural, false, e.held};
 }
 
-void SdlRenderDevice::prepare(const std::string& path, Vec2 needed) {
+void SdlRenderDevice::prepare(const std::string& path, Vec2 needed, const UvRect& shown) {
     SpriteEntry& e = entry(path);
     e.scene = scene_;
     // One drawn already grows, if it must, when it is drawn larger, as it always has.
@@ -258,7 +291,9 @@ void SdlRenderDevice::prepare(const std::string& path, Vec2 needed) {
     const std::optional<std::string> file = assetFile(assetsDir_, path, error);
     if (!file) return;  // sprite() reports it when it is drawn
     if (!pool_) pool_ = std::make_unique<RasterPool>(rasterWorkers());
-    e.pending = pool_->submit(*file, size);
+    const PixelRect part = partFor(e, path, size, shown);
+    e.pendingHeld = uvOf(part, isSvg(path) ? svgRasterSize(e.natural, size) : size);
+    e.pending = pool_->submit(*file, size, part);
     preparing_.push_back(path);
 }
 
@@ -268,11 +303,14 @@ void SdlRenderDevice::claim(const std::string& path, SpriteEntry& e) {
     SDL_Surface* s = job->surface;
     job->surface = nullptr;
     // A texture made meanwhile at a larger size stays.
-    if (s && e.texture && (s->w < e.rasterised.x || s->h < e.rasterised.y)) {
+    const Vec2 full = !s ? Vec2{0, 0}
+                  : isSvg(path) ? svgRasterSize(e.natural, job->pixels)
+                                : Vec2{static_cast<float>(s->w), static_cast<float>(s->h)};
+    if (s && e.texture && (full.x < e.rasterised.x || full.y < e.rasterised.y)) {
         SDL_FreeSurface(s);
         return;
     }
-    adopt(path, e, s, job->pixels, job->error, job->opaque);
+    adopt(path, e, s, job->pixels, job->part, job->error, job->opaque);
 }
 
 void SdlRenderDevice::finishPrepared(double seconds) {
@@ -303,7 +341,8 @@ void SdlRenderDevice::releaseUnused() {
         }
         e.texture = nullptr;
         e.rasterised = e.requested = {0, 0};
-        e.drawn = false;
+        e.held = {};
+        e.drawn = e.whole = false;
     }
     std::erase_if(preparing_, [&](const std::string& path) { return !sprites_[path].pending; });
 }

@@ -41,8 +41,11 @@ public:
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
     Vec2 outputSize() const override;
-    Picture sprite(const std::string& path, Vec2 neededPixels) override;
-    void prepare(const std::string& path, Vec2 neededPixels) override;
+    /// An SVG larger than the output is made only as far as `shown` reaches (and
+    /// a little beyond); should what shows leave that part later (the picture
+    /// moves), it is made again whole, and whole it stays.
+    Picture sprite(const std::string& path, Vec2 neededPixels, const UvRect& shown = {}) override;
+    void prepare(const std::string& path, Vec2 neededPixels, const UvRect& shown = {}) override;
     void warmUp() override;
     void prepareLayers() override;
     void beginScene() override { ++scene_; }
@@ -126,7 +129,10 @@ private:
     struct SpriteEntry {
         SDL_Texture* texture = nullptr;
         Vec2 natural{0, 0};
-        Vec2 rasterised{0, 0};
+        Vec2 rasterised{0, 0};  // the whole raster's size, whatever part of it the texture holds
+        UvRect held{};          // the part of the picture the texture holds
+        UvRect pendingHeld{};   // the part the pending job was asked for
+        bool whole = false;     // it moved out of its part once: made whole from then on
         bool failed = false;
         bool drawn = false;   // a prepared texture not drawn yet is used only at the very size drawn
         Vec2 requested{0, 0};  // the size the texture was asked for
@@ -146,13 +152,16 @@ private:
         uint64_t lastFrame = 0;
     };
     SpriteEntry& entry(const std::string& path);
-    bool rasterise(const std::string& path, SpriteEntry& e, Vec2 pixels);
+    bool rasterise(const std::string& path, SpriteEntry& e, Vec2 pixels, PixelRect part);
+    /// The part of the raster of `pixels` to make while `shown` is on the output;
+    /// 0 x 0 (the whole) when there is nothing to leave out.
+    PixelRect partFor(const SpriteEntry& e, const std::string& path, Vec2 pixels, const UvRect& shown) const;
     /// The size an SVG is rasterised at for `needed` pixels; {0,0} when what it has will do.
     Vec2 rasterSizeFor(const SpriteEntry& e, const std::string& path, Vec2 needed) const;
     /// Makes the texture of a prepared picture (waiting for it if need be).
     void claim(const std::string& path, SpriteEntry& e);
-    bool adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested, const std::string& error,
-               std::optional<bool> opaque = std::nullopt);
+    bool adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested, PixelRect part,
+               const std::string& error, std::optional<bool> opaque = std::nullopt);
     /// The draw that begins the frame by covering the whole output with an opaque
     /// picture, if there is one: what it covers need not be cleared or blended.
     std::optional<size_t> coveringDraw() const;
