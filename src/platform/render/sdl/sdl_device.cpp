@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/core/log.h"
 #include "platform/core/data_file.h"
@@ -326,6 +329,12 @@ void SdlRenderDevice::finishPrepared(double seconds) {
         else preparing_[kept++] = preparing_[i];
     }
     preparing_.resize(kept);
+#ifdef __GLIBC__
+    // A scene's pictures are all made: the surfaces they were rasterised into, on
+    // the workers' own heaps, and the textures of the scene before are free, but
+    // the allocator keeps their pages until asked (well under a millisecond).
+    if (preparing_.empty()) malloc_trim(0);
+#endif
 }
 
 void SdlRenderDevice::releaseUnused() {
