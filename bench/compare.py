@@ -224,8 +224,9 @@ def main():
         inside = frames[start:-1]
         worst = max(inside, key=lambda f: f["work"])
         worst_cpu = max(inside, key=lambda f: f["cpu"])
-        _, _, bare_peak = run_probed([bare, "--size", a.size, "--sprites", "200", "--frames", "60"]
-                                     + pictures_of("sponge_cake.json"), probe)
+        # The bare program's peak moves by a few MB from run to run: the median of three.
+        bare_peak = med(run_probed([bare, "--size", a.size, "--sprites", "200", "--frames", "60"]
+                                   + pictures_of("sponge_cake.json"), probe)[2] for _ in range(3))
         # The plain loop drawing the bake's median frame for half a minute: what
         # the machine's load does to frames that do nothing else.
         shown = [f for f in inside if f["presents"]]
