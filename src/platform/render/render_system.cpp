@@ -469,8 +469,6 @@ void RenderSystem::prepareScene() {
             } else if (const auto* m = dynamic_cast<const SpriteMask*>(c.get()); m && !m->sprite.empty()) {
                 const Vec2 size = worldSize(*device_, m->sprite, m->size);
                 device_->prepare(m->sprite.path, neededPixels(v.worldToOutput * o.worldMatrix(), size));
-            } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get()); ps && !ps->sprite.empty()) {
-                device_->keep(ps->sprite.path);
             } else if (const auto* img = dynamic_cast<const Image*>(c.get()); img && !img->picture && !img->sprite.empty()) {
                 const Canvas* canvas = nullptr;
                 for (const SceneObject* p = &o; p && !canvas; p = p->parent()) canvas = p->getComponent<Canvas>();
@@ -483,14 +481,28 @@ void RenderSystem::prepareScene() {
             }
         }
     };
+    // The scene that went leaves only the pictures this one shares with it, and
+    // leaves them before any of this one's is rasterised.
     device_->beginScene();
+    engine_.forEachObject([&](SceneObject& o) {
+        for (const auto& c : o.components()) {
+            if (c->removed()) continue;
+            if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && !s->picture && !s->sprite.empty())
+                device_->keep(s->sprite.path);
+            else if (const auto* m = dynamic_cast<const SpriteMask*>(c.get()); m && !m->sprite.empty())
+                device_->keep(m->sprite.path);
+            else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get()); ps && !ps->sprite.empty())
+                device_->keep(ps->sprite.path);
+            else if (const auto* img = dynamic_cast<const Image*>(c.get()); img && !img->picture && !img->sprite.empty())
+                device_->keep(img->sprite.path);
+        }
+    });
+    device_->releaseUnused();
     // What shows now first: the first frame waits only for that.
     engine_.forEachObject(prepareObject, false);
     engine_.forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) prepareObject(o);
     });
-    // The scene that went leaves only the pictures this one shares with it.
-    device_->releaseUnused();
     // While the pictures are rasterised on other threads; only where frames are
     // shown as they come (a headless run draws only its screenshot).
     if (!drawEachFrame_) return;
