@@ -1,13 +1,13 @@
 // The SDL_Renderer backend of RenderDevice: a cache of sprite textures (SVGs
-// rasterised at the size the screen needs, ahead on worker threads when a scene
-// is prepared, freed when a later scene has no use for them), text textures made with SDL2_ttf, the checker placeholder and the
-// soft dot, and the two offscreen layers of the mask pass with their custom blend
-// modes. A frame's draws are recorded and drawn at its end (finishFrame), so that
-// a frame identical to the last one is not drawn at all, and, where the window
-// keeps its picture between presents, only the parts of the window that changed
-// are drawn again (screen_damage.h); draws wholly off the output are left out.
-// When a scene loads, the device draws once in every state it draws in
-// (warmUp), so that the GL driver's first-draw work is done then.
+// rasterised at the size the screen needs, ahead on worker threads when a scene is
+// prepared, freed when a later scene has no use for them), text textures made with
+// SDL2_ttf, the checker placeholder and the soft dot, and the two offscreen layers
+// of the mask pass with their custom blend modes. A frame's draws are recorded and
+// drawn at its end (finishFrame), so that a frame identical to the last one is not
+// drawn at all, and, where the window keeps its picture between presents, only the
+// parts of the window that changed are drawn again (screen_damage.h); draws wholly
+// off the output are left out. When a scene loads, the device draws once in every
+// state it draws in (warmUp), so that the GL driver's first-draw work is done then.
 #pragma once
 
 #include <SDL_render.h>
