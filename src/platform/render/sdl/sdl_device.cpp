@@ -338,6 +338,7 @@ void SdlRenderDevice::finishPrepared(double seconds) {
 }
 
 void SdlRenderDevice::releaseUnused() {
+    bool freed = false;
     for (auto& [path, e] : sprites_) {
         if (e.scene == scene_) continue;
         // Its size and whether it failed are kept: they are the file's.
@@ -347,6 +348,7 @@ void SdlRenderDevice::releaseUnused() {
             SDL_DestroyTexture(e.texture);
             changed_ = true;
             ++texturesFreed_;
+            freed = true;
         }
         e.texture = nullptr;
         e.rasterised = e.requested = {0, 0};
@@ -354,6 +356,11 @@ void SdlRenderDevice::releaseUnused() {
         e.drawn = e.whole = false;
     }
     std::erase_if(preparing_, [&](const std::string& path) { return !sprites_[path].pending; });
+#ifdef __GLIBC__
+    // The pages go back before the new scene's pictures are rasterised: the
+    // workers' heaps could not have used them.
+    if (freed) malloc_trim(0);
+#endif
 }
 
 size_t SdlRenderDevice::spriteTextures() const {
