@@ -19,6 +19,7 @@ after the other, interleaved, and the medians are compared:
 
 Run it under an X display (xvfb-run -a -s "-screen 0 1600x2000x24"), from the
 repository, after building:  bench/compare.py [--build build] [--runs 3] [--quick | --bake]
+[--parts startup,frames,idle,bake] (--quick: all but the two-minute bake; --bake: only it)
 """
 import argparse
 import os
@@ -122,10 +123,10 @@ def row(name, ours, base, unit, goal):
     print(f"| {name} | {ours:.2f} {unit} | {base_text} | {ratio} | {goal} |")
 
 
-def measure_side_by_side(a, game, bare, probe, play, work, returning):
+def measure_side_by_side(a, parts, game, bare, probe, play, work, returning):
     # --- start-up: launch to first present, fresh data folder every time
     starts, bare_starts = [], []
-    for r in range(a.runs):
+    for r in range(a.runs if "startup" in parts else 0):
         fresh = os.path.join(work, f"fresh{r}")
         textures = []
         launch, frames, _ = run_probed([game, "--size", a.size, "--data-dir", fresh, "--frames", "1"], probe,
@@ -143,7 +144,7 @@ def measure_side_by_side(a, game, bare, probe, play, work, returning):
     seconds = 12
     cpu, proc, mallocs, own, draws, covered = [], [], [], [], [], []
     b_cpu, b_proc, b_mallocs, b_own = [], [], [], []
-    for r in range(a.runs):
+    for r in range(a.runs if "frames" in parts else 0):
         _, frames, _ = run_probed([game, "--scene", "4.SpongeCake", "--size", a.size, "--data-dir", returning,
                                    "--play", play, "--seconds", str(seconds)], probe)
         body = frames[60:]  # past the first second: the scene's first frames
@@ -166,7 +167,7 @@ def measure_side_by_side(a, game, bare, probe, play, work, returning):
 
     # --- the menu, idle: the whole process's share of one core
     idle = []
-    for r in range(a.runs):
+    for r in range(a.runs if "idle" in parts else 0):
         _, frames, _ = run_probed([game, "--scene", "0.Home", "--size", a.size, "--data-dir", returning,
                                    "--seconds", "6"], probe)
         body = frames[60:]
@@ -176,15 +177,18 @@ def measure_side_by_side(a, game, bare, probe, play, work, returning):
     print(f"medians of {a.runs} interleaved runs, window {a.size}")
     print("| figure | Sprinkle | baseline | ratio | goal |")
     print("|---|---|---|---|---|")
-    row("start to first present (splash, fresh data)", ms(med(starts)), ms(med(bare_starts)), "ms", "<= 1.3x")
-    print(f"|   (sprites in that frame: {sprites}, covering {start_pixels / 1e6:.2f} Mpx; "
-          f"pictures: {len(textures)}) | | | | |")
-    row("main-thread CPU per frame, sponge busiest second", ms(med(cpu)), ms(med(b_cpu)), "ms", "<= 1.2x")
-    row("whole-process CPU per frame, same", ms(med(proc)), ms(med(b_proc)), "ms", "<= 1.5x")
-    print(f"|   (sprites per frame: {med(draws):.0f}, covering {med(covered) / 1e6:.2f} Mpx) | | | | |")
-    row("mallocs per frame, same", med(mallocs), med(b_mallocs), "", "<= 20")
-    row("  of those outside SDL_RenderPresent", med(own), med(b_own), "", "")
-    row("menu idle in a window", med(idle), None, "% of a core", "<= 15 %")
+    if starts:
+        row("start to first present (splash, fresh data)", ms(med(starts)), ms(med(bare_starts)), "ms", "<= 1.3x")
+        print(f"|   (sprites in that frame: {sprites}, covering {start_pixels / 1e6:.2f} Mpx; "
+              f"pictures: {len(textures)}) | | | | |")
+    if cpu:
+        row("main-thread CPU per frame, sponge busiest second", ms(med(cpu)), ms(med(b_cpu)), "ms", "<= 1.2x")
+        row("whole-process CPU per frame, same", ms(med(proc)), ms(med(b_proc)), "ms", "<= 1.5x")
+        print(f"|   (sprites per frame: {med(draws):.0f}, covering {med(covered) / 1e6:.2f} Mpx) | | | | |")
+        row("mallocs per frame, same", med(mallocs), med(b_mallocs), "", "<= 20")
+        row("  of those outside SDL_RenderPresent", med(own), med(b_own), "", "")
+    if idle:
+        row("menu idle in a window", med(idle), None, "% of a core", "<= 15 %")
 
 
 def main():
@@ -194,8 +198,17 @@ def main():
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--quick", action="store_true", help="skip the two-minute bake")
     ap.add_argument("--bake", action="store_true", help="only the bake, listing its slow frames")
+    ap.add_argument("--parts", default="startup,frames,idle,bake",
+                    help="which figures to measure, of startup, frames, idle and bake")
     ap.add_argument("--size", default="720x1280")
     a = ap.parse_args()
+    parts = set(a.parts.split(","))
+    if not parts <= {"startup", "frames", "idle", "bake"}:
+        sys.exit(f"--parts: unknown part in {a.parts!r} (startup, frames, idle, bake)")
+    if a.quick:
+        parts.discard("bake")
+    if a.bake:
+        parts = {"bake"}
     game = a.game or os.path.join(a.build, "sprinkle")
     bare = os.path.join(a.build, "sprinkle_bare_sdl")
     probe = os.path.join(a.build, "libsprinkle_frame_probe.so")
@@ -206,10 +219,10 @@ def main():
     with open(os.path.join(returning, "settings.json"), "w") as f:
         f.write('{"Accepted": 1}')
 
-    if not a.bake:
-        measure_side_by_side(a, game, bare, probe, play, work, returning)
+    if parts - {"bake"}:
+        measure_side_by_side(a, parts, game, bare, probe, play, work, returning)
 
-    if not a.quick:
+    if "bake" in parts:
         med = statistics.median
         log = []
         _, frames, peak = run_probed([game, "--scene", "4.SpongeCake", "--size", a.size, "--data-dir", returning,

@@ -339,13 +339,19 @@ void SdlRenderDevice::finishPrepared(double seconds) {
 
 void SdlRenderDevice::releaseUnused() {
     bool freed = false;
+    // What a recorded frame still draws with waits for it to be replaced; the rest goes now.
+    std::unordered_set<SDL_Texture*> recorded;
+    for (const std::vector<Command>* list : {&commands_, &lastCommands_})
+        for (const Command& c : *list)
+            if (c.texture) recorded.insert(c.texture);
     for (auto& [path, e] : sprites_) {
         if (e.scene == scene_) continue;
         // Its size and whether it failed are kept: they are the file's.
         e.pending.reset();  // the pool frees what it made for nobody
         if (e.texture) {
             opaque_.erase(e.texture);
-            SDL_DestroyTexture(e.texture);
+            if (recorded.count(e.texture)) retire(e.texture);
+            else SDL_DestroyTexture(e.texture);
             changed_ = true;
             ++texturesFreed_;
             freed = true;
