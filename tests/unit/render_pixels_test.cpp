@@ -103,6 +103,15 @@ protected:
         renderer->draw();
         ASSERT_TRUE(device->readPixels(pixels, width, height));
     }
+    /// One frame as the window makes it: drawn, presented if it changed, ended. Whether it was drawn.
+    bool frame() {
+        step();
+        renderer->draw();
+        const bool drawn = device->finishFrame();
+        if (drawn) device->presented();
+        device->endFrame();
+        return drawn;
+    }
     Rgb at(Vec2 world) const { return atPixel(engine::worldToScreen(const_cast<engine::Engine&>(engine), {world, 0})); }
     Rgb atPixel(Vec2 p) const {
         const int x = std::clamp(static_cast<int>(p.x), 0, width - 1), y = std::clamp(static_cast<int>(p.y), 0, height - 1);
@@ -641,14 +650,6 @@ TEST_F(RenderPixels, TextChangingHeightReusesARenderingUntilItsHeightHolds) {
 
 TEST_F(RenderPixels, AFrameThatChangesNothingIsNotDrawnAgain) {
     SceneObject* o = sprite("Red", "sprites/red.svg", {0, 0}, {2, 2});
-    auto frame = [&] {
-        step();
-        renderer->draw();
-        const bool drawn = device->finishFrame();
-        if (drawn) device->presented();
-        device->endFrame();
-        return drawn;
-    };
     EXPECT_TRUE(frame());
     EXPECT_FALSE(frame()) << "the same sprites at the same places";
     EXPECT_FALSE(frame());
@@ -706,14 +707,6 @@ TEST_F(RenderPixels, WarmingUpLeavesNoMarkOnTheFrameOnShowOrTheNext) {
     SceneObject* bitten = sprite("Bitten", "sprites/green.svg", {0, -3, 0}, {2, 2});
     bitten->getComponent<engine::SpriteRenderer>()->maskInteraction = MaskInteraction::VisibleOutsideMask;
     mask("Bite", {0.5f, -3, 0}, {1, 1});
-    auto frame = [&] {
-        step();
-        renderer->draw();
-        const bool drawn = device->finishFrame();
-        if (drawn) device->presented();
-        device->endFrame();
-        return drawn;
-    };
     ASSERT_TRUE(frame());
     ASSERT_FALSE(frame());
     renderer->draw();

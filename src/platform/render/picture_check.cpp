@@ -83,20 +83,9 @@ std::optional<PictureHeader> checkSvg(std::string_view text, std::string& error)
     std::optional<double> w = width ? pixels(*width) : std::nullopt, h = height ? pixels(*height) : std::nullopt;
     if ((!width || !height) && viewBox) {
         // No size given: the view box's own size, as the rasteriser takes it.
-        double box[4] = {};
-        const char* p = viewBox->data();
-        const char* end = viewBox->data() + viewBox->size();
-        int n = 0;
-        while (n < 4 && p < end) {
-            while (p < end && (std::isspace(static_cast<unsigned char>(*p)) || *p == ',')) ++p;
-            const auto r = std::from_chars(p, end, box[n]);
-            if (r.ec != std::errc()) break;
-            p = r.ptr;
-            ++n;
-        }
-        if (n == 4) {
-            if (!width) w = box[2];
-            if (!height) h = box[3];
+        if (const auto box = parseViewBox(*viewBox)) {
+            if (!width) w = (*box)[2];
+            if (!height) h = (*box)[3];
         }
     }
     if (!w || !h) {
@@ -132,6 +121,19 @@ int svgCost(std::string_view text) {
         if (cost > 1'000'000'000) break;
     }
     return static_cast<int>(cost);
+}
+
+std::optional<std::array<double, 4>> parseViewBox(std::string_view value) {
+    std::array<double, 4> box{};
+    const char* p = value.data();
+    const char* end = value.data() + value.size();
+    for (double& number : box) {
+        while (p < end && (std::isspace(static_cast<unsigned char>(*p)) || *p == ',')) ++p;
+        const auto r = std::from_chars(p, end, number);
+        if (r.ec != std::errc()) return std::nullopt;
+        p = r.ptr;
+    }
+    return box;
 }
 
 std::optional<PictureHeader> checkPicture(std::string_view bytes, std::string& error) {

@@ -6,6 +6,7 @@
 // Our own art stays below half of each limit (a test keeps it so).
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ struct PictureHeader {
 /// Checks `bytes` (the whole file) and reads the picture's natural size. On
 /// refusal returns nothing, with `error` saying what is wrong.
 std::optional<PictureHeader> checkPicture(std::string_view bytes, std::string& error);
+
+/// The four numbers of an SVG `viewBox` value (min-x, min-y, width, height, apart
+/// by spaces or commas); nothing unless it starts with four numbers.
+std::optional<std::array<double, 4>> parseViewBox(std::string_view value);
 
 /// The drawing cost of an SVG document, as counted above.
 int svgCost(std::string_view text);

@@ -77,17 +77,10 @@ std::optional<std::string> cutSvg(const std::string& text, Vec2 natural, float s
     if (const auto span = attributeSpan(tag, "viewBox")) {
         const std::string value = tag.substr(span->first, span->second - span->first);
         const size_t quote = value.find_first_of("\"'");
-        const char* p = value.c_str() + quote + 1;
-        const char* end = value.c_str() + value.size() - 1;
-        int n = 0;
-        while (n < 4 && p < end) {
-            while (p < end && (std::isspace(static_cast<unsigned char>(*p)) || *p == ',')) ++p;
-            const auto r = std::from_chars(p, end, box[n]);
-            if (r.ec != std::errc()) break;
-            p = r.ptr;
-            ++n;
-        }
-        if (n != 4 || box[2] <= 0 || box[3] <= 0) return std::nullopt;
+        if (quote == std::string::npos || value.size() < quote + 2) return std::nullopt;
+        const auto parsed = parseViewBox(std::string_view(value).substr(quote + 1, value.size() - quote - 2));
+        if (!parsed || (*parsed)[2] <= 0 || (*parsed)[3] <= 0) return std::nullopt;
+        std::copy(parsed->begin(), parsed->end(), box);
     }
     // Units of the view box per natural pixel, alike across and down, or the
     // rasteriser would centre the drawing in its box.
