@@ -7,9 +7,11 @@
 //     "sortingOrder": 3, "maskInteraction": "VisibleOutsideMask", "positions": [[0, 0], [1, 0.5]] }
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/render/line_outline.h"
 #include "platform/render/render_device.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -41,8 +43,9 @@ public:
     static void bind(Binder<LineRenderer>& b);
 
     /// The triangles the renderer last made of the line, with what they were
-    /// made from: kept while the points, widths, colour, joins and view stay
-    /// the same (a finished stroke of cream is not outlined anew every frame).
+    /// made from: kept while the widths, colour, joins and view stay the same
+    /// (a finished stroke of cream is not outlined anew every frame), and only
+    /// added to when the line grows by points at its end.
     struct Mesh {
         std::vector<Vec3> positions;
         float startWidth = 0, endWidth = 0;
@@ -50,8 +53,13 @@ public:
         bool roundJoins = false;
         Affine2D toOutput{0, 0, 0, 0, 0, 0};
         float pixelsPerUnit = 0;
-        std::vector<Vertex> vertices;
-        std::vector<int> indices;
+        LineOutline outline;
+        /// An opaque line's body, drawn into a picture the device keeps (so that
+        /// a frame shows it as one picture) up to these many of its vertices and
+        /// indices; its round end is drawn directly, for it moves as the line grows.
+        std::shared_ptr<KeptPicture> kept;
+        size_t keptVertices = 0, keptIndices = 0;
+        bool keptCurrent = false;  ///< false: the kept picture holds an outline since replaced
     };
     Mesh& drawnMesh() const { return mesh_; }
 

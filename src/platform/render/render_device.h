@@ -55,6 +55,23 @@ enum class Layer { Screen, Content, Mask };
 
 enum class TextAlign { Left, Center, Right };
 
+/// A rectangle of whole output pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool contains(const PixelRect& r) const { return r.x >= x && r.y >= y && r.x + r.w <= x + w && r.y + r.h <= y + h; }
+};
+
+/// A picture that keeps what is drawn into it from frame to frame, over a part
+/// of the output (`area`): what stays the same (a stroke of cream) is drawn into
+/// it once and shown every frame as one picture. The device that made it says
+/// whether it still holds what was drawn into it (RenderDevice::holds).
+class KeptPicture {
+public:
+    virtual ~KeptPicture() = default;
+    PixelRect area;
+};
+
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
@@ -112,6 +129,26 @@ public:
                       Blend blend) = 0;
     /// Draws a whole layer over the current target with the given blend.
     virtual void drawLayer(Layer layer, Blend blend) = 0;
+
+    /// A kept picture over `area` of the output, transparent; null when the
+    /// device keeps none (then draw directly). Its memory goes with the last
+    /// handle to it.
+    virtual std::shared_ptr<KeptPicture> keep(PixelRect /*area*/) { return nullptr; }
+    /// Whether a kept picture made by this device still holds what was drawn into
+    /// it. It stops when the device lost it (render targets lost with a phone's
+    /// GL context, or the picture not shown for a while and its memory freed):
+    /// clear it and draw it anew.
+    virtual bool holds(const KeptPicture& /*picture*/) const { return false; }
+    /// Makes a kept picture transparent again, and holding.
+    virtual void clearKept(KeptPicture& /*picture*/) {}
+    /// Draws triangles (output pixels, normal blending) into a kept picture,
+    /// whatever the current target; what falls outside its area is lost.
+    virtual void drawInto(KeptPicture& /*picture*/, std::span<const Vertex> /*vertices*/,
+                          std::span<const int> /*indices*/) {}
+    /// Draws a kept picture at its area over the current target with normal
+    /// blending, pixel for pixel: opaque triangles drawn into it look exactly
+    /// as if they were drawn here.
+    virtual void drawKept(const KeptPicture& /*picture*/) {}
 };
 
 }  // namespace engine

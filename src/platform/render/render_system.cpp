@@ -323,108 +323,120 @@ bool sameTransform(const Affine2D& x, const Affine2D& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
 }
 
-bool meshIsFor(const LineRenderer::Mesh& mesh, const LineRenderer& line, const Affine2D& toOutput, float pixelsPerUnit) {
+/// How far a line's outline already stands for the line.
+enum class MeshFit { Same, Grown, Other };
+
+MeshFit meshFit(const LineRenderer::Mesh& mesh, const LineRenderer& line, const Affine2D& toOutput, float pixelsPerUnit) {
     const std::vector<Vec3>& pts = line.positions();
-    return mesh.startWidth == line.startWidth && mesh.endWidth == line.endWidth && mesh.color == line.color &&
-           mesh.roundJoins == line.roundJoins && mesh.pixelsPerUnit == pixelsPerUnit &&
-           sameTransform(mesh.toOutput, toOutput) && mesh.positions.size() == pts.size() &&
-           std::memcmp(mesh.positions.data(), pts.data(), pts.size() * sizeof(Vec3)) == 0;
+    const size_t made = mesh.positions.size();
+    if (mesh.startWidth != line.startWidth || mesh.endWidth != line.endWidth || !(mesh.color == line.color) ||
+        mesh.roundJoins != line.roundJoins || mesh.pixelsPerUnit != pixelsPerUnit ||
+        !sameTransform(mesh.toOutput, toOutput) || made > pts.size() ||
+        std::memcmp(mesh.positions.data(), pts.data(), made * sizeof(Vec3)) != 0)
+        return MeshFit::Other;
+    if (made == pts.size()) return MeshFit::Same;
+    // Points added at the end change nothing behind them, unless the width
+    // runs along the line's length, which they change.
+    return made > 0 && line.startWidth == line.endWidth ? MeshFit::Grown : MeshFit::Other;
 }
 
-/// Sides of a polygon standing in for a circle of radius r output pixels.
-int roundSteps(float r) { return std::clamp(static_cast<int>(r), 8, 32); }
+/// The whole pixels a box touches, one more on each side for the rasteriser's
+/// rounding, within the output.
+PixelRect pixelsOf(const PixelBounds& b, Vec2 output) {
+    if (b.empty()) return {};
+    const int x0 = std::max(0, static_cast<int>(std::floor(b.x0)) - 1), y0 = std::max(0, static_cast<int>(std::floor(b.y0)) - 1);
+    const int x1 = std::min(static_cast<int>(output.x), static_cast<int>(std::ceil(b.x1)) + 1);
+    const int y1 = std::min(static_cast<int>(output.y), static_cast<int>(std::ceil(b.y1)) + 1);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+/// A kept picture's area for a line now covering `r`: room to grow on every
+/// side, so that a stroke being piped needs a new picture only now and then.
+PixelRect withRoom(const PixelRect& r, Vec2 output) {
+    const int dx = std::max(32, r.w / 4), dy = std::max(32, r.h / 4);
+    const int x0 = std::max(0, r.x - dx), y0 = std::max(0, r.y - dy);
+    const int x1 = std::min(static_cast<int>(output.x), r.x + r.w + dx);
+    const int y1 = std::min(static_cast<int>(output.y), r.y + r.h + dy);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace
 
 void RenderSystem::drawLine(const View& v, const LineRenderer& line) {
-    const std::vector<Vec3>& pts = line.positions();
-    if (pts.empty()) return;
+    if (line.positions().empty()) return;
     LineRenderer::Mesh& mesh = line.drawnMesh();
-    if (!meshIsFor(mesh, line, v.worldToOutput, v.pixelsPerUnit)) {
-        outlineLine(v, line, mesh);
-        mesh.positions = pts;
-        mesh.startWidth = line.startWidth;
-        mesh.endWidth = line.endWidth;
-        mesh.color = line.color;
-        mesh.roundJoins = line.roundJoins;
-        mesh.toOutput = v.worldToOutput;
-        mesh.pixelsPerUnit = v.pixelsPerUnit;
-    }
-    device_->draw(Picture{}, mesh.vertices, mesh.indices, Blend::Normal);
+    outlineLine(v, line, mesh);
+    const LineOutline& outline = mesh.outline;
+    // An opaque line looks the same drawn into a picture first; a see-through
+    // one would not (its overlaps darken).
+    if (!(keepLines_ && line.color.a >= 1 && drawKeptLine(mesh)))
+        device_->draw(Picture{}, outline.vertices(), outline.indices(), Blend::Normal);
+    device_->draw(Picture{}, outline.endVertices(), outline.endIndices(), Blend::Normal);
 }
 
 void RenderSystem::outlineLine(const View& v, const LineRenderer& line, LineRenderer::Mesh& mesh) {
     const std::vector<Vec3>& pts = line.positions();
-    std::vector<Vec2>& p = linePoints_;
-    std::vector<float>& w = lineWidths_;
-    p.clear();
-    w.clear();
+    const MeshFit fit = meshFit(mesh, line, v.worldToOutput, v.pixelsPerUnit);
+    if (fit == MeshFit::Same) return;
+    if (fit == MeshFit::Grown) {
+        const float width = line.startWidth * v.pixelsPerUnit;
+        for (size_t i = mesh.positions.size(); i < pts.size(); ++i)
+            mesh.outline.add(v.worldToOutput.apply(pts[i].xy()), width);
+        mesh.positions.insert(mesh.positions.end(), pts.begin() + static_cast<std::ptrdiff_t>(mesh.positions.size()),
+                              pts.end());
+        return;
+    }
+    // The width runs from start to end along the line's length.
+    std::vector<float>& along = lineWidths_;
+    along.clear();
     float total = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         if (i > 0) total += (pts[i].xy() - pts[i - 1].xy()).length();
-        p.push_back(v.worldToOutput.apply(pts[i].xy()));
-        w.push_back(total);
+        along.push_back(total);
     }
-    for (float& x : w) x = lerp(line.startWidth, line.endWidth, total > 0 ? x / total : 0.0f) * v.pixelsPerUnit;
+    mesh.outline.reset(line.color, line.roundJoins);
+    for (size_t i = 0; i < pts.size(); ++i)
+        mesh.outline.add(v.worldToOutput.apply(pts[i].xy()),
+                         lerp(line.startWidth, line.endWidth, total > 0 ? along[i] / total : 0.0f) * v.pixelsPerUnit);
+    mesh.positions = pts;
+    mesh.startWidth = line.startWidth;
+    mesh.endWidth = line.endWidth;
+    mesh.color = line.color;
+    mesh.roundJoins = line.roundJoins;
+    mesh.toOutput = v.worldToOutput;
+    mesh.pixelsPerUnit = v.pixelsPerUnit;
+    mesh.keptCurrent = false;  // the kept picture holds the line as it was
+}
 
-    std::vector<Vertex>& vs = mesh.vertices;
-    std::vector<int>& is = mesh.indices;
-    vs.clear();
-    is.clear();
-    auto vertex = [&](Vec2 at) {
-        vs.push_back({at, line.color, {0, 0}});
-        return static_cast<int>(vs.size()) - 1;
-    };
-    // A fan round `centre` of radius r from direction `from`, turning by `sweep` radians.
-    auto arc = [&](Vec2 centre, float r, Vec2 from, float sweep) {
-        const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) * roundSteps(r) / (2 * kPi) - 1e-4f)));
-        const int c = vertex(centre);
-        const int first = static_cast<int>(vs.size());
-        for (int k = 0; k <= steps; ++k) {
-            const float t = sweep * static_cast<float>(k) / static_cast<float>(steps);
-            const float cs = std::cos(t), sn = std::sin(t);
-            vertex(centre + Vec2{from.x * cs - from.y * sn, from.x * sn + from.y * cs} * r);
-        }
-        for (int k = 0; k < steps; ++k) is.insert(is.end(), {c, first + k, first + k + 1});
-    };
-
-    // Each segment a strip; a point repeated adds nothing.
-    Vec2 lastDir{0, 0};
-    size_t firstPoint = 0, lastPoint = 0;
-    bool any = false;
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
-        const Vec2 d = p[i + 1] - p[i];
-        const float len = lengthOf(d);
-        if (len <= 0) continue;
-        const Vec2 dir = d * (1.0f / len);
-        const Vec2 n{-dir.y, dir.x};
-        const int a = vertex(p[i] + n * (w[i] * 0.5f)), b = vertex(p[i] - n * (w[i] * 0.5f));
-        const int c = vertex(p[i + 1] - n * (w[i + 1] * 0.5f)), e = vertex(p[i + 1] + n * (w[i + 1] * 0.5f));
-        is.insert(is.end(), {a, b, c, a, c, e});
-        // Where the line turns, the strips leave a wedge open on the outer side:
-        // filled with the arc between them, so the stroke is round there, as
-        // if every point were a disc.
-        if (any && line.roundJoins && w[i] * 0.5f >= 0.75f) {
-            const float cross = lastDir.x * dir.y - lastDir.y * dir.x, dot = lastDir.x * dir.x + lastDir.y * dir.y;
-            const float turn = std::atan2(cross, dot);
-            if (turn != 0) {
-                const Vec2 outer = turn > 0 ? Vec2{lastDir.y, -lastDir.x} : Vec2{-lastDir.y, lastDir.x};
-                arc(p[i], w[i] * 0.5f, outer, turn);
-            }
-        }
-        if (!any) firstPoint = i;
-        any = true;
-        lastDir = dir;
-        lastPoint = i + 1;
+bool RenderSystem::drawKeptLine(LineRenderer::Mesh& mesh) {
+    const LineOutline& outline = mesh.outline;
+    const Vec2 output = device_->outputSize();
+    const PixelRect needed = pixelsOf(outline.bounds(), output);
+    if (needed.empty()) return true;  // all of it beyond the output
+    if (!mesh.kept || !device_->holds(*mesh.kept) || !mesh.kept->area.contains(needed)) {
+        // None yet, lost (a phone's GL context remade), freed, or outgrown.
+        mesh.kept = device_->keep(withRoom(needed, output));
+        if (!mesh.kept) return false;
+        mesh.keptVertices = mesh.keptIndices = 0;
+    } else if (!mesh.keptCurrent) {
+        device_->clearKept(*mesh.kept);
+        mesh.keptVertices = mesh.keptIndices = 0;
     }
-    if (line.roundJoins) {
-        // Round ends (a line of one place, a dot).
-        for (size_t i : {firstPoint, lastPoint}) {
-            const float r = w[i] * 0.5f;
-            if (r >= 0.75f) arc(p[i], r, {1, 0}, 2 * kPi);
-            if (!any) break;
-        }
+    mesh.keptCurrent = true;
+    const std::vector<Vertex>& vs = outline.vertices();
+    const std::vector<int>& is = outline.indices();
+    if (mesh.keptIndices < is.size()) {
+        // Only what was added since: its triangles use only its own vertices.
+        const int base = static_cast<int>(mesh.keptVertices);
+        indices_.assign(is.begin() + static_cast<std::ptrdiff_t>(mesh.keptIndices), is.end());
+        for (int& i : indices_) i -= base;
+        device_->drawInto(*mesh.kept, std::span<const Vertex>(vs).subspan(mesh.keptVertices), indices_);
     }
+    mesh.keptVertices = vs.size();
+    mesh.keptIndices = is.size();
+    device_->drawKept(*mesh.kept);
+    return true;
 }
 
 void RenderSystem::drawParticles(const View& v, const ParticleSystem& ps) {

@@ -46,6 +46,11 @@ public:
     /// Draw in every frame's drawing step (windowed runs); off, only draw() draws.
     void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
 
+    /// Opaque lines are drawn into pictures the device keeps, each frame adding
+    /// only what is new, and shown as one picture (the default); off, every line
+    /// is drawn from its triangles in every frame. The picture is the same.
+    void setKeepLines(bool on) { keepLines_ = on; }
+
     /// Drawn last in every picture, in the order added; held weakly.
     void addOverlay(std::weak_ptr<RenderOverlay> overlay) { overlays_.push_back(std::move(overlay)); }
 
@@ -65,7 +70,11 @@ private:
     void drawSprite(const View& view, const SpriteRenderer& s, Blend blend);
     void drawMask(const View& view, const SpriteMask& m);
     void drawLine(const View& view, const LineRenderer& l);
+    /// Brings the line's outline up to its points, adding to it where it only grew.
     void outlineLine(const View& view, const LineRenderer& l, LineRenderer::Mesh& mesh);
+    /// Draws an outlined opaque line's body through its kept picture; false when
+    /// the device keeps no pictures.
+    bool drawKeptLine(LineRenderer::Mesh& mesh);
     void drawParticles(const View& view, const ParticleSystem& p);
     void drawCanvas(const View& view, Canvas& canvas);
     void drawElement(const View& view, Canvas& canvas, SceneObject& o, const Affine2D& press);
@@ -75,6 +84,7 @@ private:
     Engine& engine_;
     std::shared_ptr<RenderDevice> device_;
     bool drawEachFrame_ = false;
+    bool keepLines_ = true;
     bool listening_ = false;  // to scene loads
     bool prepareDue_ = false;  // a scene loaded: prepare it in the next step
     std::vector<std::weak_ptr<RenderOverlay>> overlays_;
@@ -85,7 +95,6 @@ private:
     std::vector<SpriteMask*> masks_, acting_, nextActing_, maskLayerHolds_;
     std::vector<Canvas*> canvases_;
     std::vector<ParticleSystem*> overInterface_;
-    std::vector<Vec2> linePoints_;
     std::vector<float> lineWidths_;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/data_file.h"
 #include "platform/render/sdl/picture_file.h"
+#include "platform/render/sdl/sdl_vertex.h"
 
 namespace engine::sdl {
 
@@ -26,8 +27,6 @@ constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
 constexpr double kPrepareBudget = 0.003;  // seconds a frame spends making prepared textures
 constexpr uint64_t kTextKeptFrames = 120;  // a text rendering not drawn for this long is freed
 constexpr float kTextStretch = 1.5f;       // how far a moving text's rendering is scaled before a new one
-
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_BlendMode blendMode(Blend b) {
     static const SDL_BlendMode premultiplied =
@@ -148,6 +147,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
     for (SDL_Texture* t : {placeholder_, dot_, content_, mask_})
         if (t) SDL_DestroyTexture(t);
+    releaseAllKept();
     retired_.insert(retired_.end(), retiring_.begin(), retiring_.end());
     destroyRetired();
 }
@@ -455,6 +455,7 @@ Picture SdlRenderDevice::text(const std::string& text, float pixelHeight) {
 }
 
 void SdlRenderDevice::endFrame() {
+    releaseKept();
     for (auto it = pixelTextures_.begin(); it != pixelTextures_.end();) {
         if (it->second.picture.expired()) {
             if (it->second.texture) retire(it->second.texture);
@@ -551,10 +552,7 @@ void SdlRenderDevice::draw(const Picture& picture, std::span<const Vertex> verti
     c.vertices = static_cast<uint32_t>(vertices.size());
     c.firstIndex = static_cast<uint32_t>(indices_.size());
     c.indices = static_cast<uint32_t>(indices.size());
-    for (const Vertex& v : vertices)
-        vertices_.push_back(SDL_Vertex{{v.position.x, v.position.y},
-                                       {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
-                                       {v.uv.x, v.uv.y}});
+    for (const Vertex& v : vertices) vertices_.push_back(sdlVertex(v));
     indices_.insert(indices_.end(), indices.begin(), indices.end());
     commands_.push_back(c);
 }
@@ -660,7 +658,8 @@ bool SdlRenderDevice::finishFrame() {
     std::swap(retired_, retiring_);
     const Vec2 out = outputSize();
     const int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
-    const bool same = !changed_ && out == lastOutput_ && commands_ == lastCommands_ && indices_ == lastIndices_ &&
+    const bool same = !changed_ && into_.empty() && out == lastOutput_ && commands_ == lastCommands_ &&
+                      indices_ == lastIndices_ &&
                       vertices_.size() == lastVertices_.size() &&
                       std::memcmp(vertices_.data(), lastVertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) == 0;
     const bool shape = !changed_ && out == lastOutput_ && sameShape(commands_, lastCommands_);
@@ -677,7 +676,9 @@ bool SdlRenderDevice::finishFrame() {
     }
     if (out != lastOutput_) backBuffer_.reset();
     backBuffer_.beforeDrawing(renderer_, w, h);
-    if (shape && backBuffer_.kept() && damage_.known() && drawnPieces() &&
+    // Draws into kept pictures change what they show under the same quads: such
+    // a frame is drawn whole.
+    if (shape && into_.empty() && backBuffer_.kept() && damage_.known() && drawnPieces() &&
         damage_.plan(pieces_, w, h, damageRects_)) {
         screenHolds_ = !damage_.lagging();
         if (damageRects_.empty()) {
@@ -821,6 +822,7 @@ SDL_Rect SdlRenderDevice::boundsOfDraws(size_t first) const {
 }
 
 void SdlRenderDevice::replay() {
+    drawIntoKept();
     // A full-screen opaque background hides the clear, and need not blend.
     const std::optional<size_t> cover = coveringDraw();
     for (size_t i = 0; i < lastCommands_.size(); ++i) {

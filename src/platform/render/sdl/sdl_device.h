@@ -1,13 +1,15 @@
 // The SDL_Renderer backend of RenderDevice: a cache of sprite textures (SVGs
 // rasterised at the size the screen needs, ahead on worker threads when a scene is
 // prepared, freed when a later scene has no use for them), text textures made with
-// SDL2_ttf, the checker placeholder and the soft dot, and the two offscreen layers
-// of the mask pass with their custom blend modes. A frame's draws are recorded and
-// drawn at its end (finishFrame), so that a frame identical to the last one is not
-// drawn at all, and, where the window keeps its picture between presents, only the
-// parts of the window that changed are drawn again (screen_damage.h); draws wholly
-// off the output are left out. When a scene loads, the device draws once in every
-// state it draws in (warmUp), so that the GL driver's first-draw work is done then.
+// SDL2_ttf, the checker placeholder and the soft dot, the two offscreen layers of
+// the mask pass with their custom blend modes, and kept pictures (render targets
+// drawn into only where they change, bounded to what they show). A frame's draws
+// are recorded and drawn at its end (finishFrame), so that a frame identical to
+// the last one is not drawn at all, and, where the window keeps its picture
+// between presents, only the parts of the window that changed are drawn again
+// (screen_damage.h); draws wholly off the output are left out. When a scene
+// loads, the device draws once in every state it draws in (warmUp), so that the
+// GL driver's first-draw work is done then.
 #pragma once
 
 #include <SDL_render.h>
@@ -61,6 +63,11 @@ public:
     void draw(const Picture& picture, std::span<const Vertex> vertices, std::span<const int> indices,
               Blend blend) override;
     void drawLayer(Layer layer, Blend blend) override;
+    std::shared_ptr<KeptPicture> keep(engine::PixelRect area) override;
+    bool holds(const KeptPicture& picture) const override;
+    void clearKept(KeptPicture& picture) override;
+    void drawInto(KeptPicture& picture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void drawKept(const KeptPicture& picture) override;
 
     /// Drops text textures not drawn for a while, and the textures of pictures
     /// from bytes that nothing holds any more; makes the textures of pictures
@@ -86,15 +93,10 @@ public:
         damage_.forget();
     }
     /// The renderer lost what its render targets held (a phone's GL context was
-    /// lost and remade): the kept offscreen layers are drawn anew, and the frame;
-    /// whether the back buffer keeps its picture is found out again, and the
-    /// next scene to load warms the device up again.
-    void targetsLost() {
-        maskHeld_.valid = contentHeld_.valid = false;
-        backBuffer_.reset();
-        warmedUp_ = false;
-        invalidate();
-    }
+    /// lost and remade): the kept offscreen layers and kept pictures are drawn
+    /// anew, and the frame; whether the back buffer keeps its picture is found
+    /// out again, and the next scene to load warms the device up again.
+    void targetsLost();
     /// The back buffer was presented.
     void presented();
     /// Frames finishFrame() found unchanged, or changed only within the
@@ -124,6 +126,10 @@ public:
     size_t spriteTextures() const;
     /// Textures held for pictures from bytes.
     size_t pixelTextures() const { return pixelTextures_.size(); }
+    /// Kept pictures made so far, and the textures and pixels held for them now.
+    int keptMade() const { return keptMade_; }
+    size_t keptTextures() const { return kept_.size(); }
+    long long keptPixels() const;
 
 private:
     struct SpriteEntry {
@@ -212,6 +218,26 @@ private:
     /// freed texture: a picture drawn twice in a frame at two sizes lost its first draw.)
     void retire(SDL_Texture* texture);
     void destroyRetired();
+    /// Draws what was asked into kept pictures since the last frame drawn.
+    void drawIntoKept();
+    /// Gives up the textures of kept pictures whose handles have gone or that
+    /// were not shown for a while (retire()).
+    void releaseKept();
+    /// Frees every kept picture's texture (the device goes); their handles hold nothing.
+    void releaseAllKept();
+
+    struct Kept;
+    struct KeptEntry {
+        std::weak_ptr<Kept> handle;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    /// A draw into a kept picture (or its clearing), done before the frame's draws.
+    struct IntoCommand {
+        SDL_Texture* texture = nullptr;
+        bool clear = false;
+        uint32_t firstVertex = 0, vertices = 0, firstIndex = 0, indices = 0;
+    };
 
     SDL_Renderer* renderer_;
     std::string assetsDir_;
@@ -257,6 +283,12 @@ private:
     int framesSkipped_ = 0;
     int drawsOutside_ = 0;
     int layersMade_ = 0;
+    std::vector<KeptEntry> kept_;
+    int keptMade_ = 0;
+    bool keptFailed_ = false;  // a kept picture could not be made (logged once)
+    std::vector<IntoCommand> into_;
+    std::vector<SDL_Vertex> intoVertices_;
+    std::vector<int> intoIndices_;
     std::unique_ptr<RasterPool> pool_;
     std::vector<std::string> preparing_;  // paths whose entry has a pending job
     bool warmedUp_ = false;
