@@ -127,23 +127,32 @@ TEST_F(KeptLinePixels, AKeptLineLooksAsIfDrawnDirectlyWhilePipedAndWhenTheViewOr
     EXPECT_TRUE(sameAsDirect()) << "a dot";
     EXPECT_EQ(device->keptMade(), 1) << "an opaque line is kept";
 
-    // Piped a point a frame, then a few at a time, a point repeated, a jump
-    // beyond what its picture covers.
+    // Piped a point a frame (what it grew by is drawn directly, beside its
+    // picture), resting now and then (what it grew by moves into the picture).
     for (int i = 1; i < 60; ++i) {
         points.push_back(piped(i));
         cream->setPositions(points);
         ASSERT_TRUE(sameAsDirect()) << "piped up to point " << i;
+        if (i % 4 == 0) ASSERT_TRUE(sameAsDirect()) << "resting at point " << i;
     }
     struct Change {
         const char* what;
         std::function<void()> apply;
+        std::function<void(int made)> check = nullptr;  // after the frame, given keptMade() before
     };
+    const engine::LineRenderer::Mesh& mesh = cream->drawnMesh();
     const Change changes[] = {
         {"several points at once",
          [&] {
              for (int i = 60; i < 67; ++i) points.push_back(piped(i));
              cream->setPositions(points);
          }},
+        {"a long piece at once, still growing",
+         [&] {
+             for (int i = 67; i < 800; ++i) points.push_back(piped(i % 96 + 67) + Vec3{0, 0.01f * static_cast<float>(i / 96), 0});
+             cream->setPositions(points);
+         },
+         [&](int) { EXPECT_EQ(mesh.keptIndices, mesh.outline.indices().size()) << "moved into its picture at once"; }},
         {"a point repeated",
          [&] {
              points.push_back(points.back());
@@ -173,7 +182,8 @@ TEST_F(KeptLinePixels, AKeptLineLooksAsIfDrawnDirectlyWhilePipedAndWhenTheViewOr
              points.push_back({-2, 2, 0});
              cream->setPositions(points);
          }},
-        {"render targets lost", [&] { device->targetsLost(); }},
+        {"render targets lost", [&] { device->targetsLost(); },
+         [&](int made) { EXPECT_GT(device->keptMade(), made) << "the lost picture is drawn anew"; }},
         {"a see-through line over it, crossing itself",
          [&] {
              line("Glaze", 0.5f, {0.2f, 0.6f, 1, 0.5f})->setPositions({{-2, -1, 0}, {1, 1, 0}, {1, -1, 0}, {-2, 1, 0}});
@@ -189,7 +199,7 @@ TEST_F(KeptLinePixels, AKeptLineLooksAsIfDrawnDirectlyWhilePipedAndWhenTheViewOr
          }},
         {"bitten and piped on",
          [&] {
-             for (int i = 67; i < 75; ++i) points.push_back(piped(i) + Vec3{0, 0.5f, 0});
+             for (int i = 0; i < 8; ++i) points.push_back(piped(i) + Vec3{0, 0.5f, 0});
              cream->setPositions(points);
          }},
         {"bitten, a point in the middle moved (its end as it was)",
@@ -203,8 +213,7 @@ TEST_F(KeptLinePixels, AKeptLineLooksAsIfDrawnDirectlyWhilePipedAndWhenTheViewOr
         const int made = device->keptMade();
         c.apply();
         EXPECT_TRUE(sameAsDirect()) << c.what;
-        if (std::string(c.what) == "render targets lost")
-            EXPECT_GT(device->keptMade(), made) << "the lost picture is drawn anew";
+        if (c.check) c.check(made);
     }
 }
 

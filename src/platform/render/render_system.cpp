@@ -366,26 +366,26 @@ PixelRect withRoom(const PixelRect& r, Vec2 output) {
 void RenderSystem::drawLine(const View& v, const LineRenderer& line) {
     if (line.positions().empty()) return;
     LineRenderer::Mesh& mesh = line.drawnMesh();
-    outlineLine(v, line, mesh);
+    const bool grew = outlineLine(v, line, mesh);
     const LineOutline& outline = mesh.outline;
     // An opaque line looks the same drawn into a picture first; a see-through
     // one would not (its overlaps darken).
-    if (!(keepLines_ && line.color.a >= 1 && drawKeptLine(mesh)))
+    if (!(keepLines_ && line.color.a >= 1 && drawKeptLine(mesh, grew)))
         device_->draw(Picture{}, outline.vertices(), outline.indices(), Blend::Normal);
     device_->draw(Picture{}, outline.endVertices(), outline.endIndices(), Blend::Normal);
 }
 
-void RenderSystem::outlineLine(const View& v, const LineRenderer& line, LineRenderer::Mesh& mesh) {
+bool RenderSystem::outlineLine(const View& v, const LineRenderer& line, LineRenderer::Mesh& mesh) {
     const std::vector<Vec3>& pts = line.positions();
     const MeshFit fit = meshFit(mesh, line, v.worldToOutput, v.pixelsPerUnit);
-    if (fit == MeshFit::Same) return;
+    if (fit == MeshFit::Same) return false;
     if (fit == MeshFit::Grown) {
         const float width = line.startWidth * v.pixelsPerUnit;
         for (size_t i = mesh.positions.size(); i < pts.size(); ++i)
             mesh.outline.add(v.worldToOutput.apply(pts[i].xy()), width);
         mesh.positions.insert(mesh.positions.end(), pts.begin() + static_cast<std::ptrdiff_t>(mesh.positions.size()),
                               pts.end());
-        return;
+        return true;
     }
     // The width runs from start to end along the line's length.
     std::vector<float>& along = lineWidths_;
@@ -407,35 +407,55 @@ void RenderSystem::outlineLine(const View& v, const LineRenderer& line, LineRend
     mesh.toOutput = v.worldToOutput;
     mesh.pixelsPerUnit = v.pixelsPerUnit;
     mesh.keptCurrent = false;  // the kept picture holds the line as it was
+    return false;
 }
 
-bool RenderSystem::drawKeptLine(LineRenderer::Mesh& mesh) {
+namespace {
+
+/// Indices of a growing line's body drawn directly, beyond its kept picture,
+/// before they are moved into it. Drawing into a picture costs a change of
+/// render target, which a software rasteriser pays for with a wait: while a
+/// stroke is being piped only every so often, and once it rests.
+constexpr size_t kDirectIndices = 6000;
+
+}  // namespace
+
+bool RenderSystem::drawKeptLine(LineRenderer::Mesh& mesh, bool grew) {
     const LineOutline& outline = mesh.outline;
-    const Vec2 output = device_->outputSize();
-    const PixelRect needed = pixelsOf(outline.bounds(), output);
-    if (needed.empty()) return true;  // all of it beyond the output
-    if (!mesh.kept || !device_->holds(*mesh.kept) || !mesh.kept->area.contains(needed)) {
-        // None yet, lost (a phone's GL context remade), freed, or outgrown.
-        mesh.kept = device_->keep(withRoom(needed, output));
-        if (!mesh.kept) return false;
-        mesh.keptVertices = mesh.keptIndices = 0;
-    } else if (!mesh.keptCurrent) {
-        device_->clearKept(*mesh.kept);
-        mesh.keptVertices = mesh.keptIndices = 0;
-    }
-    mesh.keptCurrent = true;
     const std::vector<Vertex>& vs = outline.vertices();
     const std::vector<int>& is = outline.indices();
-    if (mesh.keptIndices < is.size()) {
-        // Only what was added since: its triangles use only its own vertices.
+    const bool usable = mesh.kept && mesh.keptCurrent && device_->holds(*mesh.kept);
+    if (!usable) mesh.keptVertices = mesh.keptIndices = 0;
+    const size_t direct = is.size() - mesh.keptIndices;
+    if (direct > 0 && (!grew || direct >= kDirectIndices)) {
+        // The body so far into the kept picture.
+        const Vec2 output = device_->outputSize();
+        const PixelRect needed = pixelsOf(outline.bounds(), output);
+        if (needed.empty()) return true;  // all of it beyond the output
+        if (!mesh.kept || !device_->holds(*mesh.kept) || !mesh.kept->area.contains(needed)) {
+            // None yet, lost (a phone's GL context remade), freed, or outgrown.
+            mesh.kept = device_->keep(withRoom(needed, output));
+            if (!mesh.kept) return false;
+            mesh.keptVertices = mesh.keptIndices = 0;
+        } else if (!usable) {
+            device_->clearKept(*mesh.kept);
+        }
+        mesh.keptCurrent = true;
         const int base = static_cast<int>(mesh.keptVertices);
         indices_.assign(is.begin() + static_cast<std::ptrdiff_t>(mesh.keptIndices), is.end());
         for (int& i : indices_) i -= base;
         device_->drawInto(*mesh.kept, std::span<const Vertex>(vs).subspan(mesh.keptVertices), indices_);
+        mesh.keptVertices = vs.size();
+        mesh.keptIndices = is.size();
     }
-    mesh.keptVertices = vs.size();
-    mesh.keptIndices = is.size();
-    device_->drawKept(*mesh.kept);
+    if (mesh.keptIndices > 0) device_->drawKept(*mesh.kept);
+    if (mesh.keptIndices < is.size()) {
+        // What it grew by since: its triangles use only its own vertices.
+        const int base = static_cast<int>(mesh.keptVertices);
+        indices_.assign(is.begin() + static_cast<std::ptrdiff_t>(mesh.keptIndices), is.end());
+        for (int& i : indices_) i -= base;
+        device_->draw(Picture{}, std::span<const Vertex>(vs).subspan(mesh.keptVertices), indices_, Blend::Normal);
+    }
     return true;
 }
 

@@ -70,11 +70,13 @@ private:
     void drawSprite(const View& view, const SpriteRenderer& s, Blend blend);
     void drawMask(const View& view, const SpriteMask& m);
     void drawLine(const View& view, const LineRenderer& l);
-    /// Brings the line's outline up to its points, adding to it where it only grew.
-    void outlineLine(const View& view, const LineRenderer& l, LineRenderer::Mesh& mesh);
-    /// Draws an outlined opaque line's body through its kept picture; false when
-    /// the device keeps no pictures.
-    bool drawKeptLine(LineRenderer::Mesh& mesh);
+    /// Brings the line's outline up to its points, adding to it where it only
+    /// grew; true when it grew.
+    bool outlineLine(const View& view, const LineRenderer& l, LineRenderer::Mesh& mesh);
+    /// Draws an outlined opaque line's body: what its kept picture holds as that
+    /// picture, the rest directly, moved into the picture once the line rests
+    /// (`grew` false) or the rest is large; false when the device keeps no pictures.
+    bool drawKeptLine(LineRenderer::Mesh& mesh, bool grew);
     void drawParticles(const View& view, const ParticleSystem& p);
     void drawCanvas(const View& view, Canvas& canvas);
     void drawElement(const View& view, Canvas& canvas, SceneObject& o, const Affine2D& press);
