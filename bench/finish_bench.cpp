@@ -2,6 +2,7 @@
 // on the offscreen GL renderer: the eaten cake with no bites, with 1,000 bites
 // on it, and with 1,000 bites of earlier rounds hidden by eating again; and the
 // creaming pass with 5,000 points of piped cream against the same frame without.
+// The same pass while it is being piped, a point a frame, on top of 500 or 5,000.
 // The scene is the real one (from the assets beside the executable), brought to
 // each moment by its own controls.
 #include <SDL.h>
@@ -134,36 +135,70 @@ void BM_FinishFrame_Eating(benchmark::State& state) {
 }
 BENCHMARK(BM_FinishFrame_Eating)->Args({0, 0})->Args({100, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
 
+/// The first piping bag held and moved back and forth over the bottom layer,
+/// one point of cream a frame (each step is past the bag's threshold), the
+/// nozzle inside the draw area; the pass never ends (the bag forgets its
+/// check points).
+struct Piping {
+    FinishScene& s;
+    engine::Vec2 grip;
+    int moves = 0;
+
+    explicit Piping(FinishScene& scene) : s(scene) {
+        engine::SceneObject* bag = s.e.find("PipingBag1");
+        bag->removeComponent<bowl::CompleteCheck>();
+        grip = *s.h.pointOf("PipingBag1") - bag->position().xy();
+        s.h.press(*s.h.pointOf("PipingBag1"));
+        s.h.step();
+    }
+    /// One frame's move and step.
+    void move() {
+        const engine::Vec2 centre{0, -0.56f};
+        const int row = (moves / 40) % 8, col = moves % 40;
+        const float x = -1.0f + 0.05f * static_cast<float>(row % 2 ? 39 - col : col);
+        const float y = -0.19f + 0.05f * static_cast<float>(row);
+        s.h.moveTo(centre + engine::Vec2{x, y} + grip);
+        s.h.step();
+        ++moves;
+    }
+    int points() {
+        int n = 0;
+        s.e.forEachObject([&](engine::SceneObject& o) {
+            if (auto* line = o.getComponent<engine::LineRenderer>(); line && o.activeInHierarchy()) n += line->positionCount();
+        });
+        return n;
+    }
+};
+
 void BM_FinishFrame_Creaming(benchmark::State& state) {
     if (!video().video) return state.SkipWithError("no GL renderer");
     FinishScene s;
     const int wanted = static_cast<int>(state.range(0));
     int points = 0;
     if (wanted > 0) {
-        // The pass must not end while the cream piles up: the bag forgets its check points.
-        engine::SceneObject* bag = s.e.find("PipingBag1");
-        bag->removeComponent<bowl::CompleteCheck>();
-        // Back and forth over the bottom layer, one point a frame (each step is
-        // past the bag's threshold), the nozzle inside the draw area.
-        const engine::Vec2 grip = *s.h.pointOf("PipingBag1") - bag->position().xy();
-        s.h.press(*s.h.pointOf("PipingBag1"));
-        s.h.step();
-        const engine::Vec2 centre{0, -0.56f};
-        for (int i = 0; i < wanted + 1; ++i) {
-            const int row = (i / 40) % 8, col = i % 40;
-            const float x = -1.0f + 0.05f * static_cast<float>(row % 2 ? 39 - col : col);
-            const float y = -0.19f + 0.05f * static_cast<float>(row);
-            s.h.moveTo(centre + engine::Vec2{x, y} + grip);
-            s.h.step();
-        }
-        s.e.forEachObject([&](engine::SceneObject& o) {
-            if (auto* line = o.getComponent<engine::LineRenderer>(); line && o.activeInHierarchy())
-                points += line->positionCount();
-        });
+        Piping piping(s);
+        for (int i = 0; i < wanted + 1; ++i) piping.move();
+        points = piping.points();
     }
     s.drawFrames(state);
     state.counters["points"] = points;
 }
 BENCHMARK(BM_FinishFrame_Creaming)->Arg(0)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+/// Frames while the cream is being piped: the stroke, already of `points`
+/// points, grows by one each frame; the frame's game step is timed with it.
+void BM_FinishFrame_Piping(benchmark::State& state) {
+    if (!video().video) return state.SkipWithError("no GL renderer");
+    FinishScene s;
+    Piping piping(s);
+    for (int i = 0; i < state.range(0) + 1; ++i) piping.move();
+    s.drawFrame();
+    for (auto _ : state) {
+        piping.move();
+        s.drawFrame();
+    }
+    state.counters["points"] = piping.points();
+}
+BENCHMARK(BM_FinishFrame_Piping)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
