@@ -234,8 +234,20 @@ TEST_F(KeptLinePixels, AKeptPictureCoversItsStrokeOnlyAndGivesItsMemoryBack) {
     EXPECT_TRUE(sameAsDirect()) << "shown again";
     EXPECT_EQ(device->keptMade(), made + 1);
 
+    // Stroke after stroke over the whole window: the pictures stop at a few
+    // windows' worth, and the strokes past them are drawn directly.
+    for (int k = 0; k < 7; ++k) {
+        std::vector<Vec3> zigzag;
+        for (int i = 0; i < 12; ++i) zigzag.push_back({i % 2 ? 2.6f : -2.6f, -4.8f + 0.85f * static_cast<float>(i), 0});
+        line("Stroke", 0.3f, {0.2f * static_cast<float>(k), 1, 1, 1})->setPositions(zigzag);
+        windowFrame();
+    }
+    EXPECT_LE(device->keptPixels(), 4LL * kWidth * kHeight);
+    EXPECT_TRUE(sameAsDirect()) << "past the pictures' memory";
+
     // Gone: its picture goes with it.
     cream->object().destroy();
+    for (SceneObject* o : engine.findAll("Stroke")) o->destroy();
     for (int i = 0; i < 3; ++i) windowFrame();
     EXPECT_EQ(device->keptTextures(), 0u);
     EXPECT_EQ(device->keptPixels(), 0);

@@ -131,7 +131,7 @@ public:
     virtual void drawLayer(Layer layer, Blend blend) = 0;
 
     /// A kept picture over `area` of the output, transparent; null when the
-    /// device keeps none (then draw directly). Its memory goes with the last
+    /// device keeps none, or no more (then draw directly). Its memory goes with the last
     /// handle to it.
     virtual std::shared_ptr<KeptPicture> keep(PixelRect /*area*/) { return nullptr; }
     /// Whether a kept picture made by this device still holds what was drawn into

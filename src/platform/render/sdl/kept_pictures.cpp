@@ -15,6 +15,11 @@ namespace {
 /// line hidden for good); shown again, it is drawn anew.
 constexpr uint64_t kKeptUnshownFrames = 120;
 
+/// All kept pictures together hold at most this many outputs' worth of pixels
+/// (a child piping stroke after stroke over a tablet's screen); lines past it
+/// are drawn directly.
+constexpr long long kKeptOutputs = 4;
+
 }  // namespace
 
 struct SdlRenderDevice::Kept : KeptPicture {
@@ -26,6 +31,9 @@ struct SdlRenderDevice::Kept : KeptPicture {
 
 std::shared_ptr<KeptPicture> SdlRenderDevice::keep(engine::PixelRect area) {
     if (area.empty()) return nullptr;
+    const Vec2 out = outputSize();
+    const long long budget = kKeptOutputs * static_cast<long long>(out.x) * static_cast<long long>(out.y);
+    if (keptPixels() + static_cast<long long>(area.w) * area.h > budget) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w, area.h);
     if (!t) {
         if (!keptFailed_) Log::errorf("a kept picture of {} x {} could not be made ({}): drawn directly", area.w, area.h,
