@@ -34,11 +34,17 @@ std::string assetsDir() { return (fs::read_symlink("/proc/self/exe").parent_path
 
 struct Video {
     std::unique_ptr<engine::sdl::Video> video;
+    void (*glFinish)() = nullptr;
     Video() {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::string error;
         video = engine::sdl::Video::open({"finish bench", 720, 1280, false, true}, error);
         if (!video) engine::Log::errorf("finish bench: {}", error);
+        glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    }
+    /// Waits until the renderer has made everything asked of it.
+    void finish() const {
+        if (glFinish) glFinish();
     }
 };
 
@@ -97,7 +103,9 @@ struct FinishScene {
     }
 
     /// A frame drawn as the window draws it, in full: the scene moves in play
-    /// (particles, tweens), so no frame is skipped as unchanged.
+    /// (particles, tweens), so no frame is skipped as unchanged. The offscreen
+    /// window's present does not wait for the picture to be made, as a shown
+    /// one does, and frames would pile up behind the timing: each is finished.
     void drawFrame() {
         auto* device = static_cast<engine::sdl::SdlRenderDevice*>(renderer->device());
         renderer->draw();
@@ -106,6 +114,7 @@ struct FinishScene {
             SDL_RenderPresent(video().video->renderer());
             device->presented();
         }
+        video().finish();
         device->endFrame();
     }
     /// The frames of a scene that stays as it is; the first one (pictures made
