@@ -13,6 +13,7 @@
 #include "audio/audio_manager.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl/screen_damage.h"
 #include "platform/render/sdl/sdl_device.h"
@@ -325,6 +326,49 @@ TEST_F(DamagePixels, AFrameDrawnInPartOverTheLastIsTheFrameDrawnWhole) {
             EXPECT_LE(largestDifference(inPart, whole()), 1);
         }
     }
+}
+
+// Piped cream is kept in a picture whose quad stays put while what is drawn
+// into it changes: the window must show that too.
+TEST_F(DamagePixels, APipedLineDrawnInPartIsTheFrameDrawnWhole) {
+    SceneObject* red = sprite("Red", "sprites/red.svg", {-1.5f, 3, 0}, {1, 1});
+    auto* cream = engine.createObject("Cream")->addComponent<engine::LineRenderer>();
+    cream->startWidth = cream->endWidth = 0.4f;
+    cream->color = {1, 0.95f, 0.85f, 1};
+    std::vector<Vec3> points;
+    for (int i = 0; i < 30; ++i) points.push_back({-2 + 0.12f * static_cast<float>(i), (i % 4 == 1) ? 0.15f : 0.0f, 0});
+    cream->setPositions(points);
+    ASSERT_TRUE(settle(red)) << "the offscreen back buffer keeps its picture";
+    frame();  // at rest: in its picture
+    // The frame with every line drawn from its triangles, drawn whole.
+    auto direct = [&] {
+        renderer->setKeepLines(false);
+        std::vector<unsigned char> px = whole();
+        renderer->setKeepLines(true);
+        return px;
+    };
+    // What the window shows against the frame drawn directly, read in that order.
+    auto showsTheFrame = [&] {
+        const std::vector<unsigned char> on = shown();
+        return largestDifference(on, direct()) <= 1;
+    };
+    auto pipeOn = [&](Vec3 step) {
+        points.push_back(points.back() + step);
+        cream->setPositions(points);
+        frame();
+    };
+    pipeOn({0.1f, -0.3f, 0});  // a draw more (what it grew by): drawn whole
+    const int inPart = device->framesDrawnInPart();
+    pipeOn({0.2f, 0.1f, 0});
+    EXPECT_EQ(device->framesDrawnInPart(), inPart + 1) << "piped on: the same draws";
+    EXPECT_TRUE(showsTheFrame()) << "piped on";
+    frame();
+    EXPECT_TRUE(showsTheFrame()) << "at rest: moved into its picture";
+    frame();
+    points[10] = points[10] + Vec3{0, 0.5f, 0};
+    cream->setPositions(points);
+    frame();
+    EXPECT_TRUE(showsTheFrame()) << "a point in the middle moved: drawn anew into the same picture";
 }
 
 TEST_F(DamagePixels, AResizeOrALostRendererDrawsWholeAndFindsOutAgain) {
