@@ -737,9 +737,7 @@ void SdlRenderDevice::replayInside(const std::vector<SDL_Rect>& rects) {
             }
             if (c.kind != Command::Kind::Draw || !SDL_HasIntersection(&drawBounds_[i], &r)) continue;
             if (cover && i == *cover) {
-                SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
-                SDL_RenderGeometry(renderer_, c.texture, lastVertices_.data() + c.firstVertex, static_cast<int>(c.vertices),
-                                   c.indices ? lastIndices_.data() + c.firstIndex : nullptr, static_cast<int>(c.indices));
+                drawCovering(c);
                 continue;
             }
             execute(c, lastVertices_, lastIndices_);
@@ -770,6 +768,35 @@ std::optional<size_t> SdlRenderDevice::coveringDraw() const {
     if (d.indices != 6 && d.indices != 0) return std::nullopt;
     if (x0 > 0 || y0 > 0 || x1 < lastOutput_.x || y1 < lastOutput_.y) return std::nullopt;
     return 2;
+}
+
+void SdlRenderDevice::drawCovering(const Command& c) {
+    // Drawn texel for pixel on whole pixels (a background made at the window's
+    // size), linear filtering would read every texel at its very centre: nearest
+    // gives the same pixels, for much less of a software rasteriser's work.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t k = 0; k < c.vertices; ++k) {
+        const SDL_FPoint p = lastVertices_[c.firstVertex + k].position;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
+    bool exact = std::floor(x0) == x0 && std::floor(y0) == y0 && x1 - x0 == static_cast<float>(w) &&
+                 y1 - y0 == static_cast<float>(h);
+    for (uint32_t k = 0; exact && k < c.vertices; ++k) {
+        const SDL_Vertex& v = lastVertices_[c.firstVertex + k];
+        exact = v.tex_coord.x == (v.position.x == x0 ? 0.0f : 1.0f) && v.tex_coord.y == (v.position.y == y0 ? 0.0f : 1.0f);
+    }
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(c.texture, &scale);
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+    if (exact) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
+    SDL_RenderGeometry(renderer_, c.texture, lastVertices_.data() + c.firstVertex, static_cast<int>(c.vertices),
+                       c.indices ? lastIndices_.data() + c.firstIndex : nullptr, static_cast<int>(c.indices));
+    if (exact) {
+        SDL_RenderFlush(renderer_);  // drawn before its filtering is set back
+        SDL_SetTextureScaleMode(c.texture, scale);
+    }
 }
 
 bool SdlRenderDevice::holds(const HeldDraws& held, size_t first, size_t end) const {
@@ -869,12 +896,7 @@ void SdlRenderDevice::replay() {
         }
         if (cover && i == 1) continue;
         if (cover && i == *cover) {
-            Command opaque = lastCommands_[i];
-            SDL_SetTextureBlendMode(opaque.texture, SDL_BLENDMODE_NONE);
-            SDL_RenderGeometry(renderer_, opaque.texture, lastVertices_.data() + opaque.firstVertex,
-                               static_cast<int>(opaque.vertices),
-                               opaque.indices ? lastIndices_.data() + opaque.firstIndex : nullptr,
-                               static_cast<int>(opaque.indices));
+            drawCovering(lastCommands_[i]);
             continue;
         }
         execute(lastCommands_[i], lastVertices_, lastIndices_);

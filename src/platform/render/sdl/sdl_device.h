@@ -185,6 +185,9 @@ private:
     void execute(const Command& c, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
     /// Whether vertices[first, first + count) all lie beyond one edge of the output.
     bool outsideOutput(const std::vector<SDL_Vertex>& vertices, uint32_t first, uint32_t count) const;
+    /// Draws the covering picture (coveringDraw) without blending, and without
+    /// filtering when it is drawn texel for pixel.
+    void drawCovering(const Command& c);
     void replay();
     /// Draws the last frame whole and notes it as what the back buffer holds.
     void drawWhole();
