@@ -783,3 +783,39 @@ TEST_F(RenderPixels, OnlyAnOpaquePictureOverTheWholeWindowHidesTheBackgroundColo
 }
 
 }  // namespace
+
+// A background over the whole window drawn texel for pixel is drawn without
+// filtering; one on half pixels is still filtered.
+TEST_F(RenderPixels, ABackgroundDrawnTexelForPixelShowsItsTexelsAndOneOnHalfPixelsIsFiltered) {
+    // Stripes a pixel wide, red and blue, on a picture 40 pixels wider than the
+    // window on each side and one taller (large enough to be looked at for opacity).
+    std::string stripes;
+    for (int x = 0; x < 260; x += 2) stripes += "<rect x=\"" + std::to_string(x) + "\" width=\"1\" height=\"322\" fill=\"#ff0000\"/>";
+    std::ofstream(fs::path(assets_) / "sprites" / "stripes.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="260" height="322"><rect width="260" height="322" fill="#0000ff"/>)"
+        << stripes << "</svg>";
+    const Vec2 size{260.0f / 32, 322.0f / 32};  // 32 pixels a unit: texel for pixel
+    struct Case {
+        const char* what;
+        float shift;  // pixels right of the centre
+        bool crisp;
+    };
+    for (const Case& c : {Case{"on whole pixels", 0, true}, Case{"on half pixels", 0.5f, false}}) {
+        SCOPED_TRACE(c.what);
+        SceneObject* o = sprite("Back", "sprites/stripes.svg", {c.shift / 32, 0}, size);
+        draw();
+        // The picture's left edge lies 40 pixels (and the shift) left of the window's.
+        for (int x : {10, 11, 90, 91}) {
+            const Rgb got = atPixel({static_cast<float>(x) + 0.5f, 160});
+            if (c.crisp) {
+                EXPECT_TRUE(looksLike(got, x % 2 == 0 ? kRed : Rgb{0, 0, 255}, "a texel as it is"));
+                EXPECT_TRUE(got.r == 255 || got.r == 0) << "column " << x << ": " << got.r;
+            } else {
+                EXPECT_TRUE(got.r > 60 && got.r < 195 && got.b > 60 && got.b < 195)
+                    << "column " << x << ": two texels mixed, got " << got.r << ", " << got.b;
+            }
+        }
+        o->destroy();
+        step();
+    }
+}
