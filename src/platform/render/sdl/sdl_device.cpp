@@ -109,8 +109,11 @@ void SdlRenderDevice::warmUp() {
         SDL_FreeSurface(s);
     }
     if (layer) SDL_SetTextureScaleMode(layer, SDL_ScaleModeLinear);
+    // A kept picture (kept_pictures.cpp): a layer's format, shown nearest.
+    SDL_Texture* kept = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4);
+    if (kept) SDL_SetTextureScaleMode(kept, SDL_ScaleModeNearest);
     // Sprites, pictures from bytes and the dot are RGBA (as the dot); the placeholder scales nearest.
-    SDL_Texture* const sources[] = {nullptr, dot_, placeholder_, text, layer};
+    SDL_Texture* const sources[] = {nullptr, dot_, placeholder_, text, layer, kept};
     constexpr SDL_Color white{255, 255, 255, 255};
     const SDL_Vertex outside[3] = {{{-4, -4}, white, {0, 0}}, {{-2, -4}, white, {1, 0}}, {{-4, -2}, white, {0, 1}}};
     std::vector<SDL_Texture*> targets{nullptr};
@@ -132,6 +135,7 @@ void SdlRenderDevice::warmUp() {
     SDL_RenderFlush(renderer_);
     if (text) SDL_DestroyTexture(text);
     if (layer) SDL_DestroyTexture(layer);
+    if (kept) SDL_DestroyTexture(kept);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
