@@ -665,7 +665,8 @@ bool SdlRenderDevice::finishFrame() {
     const bool same = !changed_ && into_.empty() && out == lastOutput_ && commands_ == lastCommands_ &&
                       indices_ == lastIndices_ &&
                       vertices_.size() == lastVertices_.size() &&
-                      std::memcmp(vertices_.data(), lastVertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) == 0;
+                      (vertices_.empty() ||  // a frame of kept pictures and layers only has no vertices
+                       std::memcmp(vertices_.data(), lastVertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) == 0);
     const bool shape = !changed_ && out == lastOutput_ && sameShape(commands_, lastCommands_);
     std::swap(commands_, lastCommands_);
     std::swap(vertices_, lastVertices_);
