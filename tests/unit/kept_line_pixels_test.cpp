@@ -17,7 +17,7 @@
 #include "platform/render/sdl/sdl_device.h"
 #include "platform/render/sdl/sdl_video.h"
 #include "platform/render/sprite_renderer.h"
-#include "support/engine_fixture.h"
+#include "support/gl_window_fixture.h"
 
 namespace {
 
@@ -28,37 +28,11 @@ using engine::Vec3;
 
 constexpr int kWidth = 180, kHeight = 320;  // 32 pixels a world unit
 
-class KeptLinePixels : public testsupport::EngineTest {
+class KeptLinePixels : public testsupport::GlWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        assets_ = (fs::temp_directory_path() / ("sprinkle-kept-line-test-" + std::to_string(::getpid()))).string();
-        fs::create_directories(fs::path(assets_) / "sprites");
-        std::ofstream(fs::path(assets_) / "sprites" / "disc.svg")
-            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r="50"/></svg>)";
-        std::string error;
-        video_ = engine::sdl::Video::open({"kept line test", kWidth, kHeight, false, true}, error).release();
-        ASSERT_NE(video_, nullptr) << error;
-    }
-    static void TearDownTestSuite() {
-        delete video_;
-        video_ = nullptr;
-        fs::remove_all(assets_);
-    }
-
-    void SetUp() override {
-        ASSERT_NE(video_, nullptr);
-        engine.services().assetsDir = assets_;
-        engine.screen().width = kWidth;
-        engine.screen().height = kHeight;
-        device = std::make_shared<engine::sdl::SdlRenderDevice>(video_->renderer(), assets_);
-        renderer = &engine.ensureSystem<engine::RenderSystem>(engine::Phase::Draw);
-        renderer->setDevice(device);
-        camera = engine.createObject("Main Camera");
-        camera->setPosition({0, 0, -10});
-        camera->addComponent<engine::Camera>()->background = {0, 0, 0, 1};
-    }
-    void TearDown() override { renderer->setDevice(nullptr); }
+    static void SetUpTestSuite() { openWindow("kept-line-test", {{"disc.svg", R"(<circle cx="50" cy="50" r="50"/>)"}}); }
+    static void TearDownTestSuite() { closeWindow(); }
+    void SetUp() override { attach({0, 0, 0, 1}); }
 
     engine::LineRenderer* line(const char* name, float width, engine::Color color) {
         auto* l = engine.createObject(name)->addComponent<engine::LineRenderer>();
@@ -104,11 +78,6 @@ protected:
                                              << first % kWidth << ", " << first / kWidth << ")";
     }
 
-    static inline engine::sdl::Video* video_ = nullptr;
-    static inline std::string assets_;
-    std::shared_ptr<engine::sdl::SdlRenderDevice> device;
-    engine::RenderSystem* renderer = nullptr;
-    SceneObject* camera = nullptr;
 };
 
 /// A stroke piped back and forth in short steps with sharp turns, as a

@@ -19,7 +19,7 @@
 #include "platform/render/sdl/sdl_device.h"
 #include "platform/render/sdl/sdl_video.h"
 #include "platform/render/sprite_renderer.h"
-#include "support/engine_fixture.h"
+#include "support/gl_window_fixture.h"
 
 namespace {
 
@@ -178,44 +178,19 @@ TEST(ScreenDamagePlan, RectanglesCloseTogetherMergeAndOnesFarApartStaySo) {
 // ------------------------------------------------------------------ pixels
 
 // A 180 × 320 offscreen window, 32 pixels per world unit.
-class DamagePixels : public testsupport::EngineTest {
+class DamagePixels : public testsupport::GlWindowTest {
 protected:
     static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        assets_ = (fs::temp_directory_path() / ("sprinkle-damage-test-" + std::to_string(::getpid()))).string();
-        fs::create_directories(fs::path(assets_) / "sprites");
-        auto svg = [](const char* name, const std::string& body) {
-            std::ofstream(fs::path(assets_) / "sprites" / name)
-                << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)" << body << "</svg>";
-        };
-        svg("red.svg", R"(<circle cx="50" cy="50" r="45" fill="#ff2000"/>)");
-        svg("green.svg", R"(<rect x="10" y="10" width="80" height="80" rx="20" fill="#00e040"/>)");
-        svg("back.svg", R"(<rect width="100" height="100" fill="#3050f0"/><rect width="50" height="50" fill="#f0d020"/>)");
-        std::string error;
-        video_ = engine::sdl::Video::open({"damage test", 180, 320, false, true}, error).release();
-        ASSERT_NE(video_, nullptr) << error;
+        openWindow("damage-test",
+                   {{"red.svg", R"(<circle cx="50" cy="50" r="45" fill="#ff2000"/>)"},
+                    {"green.svg", R"(<rect x="10" y="10" width="80" height="80" rx="20" fill="#00e040"/>)"},
+                    {"back.svg", R"(<rect width="100" height="100" fill="#3050f0"/><rect width="50" height="50" fill="#f0d020"/>)"}});
     }
-    static void TearDownTestSuite() {
-        delete video_;
-        video_ = nullptr;
-        fs::remove_all(assets_);
-    }
-
+    static void TearDownTestSuite() { closeWindow(); }
     void SetUp() override {
-        ASSERT_NE(video_, nullptr);
-        SDL_SetWindowSize(video_->window(), 180, 320);
-        engine.services().assetsDir = assets_;
-        engine.screen().width = 180;
-        engine.screen().height = 320;
-        device = std::make_shared<engine::sdl::SdlRenderDevice>(video_->renderer(), assets_);
+        attach({0.1f, 0.1f, 0.1f, 1});
         device->setDamageTolerance({0, 0, 1, 0.9f});  // exact, unless a test says otherwise
-        renderer = &engine.ensureSystem<engine::RenderSystem>(engine::Phase::Draw);
-        renderer->setDevice(device);
-        SceneObject* cam = engine.createObject("Main Camera");
-        cam->setPosition({0, 0, -10});
-        cam->addComponent<engine::Camera>()->background = {0.1f, 0.1f, 0.1f, 1};
     }
-    void TearDown() override { renderer->setDevice(nullptr); }
 
     SceneObject* sprite(const char* name, const char* file, Vec3 at, Vec2 size) {
         SceneObject* o = engine.createObject(name);
@@ -279,10 +254,6 @@ protected:
         return most;
     }
 
-    static inline engine::sdl::Video* video_ = nullptr;
-    static inline std::string assets_;
-    std::shared_ptr<engine::sdl::SdlRenderDevice> device;
-    engine::RenderSystem* renderer = nullptr;
 };
 
 TEST_F(DamagePixels, AFrameDrawnInPartOverTheLastIsTheFrameDrawnWhole) {

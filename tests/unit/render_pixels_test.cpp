@@ -21,7 +21,7 @@
 #include "platform/render/sdl/sdl_video.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/ui.h"
-#include "support/engine_fixture.h"
+#include "support/gl_window_fixture.h"
 
 namespace {
 
@@ -40,46 +40,20 @@ constexpr Rgb kBlue{0, 0, 255}, kYellow{255, 255, 0};
 
 // A 180 × 320 picture (a quarter of the reference): the camera sees 10 units
 // tall, so 32 pixels per world unit, on black.
-class RenderPixels : public testsupport::EngineTest {
+class RenderPixels : public testsupport::GlWindowTest {
 protected:
     static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        assets_ = (fs::temp_directory_path() / ("sprinkle-render-test-" + std::to_string(::getpid()))).string();
-        fs::create_directories(fs::path(assets_) / "sprites");
-        auto svg = [](const char* name, const std::string& body) {
-            std::ofstream(fs::path(assets_) / "sprites" / name)
-                << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)" << body << "</svg>";
-        };
-        svg("red.svg", R"(<rect width="100" height="100" fill="#ff0000"/>)");
-        svg("green.svg", R"(<rect width="100" height="100" fill="#00ff00"/>)");
-        svg("disc.svg", R"(<circle cx="50" cy="50" r="50" fill="#000000"/>)");
-        svg("quarters.svg", R"(<rect width="50" height="50" fill="#ff0000"/><rect x="50" width="50" height="50" fill="#00ff00"/>)"
-                            R"(<rect y="50" width="50" height="50" fill="#0000ff"/><rect x="50" y="50" width="50" height="50" fill="#ffff00"/>)"
-                            R"(<circle cx="40" cy="55" r="17" fill="#ffffff"/>)");
-        std::ofstream(fs::path(assets_) / "sprites" / "broken.svg") << "this is not a picture";
-        std::string error;
-        video_ = engine::sdl::Video::open({"render test", 180, 320, false, true}, error).release();
-        ASSERT_NE(video_, nullptr) << error;
+        openWindow("render-test", {{"red.svg", R"(<rect width="100" height="100" fill="#ff0000"/>)"},
+                                   {"green.svg", R"(<rect width="100" height="100" fill="#00ff00"/>)"},
+                                   {"disc.svg", R"(<circle cx="50" cy="50" r="50" fill="#000000"/>)"},
+                                   {"quarters.svg",
+                                    R"(<rect width="50" height="50" fill="#ff0000"/><rect x="50" width="50" height="50" fill="#00ff00"/>)"
+                                    R"(<rect y="50" width="50" height="50" fill="#0000ff"/><rect x="50" y="50" width="50" height="50" fill="#ffff00"/>)"
+                                    R"(<circle cx="40" cy="55" r="17" fill="#ffffff"/>)"},
+                                   {"broken.svg", "this is not a picture", true}});
     }
-    static void TearDownTestSuite() {
-        delete video_;
-        video_ = nullptr;
-        fs::remove_all(assets_);
-    }
-
-    void SetUp() override {
-        ASSERT_NE(video_, nullptr);
-        engine.services().assetsDir = assets_;
-        engine.screen().width = 180;
-        engine.screen().height = 320;
-        device = std::make_shared<engine::sdl::SdlRenderDevice>(video_->renderer(), assets_);
-        renderer = &engine.ensureSystem<engine::RenderSystem>(engine::Phase::Draw);
-        renderer->setDevice(device);
-        SceneObject* cam = engine.createObject("Main Camera");
-        cam->setPosition({0, 0, -10});
-        cam->addComponent<engine::Camera>()->background = {0, 0, 0, 1};
-    }
-    void TearDown() override { renderer->setDevice(nullptr); }
+    static void TearDownTestSuite() { closeWindow(); }
+    void SetUp() override { attach({0, 0, 0, 1}); }
 
     SceneObject* sprite(const char* name, const char* file, Vec3 at, Vec2 size, SceneObject* parent = nullptr) {
         SceneObject* o = engine.createObject(name, parent);
@@ -120,10 +94,6 @@ protected:
     }
     static bool near(Rgb a, Rgb b) { return std::abs(a.r - b.r) < 24 && std::abs(a.g - b.g) < 24 && std::abs(a.b - b.b) < 24; }
 
-    static inline engine::sdl::Video* video_ = nullptr;
-    static inline std::string assets_;
-    std::shared_ptr<engine::sdl::SdlRenderDevice> device;
-    engine::RenderSystem* renderer = nullptr;
     std::vector<unsigned char> pixels;
     int width = 0, height = 0;
 };
