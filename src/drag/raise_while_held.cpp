@@ -21,7 +21,10 @@ bool RaiseWhileHeld::held() const {
 }
 
 void RaiseWhileHeld::update() {
-    if (held() != raised()) held() ? raise() : lower();
+    const bool isHeld = held();
+    if (isHeld == raised()) return;
+    if (isHeld) raise();
+    else lower();
 }
 
 void RaiseWhileHeld::raise() {
