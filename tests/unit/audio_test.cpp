@@ -516,7 +516,8 @@ TEST(AudioMixerDevice, ClipsDecodedAheadLoadAsTheyWouldHaveAndFailuresStillLogOn
     ASSERT_NE(click, engine::kNoClip);
     EXPECT_NEAR(device->clipSeconds(click), 0.12, 0.002);
     EXPECT_EQ(device->loadClip(sounds + "Click.wav"), click);
-    EXPECT_TRUE(device->isPlaying(device->play(click, 1, false)));
+    // Looped, so that a busy machine that is slow to ask cannot find the short click already over.
+    EXPECT_TRUE(device->isPlaying(device->play(click, 1, true)));
     EXPECT_EQ(device->loadClip(sounds + "NoSuchSound.wav"), engine::kNoClip);
     EXPECT_EQ(device->loadClip(sounds + "NoSuchSound.wav"), engine::kNoClip);
     EXPECT_EQ(Log::count("NoSuchSound.wav"), 1);

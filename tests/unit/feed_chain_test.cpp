@@ -33,8 +33,9 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 using Strings = std::vector<std::string>;
 
 constexpr long kTestConnectMs = 500, kTestTotalMs = 700;  // the stall ends quickly
-// A frame that waited on the network would take about as long as the stall.
-constexpr auto kNoWait = std::chrono::milliseconds(150);
+// A frame that waited on the network would take about as long as the stall
+// (the connect timeout at least); half of that leaves room for a busy machine.
+constexpr auto kNoWait = std::chrono::milliseconds(kTestConnectMs / 2);
 const std::string kSampleBase = "http://127.0.0.1:8642/";
 
 std::string plist(const Pairs& pairs) {
