@@ -146,6 +146,58 @@ TEST(ScreenDamagePlan, MotionUnderTheToleranceWaitsUntilItAddsUpOrForAFewFramesA
     EXPECT_FALSE(rects.empty());
 }
 
+TEST(ScreenDamagePlan, RightAfterAFrameThatDrewOnlyGentleChangesWaitForTheNextFrame) {
+    // A quad drawn at x = 100 in the frame before this one; now it is as `now`
+    // (a second quad: one that came).
+    struct Case {
+        const char* what;
+        Batch now;
+        bool frameBeforeDrew;
+        bool everyOtherFrame;
+        bool waits;
+        Uint8 cameAlpha = 255;  // of the quad that came, if one did
+    };
+    const Case cases[] = {
+        {"a bob of a pixel and a bit", Batch{{101.2f, 100}}, true, true, true},
+        {"the same when the frame before drew nothing", Batch{{101.2f, 100}}, false, true, false},
+        {"a move of two pixels", Batch{{102.0f, 100}}, true, true, false},
+        {"a quad that came", Batch{{100, 100}, {200, 200}}, true, true, false},
+        {"a quad that came all but see-through", Batch{{100, 100}, {200, 200}}, true, true, true, 5},
+        {"with every frame drawn", Batch{{101.2f, 100}}, true, false, false},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t v = 4; v < c.now.vertices.size(); ++v) c.now.vertices[v].color.a = c.cameAlpha;
+        ScreenDamage damage;
+        engine::sdl::DamageTolerance tolerance{1.0f, 4, 8, 0.9f};
+        tolerance.everyOtherFrame = c.everyOtherFrame;
+        damage.setTolerance(tolerance);
+        const Batch start{{90, 100}}, drawn{{100, 100}};
+        const DrawnPiece first[] = {start.piece()};
+        damage.drewAll(first);
+        std::vector<SDL_Rect> rects;
+        // The frame before: the quad moved to x = 100 and was drawn there, or it was already there.
+        const DrawnPiece before[] = {drawn.piece()};
+        if (!c.frameBeforeDrew) damage.drewAll(before);
+        ASSERT_TRUE(damage.plan(before, 400, 400, rects));
+        ASSERT_EQ(rects.empty(), !c.frameBeforeDrew);
+
+        const DrawnPiece now[] = {c.now.piece()};
+        ASSERT_TRUE(damage.plan(now, 400, 400, rects));
+        EXPECT_EQ(rects.empty(), c.waits);
+        if (!c.waits) continue;
+        EXPECT_TRUE(damage.lagging()) << "the window is a frame behind";
+        // The next frame draws it, where it is then, and from where it was on show.
+        const Batch next{{101.5f, 100}};
+        const DrawnPiece later[] = {next.piece()};
+        ASSERT_TRUE(damage.plan(later, 400, 400, rects));
+        EXPECT_TRUE(covers(rects, {100.5f, 105})) << "where it was on show";
+        EXPECT_TRUE(covers(rects, {111.2f, 105})) << "where it is";
+        EXPECT_FALSE(damage.lagging());
+        EXPECT_FALSE(covers(rects, {305, 305}));
+    }
+}
+
 TEST(ScreenDamagePlan, RectanglesCloseTogetherMergeAndOnesFarApartStaySo) {
     struct Case {
         const char* what;

@@ -35,6 +35,11 @@ void addBounds(std::span<const SDL_Vertex> vs, int margin, int w, int h, std::ve
     if (right > left && bottom > top) out.push_back({left, top, right - left, bottom - top});
 }
 
+/// Whether every corner's alpha is under `alpha` (of 255): next to nothing shows.
+bool faint(std::span<const SDL_Vertex> vs, int alpha) {
+    return std::all_of(vs.begin(), vs.end(), [alpha](const SDL_Vertex& v) { return v.color.a < alpha; });
+}
+
 }  // namespace
 
 void mergeRects(std::vector<SDL_Rect>& rects) {
@@ -102,6 +107,7 @@ void ScreenDamage::piecesOf(const DrawnPiece& d, std::vector<std::pair<uint32_t,
 void ScreenDamage::drewAll(std::span<const DrawnPiece> draws) {
     known_ = true;
     lagging_ = false;
+    drewLast_ = true;
     drawStarts_.clear();
     shown_.clear();
     shownVertices_.clear();
@@ -126,6 +132,10 @@ bool ScreenDamage::plan(std::span<const DrawnPiece> draws, int w, int h, std::ve
     next_.clear();
     nextVertices_.clear();
     bool lagging = false;
+    // Whether every piece due now changed only gently since it was drawn.
+    const float gentlePixels = 1.5f * tolerance_.pixels;
+    const int gentleColour = 2 * tolerance_.colour;
+    bool gentle = true;
     for (size_t i = 0; i < draws.size(); ++i) {
         const DrawnPiece& d = draws[i];
         nextStarts_.push_back(static_cast<uint32_t>(next_.size()));
@@ -151,6 +161,7 @@ bool ScreenDamage::plan(std::span<const DrawnPiece> draws, int w, int h, std::ve
                     mapped = mapped || a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y;
                     differs = differs || moved != 0 || recoloured != 0 || mapped;
                 }
+                gentle = gentle && !mapped && moved < gentlePixels && recoloured < gentleColour;
                 if (!differs || (!mapped && moved < tolerance_.pixels && recoloured < tolerance_.colour &&
                                  static_cast<int>(old->waiting) + 1 < tolerance_.frames)) {
                     // Left as it is on show.
@@ -162,14 +173,28 @@ bool ScreenDamage::plan(std::span<const DrawnPiece> draws, int w, int h, std::ve
                 }
             }
             if (!due) continue;
+            // Coming, going or changing picture is gentle only for what is all but see-through.
+            if (!old || old->texture != d.texture || old->vertices != count)
+                gentle = gentle && faint(now, gentleColour) &&
+                         (!old || faint({shownVertices_.data() + old->firstVertex, old->vertices}, gentleColour));
             if (old) addBounds({shownVertices_.data() + old->firstVertex, old->vertices}, oldMargin, w, h, rects_);
             addBounds(now, 1, w, h, rects_);
             next_.push_back({d.texture, static_cast<uint32_t>(nextVertices_.size()), count, 0});
             nextVertices_.insert(nextVertices_.end(), now.begin(), now.end());
         }
         // Pieces gone from this draw (sparks that died).
-        for (uint32_t k = oldBegin + static_cast<uint32_t>(ranges_.size()); k < oldEnd; ++k)
-            addBounds({shownVertices_.data() + shown_[k].firstVertex, shown_[k].vertices}, oldMargin, w, h, rects_);
+        for (uint32_t k = oldBegin + static_cast<uint32_t>(ranges_.size()); k < oldEnd; ++k) {
+            const std::span<const SDL_Vertex> gone{shownVertices_.data() + shown_[k].firstVertex, shown_[k].vertices};
+            addBounds(gone, oldMargin, w, h, rects_);
+            gentle = gentle && faint(gone, gentleColour);
+        }
+    }
+    // Gentle changes only, right after a frame that drew: they wait a frame,
+    // and what is on show stays as it is (nothing is noted as drawn).
+    if (!rects_.empty() && gentle && drewLast_ && tolerance_.everyOtherFrame) {
+        drewLast_ = false;
+        lagging_ = true;
+        return true;
     }
     // Hundreds of sparks that all moved: merging their rectangles would cost
     // more than drawing the window.
@@ -182,6 +207,7 @@ bool ScreenDamage::plan(std::span<const DrawnPiece> draws, int w, int h, std::ve
     std::swap(shown_, next_);
     std::swap(shownVertices_, nextVertices_);
     lagging_ = lagging;
+    drewLast_ = !rects_.empty();
     out = rects_;
     return true;
 }

@@ -12,6 +12,15 @@
 // that comes to rest is drawn where it rests). What is on show is thus never
 // further than that tolerance from the frame asked for; with no tolerance it is
 // the frame itself.
+//
+// Idle animations are drawn at most every other frame: right after a frame that
+// drew something, a frame whose changes are all gentle (under half as much again
+// as the tolerance moves them, under twice its colour change, the same pictures)
+// is not drawn, and they are drawn with the next (a spark that comes or goes
+// all but see-through is gentle too). A bobbing title is then shown
+// at most a frame late, and a software rasteriser presents half as often: each
+// present costs it a wake-up of all its threads. A change that is not gentle (a
+// tap, a drag, something that comes or goes) is drawn in the frame it is asked for.
 #pragma once
 
 #include <SDL_rect.h>
@@ -36,6 +45,7 @@ struct DamageTolerance {
     int colour = 4;           ///< change of any colour channel, of 255
     int frames = 8;           ///< frames a change below those may wait
     float largest = 0.6f;     ///< share of the window above which it is all drawn again
+    bool everyOtherFrame = true;  ///< gentle changes right after a frame drawn wait for the next
 };
 
 class ScreenDamage {
@@ -52,8 +62,8 @@ public:
     bool lagging() const { return lagging_; }
 
     /// The rectangles to draw again so that what the window shows follows
-    /// `draws` within the tolerance, in `out` (empty: nothing to draw), and
-    /// notes them as drawn. False when the whole window should be drawn again
+    /// `draws` within the tolerance, in `out` (empty: nothing to draw, or only
+    /// gentle changes that wait a frame), and notes them as drawn. False when the whole window should be drawn again
     /// instead (nothing known, another number of draws, or the rectangles
     /// would cover most of it); then call drewAll() once it is.
     bool plan(std::span<const DrawnPiece> draws, int outputWidth, int outputHeight, std::vector<SDL_Rect>& out);
@@ -70,6 +80,7 @@ private:
     DamageTolerance tolerance_;
     bool known_ = false;
     bool lagging_ = false;
+    bool drewLast_ = false;  // the last frame planned or drawn whole drew something
     std::vector<uint32_t> drawStarts_;  // per draw, its first piece in shown_
     std::vector<Shown> shown_;
     std::vector<SDL_Vertex> shownVertices_;
