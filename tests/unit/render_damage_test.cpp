@@ -236,7 +236,8 @@ protected:
         openWindow("damage-test",
                    {{"red.svg", R"(<circle cx="50" cy="50" r="45" fill="#ff2000"/>)"},
                     {"green.svg", R"(<rect x="10" y="10" width="80" height="80" rx="20" fill="#00e040"/>)"},
-                    {"back.svg", R"(<rect width="100" height="100" fill="#3050f0"/><rect width="50" height="50" fill="#f0d020"/>)"}});
+                    {"back.svg", R"(<rect width="100" height="100" fill="#3050f0"/><rect width="50" height="50" fill="#f0d020"/>)"},
+                    {"lid.svg", R"(<rect x="4" y="4" width="92" height="92" rx="12" fill="#e08020"/><circle cx="50" cy="50" r="20" fill="#8020e0"/>)"}});
     }
     static void TearDownTestSuite() { closeWindow(); }
     void SetUp() override {
@@ -348,6 +349,46 @@ TEST_F(DamagePixels, AFrameDrawnInPartOverTheLastIsTheFrameDrawnWhole) {
             const std::vector<unsigned char> inPart = shown();
             EXPECT_LE(largestDifference(inPart, whole()), 1);
         }
+    }
+}
+
+TEST_F(DamagePixels, UnderAnOpaqueMiddleWhatLiesBelowIsLeftOutAndTheFrameIsTheFrameDrawnWhole) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& lid, SceneObject& under, SceneObject& over)> change;
+        bool hides;  // the lid's middle hides part of a rectangle drawn again
+    };
+    const Case cases[] = {
+        {"the lid moves", [](SceneObject& l, SceneObject&, SceneObject&) { l.setLocalPosition({0.37f, -0.21f, 0}); }, true},
+        {"the lid turns and grows",
+         [](SceneObject& l, SceneObject&, SceneObject&) {
+             l.setLocalRotation({0, 0, 8});
+             l.setLocalScale({1.1f, 1.1f, 1});
+         },
+         true},
+        {"a sprite under the lid moves", [](SceneObject&, SceneObject& u, SceneObject&) { u.setLocalPosition({0.4f, 0.9f, 0}); }, true},
+        {"a sprite over the lid moves", [](SceneObject&, SceneObject&, SceneObject& o) { o.setLocalPosition({-0.3f, 0.5f, 0}); }, true},
+        {"the lid fades", [](SceneObject& l, SceneObject&, SceneObject&) { l.getComponent<engine::SpriteRenderer>()->color.a = 0.7f; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"Back", "Red", "Lid", "Green"})
+            for (SceneObject* o : engine.findAll(name)) o->destroy();
+        step();
+        sprite("Back", "sprites/back.svg", {0, 0, 0}, {8, 12});
+        SceneObject* under = sprite("Red", "sprites/red.svg", {0.3f, 0.2f, 0}, {2, 2});
+        SceneObject* lid = sprite("Lid", "sprites/lid.svg", {0, 0, 0}, {5, 5});
+        SceneObject* over = sprite("Green", "sprites/green.svg", {-0.5f, -0.4f, 0}, {1.5f, 1.5f});
+        ASSERT_TRUE(settle(lid)) << "the offscreen back buffer keeps its picture";
+        lid->setLocalPosition({0, 0, 0});
+        frame();
+        const int before = device->framesDrawnInPart(), hidden = device->partsHidden();
+        c.change(*lid, *under, *over);
+        ASSERT_TRUE(frame());
+        EXPECT_EQ(device->framesDrawnInPart() - before, 1) << "drawn in part";
+        EXPECT_EQ(device->partsHidden() > hidden, c.hides);
+        const std::vector<unsigned char> inPart = shown();
+        EXPECT_LE(largestDifference(inPart, whole()), 1);
     }
 }
 

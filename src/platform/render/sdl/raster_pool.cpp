@@ -1,5 +1,7 @@
 #include "platform/render/sdl/raster_pool.h"
 
+#include "platform/render/sdl/opaque_inside.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -57,6 +59,7 @@ void RasterPool::reapLocked() {
 void RasterPool::run(Job& job) {
     job.surface = loadPicture(job.file, job.pixels, job.error, job.part.w > 0 ? &job.part : nullptr);
     job.opaque = job.surface && surfaceIsOpaque(job.surface);
+    job.opaqueInside = job.opaque ? PixelRect{0, 0, job.surface->w, job.surface->h} : opaqueInside(job.surface);
 }
 
 bool surfaceIsOpaque(const SDL_Surface* s) {

@@ -26,6 +26,7 @@ public:
         PixelRect part;    ///< asked for, then what was made (as loadPicture takes it); 0 x 0: the whole
         SDL_Surface* surface = nullptr;  ///< the result, owned by the claimer once done
         bool opaque = false;             ///< every pixel of the surface is opaque
+        PixelRect opaqueInside;          ///< its largest opaque rectangle (opaque_inside.h)
         std::string error;
         bool done = false;  ///< guarded by the pool
     };

@@ -14,6 +14,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/data_file.h"
+#include "platform/render/sdl/opaque_inside.h"
 #include "platform/render/sdl/picture_file.h"
 #include "platform/render/sdl/sdl_vertex.h"
 
@@ -217,7 +218,8 @@ UvRect uvOf(PixelRect part, Vec2 full) {
 }  // namespace
 
 bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested, PixelRect part,
-                            const std::string& rasterError, std::optional<bool> opaque) {
+                            const std::string& rasterError, std::optional<bool> opaque,
+                            std::optional<PixelRect> inside) {
     std::string error = rasterError;
     SDL_Texture* t = s ? textureFrom(renderer_, s, SDL_ScaleModeLinear) : nullptr;
     if (s && !t) error = SDL_GetError();
@@ -231,6 +233,7 @@ bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface
     }
     if (e.texture) {
         opaque_.erase(e.texture);
+        insides_.erase(e.texture);
         retire(e.texture);
     }
     changed_ = true;
@@ -238,6 +241,7 @@ bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface
     e.texture = t;
     // Only pictures large enough to be a background are worth the look.
     if (opaque ? *opaque : s->w * s->h >= 256 * 256 && surfaceIsOpaque(s)) opaque_.insert(t);
+    if (const PixelRect in = inside ? *inside : opaqueInside(s); in.w > 0 && in.h > 0) insides_[t] = {in, s->w, s->h};
     e.rasterised = isSvg(path) ? svgRasterSize(e.natural, requested) : Vec2{static_cast<float>(s->w), static_cast<float>(s->h)};
     e.held = uvOf(part, e.rasterised);
     e.requested = requested;
@@ -317,7 +321,7 @@ void SdlRenderDevice::claim(const std::string& path, SpriteEntry& e) {
         SDL_FreeSurface(s);
         return;
     }
-    adopt(path, e, s, job->pixels, job->part, job->error, job->opaque);
+    adopt(path, e, s, job->pixels, job->part, job->error, job->opaque, job->opaqueInside);
 }
 
 void SdlRenderDevice::finishPrepared(double seconds) {
@@ -354,6 +358,7 @@ void SdlRenderDevice::releaseUnused() {
         e.pending.reset();  // the pool frees what it made for nobody
         if (e.texture) {
             opaque_.erase(e.texture);
+            insides_.erase(e.texture);
             if (recorded.count(e.texture)) retire(e.texture);
             else SDL_DestroyTexture(e.texture);
             changed_ = true;
@@ -727,28 +732,71 @@ void SdlRenderDevice::replayInside(const std::vector<SDL_Rect>& rects) {
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     target_ = Layer::Screen;
+    const size_t all = lastCommands_.size();
     for (const SDL_Rect& r : rects) {
-        SDL_RenderSetClipRect(renderer_, &r);
-        for (size_t i = 0; i < lastCommands_.size(); ++i) {
-            const Command& c = lastCommands_[i];
-            if (c.kind == Command::Kind::Clear) {
-                if (cover) continue;
-                // A clear ignores the clip: the rectangle is filled instead.
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, channel(c.color.r), channel(c.color.g), channel(c.color.b),
-                                       channel(c.color.a));
-                SDL_RenderFillRect(renderer_, &r);
-                continue;
-            }
-            if (c.kind != Command::Kind::Draw || !SDL_HasIntersection(&drawBounds_[i], &r)) continue;
-            if (cover && i == *cover) {
-                drawCovering(c);
-                continue;
-            }
-            execute(c, lastVertices_, lastIndices_);
+        // Under an opaque middle, what was drawn before it is hidden: the draws
+        // below it go only round that part of the rectangle.
+        SDL_Rect hidden{};
+        const size_t hider = hiderIn(r, all, cover, hidden);
+        if (hider < all) {
+            ++partsHidden_;
+            cutOut(r, hidden, uncovered_);
+            for (const SDL_Rect& part : uncovered_) replayRange(0, hider, part, cover);
         }
+        replayRange(hider < all ? hider : 0, all, r, cover);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderDevice::replayRange(size_t first, size_t end, const SDL_Rect& r, std::optional<size_t> cover) {
+    SDL_RenderSetClipRect(renderer_, &r);
+    for (size_t i = first; i < end; ++i) {
+        const Command& c = lastCommands_[i];
+        if (c.kind == Command::Kind::Clear) {
+            if (cover) continue;
+            // A clear ignores the clip: the rectangle is filled instead.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, channel(c.color.r), channel(c.color.g), channel(c.color.b),
+                                   channel(c.color.a));
+            SDL_RenderFillRect(renderer_, &r);
+            continue;
+        }
+        if (c.kind != Command::Kind::Draw || !SDL_HasIntersection(&drawBounds_[i], &r)) continue;
+        if (cover && i == *cover) {
+            drawCovering(c);
+            continue;
+        }
+        execute(c, lastVertices_, lastIndices_);
+    }
+}
+
+size_t SdlRenderDevice::hiderIn(const SDL_Rect& r, size_t end, std::optional<size_t> cover, SDL_Rect& hidden) const {
+    // Worth it when it leaves out a good part of a rectangle's fill: scored by
+    // the pixels hidden times the draws under them.
+    constexpr int64_t kLeast = 64 * 64;
+    size_t best = end;
+    int64_t bestScore = 0;
+    for (size_t i = 0; i < end; ++i) {
+        const Command& c = lastCommands_[i];
+        if (c.kind != Command::Kind::Draw || c.blend != Blend::Normal || c.vertices != 4 || c.indices != 6 || !c.texture ||
+            (cover && i == *cover))  // what the covering background hides is not drawn already
+            continue;
+        const auto in = insides_.find(c.texture);
+        if (in == insides_.end()) continue;
+        const SDL_Rect h = hiddenBy(std::span<const SDL_Vertex>(lastVertices_).subspan(c.firstVertex, 4),
+                                    std::span<const int>(lastIndices_).subspan(c.firstIndex, 6), in->second.inside,
+                                    in->second.w, in->second.h);
+        SDL_Rect within{};
+        if (!SDL_IntersectRect(&h, &r, &within)) continue;
+        const int64_t area = static_cast<int64_t>(within.w) * within.h;
+        if (area < kLeast) continue;
+        int under = 0;
+        for (size_t k = 0; k < i; ++k)
+            under += (lastCommands_[k].kind == Command::Kind::Draw && SDL_HasIntersection(&drawBounds_[k], &within)) ||
+                     (lastCommands_[k].kind == Command::Kind::Clear && !cover);
+        if (area * under > bestScore) bestScore = area * under, best = i, hidden = within;
+    }
+    return best;
 }
 
 std::optional<size_t> SdlRenderDevice::coveringDraw() const {

@@ -106,6 +106,9 @@ public:
     /// those parts covered, summed.
     int framesDrawnInPart() const { return framesInPart_; }
     double partsDrawn() const { return partsDrawn_; }
+    /// Rectangles of those frames in which an opaque middle hid what lay under
+    /// it, so that the draws below it went only round that (opaque_inside.h).
+    int partsHidden() const { return partsHidden_; }
     /// How far the picture on show may lag behind the frames asked for.
     void setDamageTolerance(DamageTolerance t) { damage_.setTolerance(t); }
     /// Whether the window's back buffer is known to keep its picture.
@@ -167,7 +170,8 @@ private:
     /// Makes the texture of a prepared picture (waiting for it if need be).
     void claim(const std::string& path, SpriteEntry& e);
     bool adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested, PixelRect part,
-               const std::string& error, std::optional<bool> opaque = std::nullopt);
+               const std::string& error, std::optional<bool> opaque = std::nullopt,
+               std::optional<PixelRect> inside = std::nullopt);
     /// The draw that begins the frame by covering the whole output with an opaque
     /// picture, if there is one: what it covers need not be cleared or blended.
     std::optional<size_t> coveringDraw() const;
@@ -263,6 +267,19 @@ private:
     int rasterisations_ = 0;
     std::vector<Command> commands_, lastCommands_;
     std::unordered_set<SDL_Texture*> opaque_;  // sprite textures without a see-through pixel
+    /// Sprite textures with an opaque middle: that rectangle, and the texture's size.
+    struct OpaqueInside {
+        PixelRect inside;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<SDL_Texture*, OpaqueInside> insides_;
+    /// Of the draws lastCommands_[0, end), the one whose opaque middle hides the
+    /// most of what lies under it within `r`, and what it hides there; none: end.
+    /// `cover`: the covering background's draw (coveringDraw), under which nothing is drawn.
+    size_t hiderIn(const SDL_Rect& r, size_t end, std::optional<size_t> cover, SDL_Rect& hidden) const;
+    /// Draws lastCommands_[first, end) clipped to `r` (replayInside).
+    void replayRange(size_t first, size_t end, const SDL_Rect& r, std::optional<size_t> cover);
+    std::vector<SDL_Rect> uncovered_;  // scratch of replayInside
     std::vector<SDL_Vertex> vertices_, lastVertices_;
     Layer target_ = Layer::Screen;  // while replaying
     SDL_Rect contentBounds_{0, 0, 0, 0};  // what the content layer was drawn into, since last targeted
@@ -281,6 +298,7 @@ private:
     std::vector<DrawnPiece> pieces_;
     std::vector<SDL_Rect> damageRects_, drawBounds_;
     int framesInPart_ = 0;
+    int partsHidden_ = 0;
     double partsDrawn_ = 0;
     Vec2 lastOutput_{0, 0};
     int framesSkipped_ = 0;
