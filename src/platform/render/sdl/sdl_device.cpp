@@ -730,6 +730,19 @@ void SdlRenderDevice::replayInside(const std::vector<SDL_Rect>& rects) {
         const int left = px(std::floor(x0)) - 1, top = px(std::floor(y0)) - 1;
         drawBounds_[i] = {left, top, px(std::ceil(x1)) + 1 - left, px(std::ceil(y1)) + 1 - top};
     }
+    // What each draw's opaque middle covers for certain (none for most).
+    hiddenBy_.assign(lastCommands_.size(), SDL_Rect{0, 0, 0, 0});
+    for (size_t i = 0; i < lastCommands_.size(); ++i) {
+        const Command& c = lastCommands_[i];
+        if (c.kind != Command::Kind::Draw || c.blend != Blend::Normal || c.vertices != 4 || c.indices != 6 || !c.texture ||
+            (cover && i == *cover))  // what the covering background hides is not drawn already
+            continue;
+        const auto in = insides_.find(c.texture);
+        if (in == insides_.end()) continue;
+        hiddenBy_[i] = hiddenBy(std::span<const SDL_Vertex>(lastVertices_).subspan(c.firstVertex, 4),
+                                std::span<const int>(lastIndices_).subspan(c.firstIndex, 6), in->second.inside,
+                                in->second.w, in->second.h);
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     target_ = Layer::Screen;
     const size_t all = lastCommands_.size();
@@ -777,17 +790,8 @@ size_t SdlRenderDevice::hiderIn(const SDL_Rect& r, size_t end, std::optional<siz
     size_t best = end;
     int64_t bestScore = 0;
     for (size_t i = 0; i < end; ++i) {
-        const Command& c = lastCommands_[i];
-        if (c.kind != Command::Kind::Draw || c.blend != Blend::Normal || c.vertices != 4 || c.indices != 6 || !c.texture ||
-            (cover && i == *cover))  // what the covering background hides is not drawn already
-            continue;
-        const auto in = insides_.find(c.texture);
-        if (in == insides_.end()) continue;
-        const SDL_Rect h = hiddenBy(std::span<const SDL_Vertex>(lastVertices_).subspan(c.firstVertex, 4),
-                                    std::span<const int>(lastIndices_).subspan(c.firstIndex, 6), in->second.inside,
-                                    in->second.w, in->second.h);
         SDL_Rect within{};
-        if (!SDL_IntersectRect(&h, &r, &within)) continue;
+        if (hiddenBy_[i].w <= 0 || !SDL_IntersectRect(&hiddenBy_[i], &r, &within)) continue;
         const int64_t area = static_cast<int64_t>(within.w) * within.h;
         if (area < kLeast) continue;
         int under = 0;

@@ -280,6 +280,7 @@ private:
     /// Draws lastCommands_[first, end) clipped to `r` (replayInside).
     void replayRange(size_t first, size_t end, const SDL_Rect& r, std::optional<size_t> cover);
     std::vector<SDL_Rect> uncovered_;  // scratch of replayInside
+    std::vector<SDL_Rect> hiddenBy_;   // per draw of the frame drawn in part, what its opaque middle covers
     std::vector<SDL_Vertex> vertices_, lastVertices_;
     Layer target_ = Layer::Screen;  // while replaying
     SDL_Rect contentBounds_{0, 0, 0, 0};  // what the content layer was drawn into, since last targeted
