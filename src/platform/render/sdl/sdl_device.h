@@ -7,7 +7,8 @@
 // are recorded and drawn at its end (finishFrame), so that a frame identical to
 // the last one is not drawn at all, and, where the window keeps its picture
 // between presents, only the parts of the window that changed are drawn again
-// (screen_damage.h); draws wholly off the output are left out. When a scene
+// (screen_damage.h), and there nothing under a sprite's opaque middle
+// (opaque_inside.h); draws wholly off the output are left out. When a scene
 // loads, the device draws once in every state it draws in (warmUp), so that the
 // GL driver's first-draw work is done then.
 #pragma once
