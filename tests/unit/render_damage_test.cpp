@@ -227,6 +227,20 @@ TEST(ScreenDamagePlan, RectanglesCloseTogetherMergeAndOnesFarApartStaySo) {
     for (const SDL_Rect& r : row) EXPECT_FALSE(inside(r, {100, 100}) && inside(r, {700, 700}));
 }
 
+TEST(ScreenDamagePlan, ManyRectanglesFarApartAreJoinedDownToAFewThatStillCoverThemAll) {
+    // A scatter of sparks, too far apart to join on their own merits.
+    std::vector<SDL_Rect> sparks;
+    for (int i = 0; i < 120; ++i) sparks.push_back({(i * 97) % 1000, (i * 61) % 1900, 12, 12});
+    std::vector<SDL_Rect> rects = sparks;
+    engine::sdl::mergeRects(rects);
+    EXPECT_LE(rects.size(), 32u);
+    EXPECT_GT(rects.size(), 1u);
+    for (const SDL_Rect& r : sparks)
+        for (Vec2 p : {Vec2{static_cast<float>(r.x), static_cast<float>(r.y)},
+                       Vec2{static_cast<float>(r.x + r.w - 1), static_cast<float>(r.y + r.h - 1)}})
+            EXPECT_TRUE(covers(rects, p)) << "lost a corner " << p.x << ", " << p.y;
+}
+
 // ------------------------------------------------------------------ pixels
 
 // A 180 × 320 offscreen window, 32 pixels per world unit.

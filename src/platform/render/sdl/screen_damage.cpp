@@ -14,6 +14,22 @@ constexpr size_t kMostPieces = 256;  // rectangles of changed pieces beyond whic
 
 int64_t area(const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; }
 
+int64_t overlapArea(const SDL_Rect& a, const SDL_Rect& b) {
+    const int w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const int h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? static_cast<int64_t>(w) * h : 0;
+}
+
+// mergeRects' scratch, kept for its memory: it runs every frame drawn in part.
+std::vector<int64_t>& mergeHeld() {
+    thread_local std::vector<int64_t> held;
+    return held;
+}
+std::vector<std::pair<int64_t, size_t>>& mergeBest() {
+    thread_local std::vector<std::pair<int64_t, size_t>> best;
+    return best;
+}
+
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
@@ -48,42 +64,69 @@ void mergeRects(std::vector<SDL_Rect>& rects) {
     // draws under it, and every pixel more costs each draw there. Measured
     // against what they held, not against what they have grown to, so that a
     // chain of small ones does not join two far apart.
-    std::vector<int64_t> held(rects.size());
+    std::vector<int64_t>& held = mergeHeld();
+    held.resize(rects.size());
     for (size_t i = 0; i < rects.size(); ++i) held[i] = area(rects[i]);
-    auto overlap = [&](size_t i, size_t j) {
-        SDL_Rect both{};
-        return SDL_IntersectRect(&rects[i], &rects[j], &both) ? area(both) : int64_t{0};
-    };
     auto join = [&](size_t i, size_t j) {
         const SDL_Rect u = unite(rects[i], rects[j]);
-        held[i] = std::min(area(u), held[i] + held[j] - overlap(i, j));
+        held[i] = std::min(area(u), held[i] + held[j] - overlapArea(rects[i], rects[j]));
         rects[i] = u;
         rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
         held.erase(held.begin() + static_cast<std::ptrdiff_t>(j));
     };
-    bool merged = true;
-    while (merged) {
+    auto worthJoining = [&](size_t i, size_t j) {
+        const auto u = static_cast<double>(area(unite(rects[i], rects[j])));
+        const auto together = static_cast<double>(held[i] + held[j]);
+        // The overlap only lowers the bound: most pairs fail before it is needed.
+        if (u > 1.2 * together + 1024) return false;
+        return u <= 1.2 * (together - static_cast<double>(overlapArea(rects[i], rects[j]))) + 1024;
+    };
+    // Passes until none joins: a rectangle that grew is tried again against
+    // those after it at once, and against those before it in the next pass.
+    for (bool merged = true; merged;) {
         merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i)
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                const int64_t u = area(unite(rects[i], rects[j]));
-                if (static_cast<double>(u) <= 1.2 * static_cast<double>(held[i] + held[j] - overlap(i, j)) + 1024) {
-                    join(i, j);
-                    merged = true;
-                    break;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size();) {
+                if (!worthJoining(i, j)) {
+                    ++j;
+                    continue;
                 }
+                join(i, j);
+                merged = true;
+                j = i + 1;
             }
     }
-    // Too many still: the two that add least, one pair at a time.
+    // Too many still: the two that add least, one pair at a time. Each keeps its
+    // cheapest partner among those after it, so that a join looks again only at
+    // the pairs it changed.
+    if (rects.size() <= kMostRects) return;
+    auto added = [&](size_t i, size_t j) { return area(unite(rects[i], rects[j])) - area(rects[i]) - area(rects[j]); };
+    std::vector<std::pair<int64_t, size_t>>& best = mergeBest();  // per rectangle: cost, partner
+    auto findBest = [&](size_t i) {
+        best[i] = {INT64_MAX, i};
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            if (const int64_t a = added(i, j); a < best[i].first) best[i] = {a, j};
+    };
+    best.resize(rects.size());
+    for (size_t i = 0; i < rects.size(); ++i) findBest(i);
     while (rects.size() > kMostRects) {
-        size_t bi = 0, bj = 1;
-        int64_t best = INT64_MAX;
-        for (size_t i = 0; i < rects.size(); ++i)
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                const int64_t added = area(unite(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
-                if (added < best) best = added, bi = i, bj = j;
-            }
+        size_t bi = 0;
+        for (size_t i = 1; i < rects.size(); ++i)
+            if (best[i].first < best[bi].first) bi = i;
+        const size_t bj = best[bi].second;
         join(bi, bj);
+        best.erase(best.begin() + static_cast<std::ptrdiff_t>(bj));
+        for (size_t i = 0; i < rects.size(); ++i) {
+            auto& [cost, partner] = best[i];
+            if (i == bi || partner == bi || partner == bj) {
+                findBest(i);
+                continue;
+            }
+            if (partner > bj) --partner;
+            // The grown one may now be a cheaper partner for those before it.
+            if (i < bi)
+                if (const int64_t a = added(i, bi); a < cost) best[i] = {a, bi};
+        }
     }
 }
 
