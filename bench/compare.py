@@ -34,7 +34,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-FIELDS = ("end work cpu proc mallocs draws pixels present_mallocs present made made_pixels first_used targets presents new_states").split()
+FIELDS = ("end work cpu proc mallocs draws pixels present_mallocs present made made_pixels first_used targets presents new_states "
+          "triangles clips").split()
 
 
 def run_probed(cmd, probe, env_extra=None, textures=None, log=None):

@@ -7,6 +7,7 @@
 //
 //   frame end_ns work_ns main_cpu_ns process_cpu_ns mallocs draws pixels
 //         present_mallocs present_ns made made_pixels first_used targets presents new_states
+//         triangles clips
 //
 // end_ns       CLOCK_MONOTONIC when the frame's present returned, or when the
 //              frame ended if it presented nothing (the first present is the
@@ -29,6 +30,9 @@
 // new_states   draws in a state not drawn in before: the source's pixel format
 //              and scale mode, the blend mode, the target's format (the GL
 //              driver compiles its pipeline for a new state at its first draw)
+// triangles    triangles drawn (a copy or a fill counts two): the GL driver
+//              transforms and bins each on the main thread
+// clips        SDL_RenderSetClipRect calls
 //
 // and to $SPRINKLE_PROBE_OUT.states the states drawn in, "frame kind format
 // scale blend target_format" a line, in the order of their first draw;
@@ -50,6 +54,7 @@ struct Frame {
     int64_t end, work, cpu, proc;
     int64_t mallocs, draws, pixels, presentMallocs;
     int64_t presentNs, made, madePixels, firstUsed, targets, presents, newStates;
+    int64_t triangles, clips;
 };
 
 extern "C" {
@@ -59,7 +64,7 @@ static Frame *frames;
 static int frameCount;
 static __thread int isMain __attribute__((tls_model("initial-exec")));
 static int64_t mallocs, draws, made, madePixels, firstUsed, targets, presents, presentMallocs, presentNs;
-static int64_t presentEnd, slept, allPresents, newStates;
+static int64_t presentEnd, slept, allPresents, newStates, triangles, clips;
 static int ended;  // a present or a sleep since the frame began: the next poll begins a new one
 static double pixels;
 enum { kMaxTextures = 4096 };
@@ -132,12 +137,12 @@ static void endFrame(void) {
     const int64_t now = clockNs(CLOCK_MONOTONIC), cpu = clockNs(CLOCK_THREAD_CPUTIME_ID), proc = processCpu();
     frames[frameCount++] = Frame{presents ? presentEnd : now, now - frameStart - slept, cpu - lastCpu, proc - lastProc,
                                  mallocs, draws, static_cast<int64_t>(pixels), presentMallocs, presentNs, made,
-                                 madePixels, firstUsed, targets, presents, newStates};
+                                 madePixels, firstUsed, targets, presents, newStates, triangles, clips};
     frameStart = now;
     lastCpu = cpu;
     lastProc = proc;
     mallocs = draws = made = madePixels = firstUsed = targets = presents = presentMallocs = presentNs = slept = 0;
-    newStates = 0;
+    newStates = triangles = clips = 0;
     pixels = 0;
     ended = 0;
 }
@@ -150,12 +155,14 @@ __attribute__((destructor)) static void probeEnd(void) {
     FILE *f = fopen(out, "w");
     if (!f) return;
     for (int i = 0; i < frameCount; ++i)
-        fprintf(f, "%d %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld\n", i, (long long)frames[i].end,
+        fprintf(f, "%d %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld %lld\n", i,
+                (long long)frames[i].end,
                 (long long)frames[i].work, (long long)frames[i].cpu, (long long)frames[i].proc,
                 (long long)frames[i].mallocs, (long long)frames[i].draws, (long long)frames[i].pixels,
                 (long long)frames[i].presentMallocs, (long long)frames[i].presentNs, (long long)frames[i].made,
                 (long long)frames[i].madePixels, (long long)frames[i].firstUsed, (long long)frames[i].targets,
-                (long long)frames[i].presents, (long long)frames[i].newStates);
+                (long long)frames[i].presents, (long long)frames[i].newStates, (long long)frames[i].triangles,
+                (long long)frames[i].clips);
     fclose(f);
     char name[4096];
     snprintf(name, sizeof name, "%s.states", out);
@@ -334,6 +341,7 @@ static Rect clip;
 int SDL_RenderSetClipRect(void *r, const void *rect) {
     NEXT(SDL_RenderSetClipRect, int (*)(void *, const void *));
     if (isMain) {
+        ++clips;
         clipOn = rect != nullptr;
         if (rect) clip = *static_cast<const Rect *>(rect);
     }
@@ -361,7 +369,18 @@ static double rectArea(void *r, const Rect *rect) {
 }
 
 // The area of a triangle within [x0, x1] x [y0, y1] (what the rasteriser fills).
+// Most lie wholly inside or outside: those cost the probe no clipping, so that
+// a program drawing many small triangles is not charged the probe's own work.
 static double clippedArea(const Vertex &a, const Vertex &b, const Vertex &c, double x0, double y0, double x1, double y1) {
+    const double lo_x = a.x < b.x ? (a.x < c.x ? a.x : c.x) : (b.x < c.x ? b.x : c.x);
+    const double hi_x = a.x > b.x ? (a.x > c.x ? a.x : c.x) : (b.x > c.x ? b.x : c.x);
+    const double lo_y = a.y < b.y ? (a.y < c.y ? a.y : c.y) : (b.y < c.y ? b.y : c.y);
+    const double hi_y = a.y > b.y ? (a.y > c.y ? a.y : c.y) : (b.y > c.y ? b.y : c.y);
+    if (hi_x <= x0 || lo_x >= x1 || hi_y <= y0 || lo_y >= y1) return 0;
+    if (lo_x >= x0 && hi_x <= x1 && lo_y >= y0 && hi_y <= y1) {
+        const double twice = ((double)b.x - a.x) * ((double)c.y - a.y) - ((double)c.x - a.x) * ((double)b.y - a.y);
+        return (twice < 0 ? -twice : twice) * 0.5;
+    }
     double px[16][2] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, tmp[16][2];
     int n = 3;
     for (int edge = 0; edge < 4 && n > 0; ++edge) {
@@ -434,6 +453,7 @@ int SDL_RenderGeometry(void *r, void *t, const void *v, int nv, const int *i, in
         double x0, y0, x1, y1;
         fillable(r, x0, y0, x1, y1);
         double covered = 0;
+        triangles += n / 3;
         for (int k = 0; k + 2 < n; k += 3) {
             const Vertex &a = vs[i ? i[k] : k], &b = vs[i ? i[k + 1] : k + 1], &c = vs[i ? i[k + 2] : k + 2];
             covered += clippedArea(a, b, c, x0, y0, x1, y1);
@@ -448,6 +468,7 @@ int SDL_RenderCopy(void *r, void *t, const void *s, const void *d) {
     NEXT(SDL_RenderCopy, int (*)(void *, void *, const void *, const void *));
     if (isMain) {
         ++draws;
+        triangles += 2;
         noteUse(t);
         const double covered = rectArea(r, static_cast<const Rect *>(d));
         pixels += covered;
@@ -466,6 +487,7 @@ int SDL_RenderFillRect(void *r, const void *rect) {
     NEXT(SDL_RenderFillRect, int (*)(void *, const void *));
     if (isMain) {
         ++draws;
+        triangles += 2;
         const double covered = rectArea(r, static_cast<const Rect *>(rect));
         pixels += covered;
         list("fill", r, nullptr, covered);
