@@ -353,6 +353,14 @@ TEST_F(DamagePixels, AFrameDrawnInPartOverTheLastIsTheFrameDrawnWhole) {
             if (background) sprite("Back", "sprites/back.svg", {0, 0, 0}, {8, 12});
             SceneObject* red = sprite("Red", "sprites/red.svg", {0, 0, 0}, {2, 2});
             SceneObject* green = sprite("Green", "sprites/green.svg", {0.8f, 1.2f, 0}, {1.5f, 1.5f});
+            // A see-through line zig-zagging over the window, drawn from its
+            // triangles: a rectangle drawn again holds only some of them.
+            auto* line = green->addComponent<engine::LineRenderer>();
+            line->startWidth = line->endWidth = 0.3f;
+            line->color = {0.9f, 0.9f, 0.2f, 0.6f};
+            std::vector<Vec3> zigzag;
+            for (int i = 0; i < 24; ++i) zigzag.push_back({-2.5f + 0.22f * static_cast<float>(i), i % 2 ? 0.9f : -0.9f, 0});
+            line->setPositions(zigzag);
             ASSERT_TRUE(settle(red)) << "the offscreen back buffer keeps its picture";
             red->setLocalPosition({0, 0, 0});
             frame();

@@ -779,7 +779,7 @@ void SdlRenderDevice::replayRange(size_t first, size_t end, const SDL_Rect& r, s
             drawCovering(c);
             continue;
         }
-        execute(c, lastVertices_, lastIndices_);
+        executeInside(c, r);
     }
 }
 
@@ -801,6 +801,34 @@ size_t SdlRenderDevice::hiderIn(const SDL_Rect& r, size_t end, std::optional<siz
         if (area * under > bestScore) bestScore = area * under, best = i, hidden = within;
     }
     return best;
+}
+
+void SdlRenderDevice::executeInside(const Command& c, const SDL_Rect& r) {
+    // A pixel more on each side than the rectangle, against the rasteriser's rounding.
+    const float left = static_cast<float>(r.x - 1), top = static_cast<float>(r.y - 1);
+    const float right = static_cast<float>(r.x + r.w + 1), bottom = static_cast<float>(r.y + r.h + 1);
+    const SDL_Vertex* vs = lastVertices_.data() + c.firstVertex;
+    const int* is = c.indices ? lastIndices_.data() + c.firstIndex : nullptr;
+    const uint32_t corners = c.indices ? c.indices : c.vertices;
+    insideIndices_.clear();
+    for (uint32_t k = 0; k + 2 < corners; k += 3) {
+        const int a = is ? is[k] : static_cast<int>(k), b = is ? is[k + 1] : a + 1, d = is ? is[k + 2] : a + 2;
+        const SDL_FPoint p = vs[a].position, q = vs[b].position, s = vs[d].position;
+        // Written so that a corner that is not a number keeps its triangle.
+        const bool beyond = (p.x < left && q.x < left && s.x < left) || (p.x > right && q.x > right && s.x > right) ||
+                            (p.y < top && q.y < top && s.y < top) || (p.y > bottom && q.y > bottom && s.y > bottom);
+        if (beyond) continue;
+        insideIndices_.insert(insideIndices_.end(), {a, b, d});
+    }
+    if (insideIndices_.empty()) return;
+    if (insideIndices_.size() == corners - corners % 3) {
+        execute(c, lastVertices_, lastIndices_);
+        return;
+    }
+    Command part = c;
+    part.firstIndex = 0;
+    part.indices = static_cast<uint32_t>(insideIndices_.size());
+    execute(part, lastVertices_, insideIndices_);
 }
 
 std::optional<size_t> SdlRenderDevice::coveringDraw() const {

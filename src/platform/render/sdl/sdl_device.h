@@ -198,6 +198,9 @@ private:
     void drawWhole();
     /// Draws the last frame again only inside `rects` (no layers in it).
     void replayInside(const std::vector<SDL_Rect>& rects);
+    /// Draws only the triangles of `c` that reach `r`: the others colour no pixel
+    /// inside it, and the GL driver would transform and bin each of them again.
+    void executeInside(const Command& c, const SDL_Rect& r);
     /// Whether two recorded frames have the same commands but for their pictures
     /// and vertices: then the second may be drawn over the first in part.
     static bool sameShape(const std::vector<Command>& a, const std::vector<Command>& b);
@@ -299,6 +302,7 @@ private:
     KeptBackBuffer backBuffer_;
     std::vector<DrawnPiece> pieces_;
     std::vector<SDL_Rect> damageRects_, drawBounds_;
+    std::vector<int> insideIndices_;  // replayInside's triangles of one draw that reach its rectangle
     int framesInPart_ = 0;
     int partsHidden_ = 0;
     double partsDrawn_ = 0;
