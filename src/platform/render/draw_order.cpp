@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
@@ -82,6 +83,103 @@ std::vector<ParticleSystem*> particlesOverInterface(Engine& engine) {
     std::vector<ParticleSystem*> out;
     particlesOverInterface(engine, out);
     return out;
+}
+
+namespace {
+
+int sortingOrderOf(DrawKind kind, const Component* c) {
+    switch (kind) {
+        case DrawKind::Sprite: return static_cast<const SpriteRenderer*>(c)->sortingOrder;
+        case DrawKind::Line: return static_cast<const LineRenderer*>(c)->sortingOrder;
+        case DrawKind::Particles: return static_cast<const ParticleSystem*>(c)->sortingOrder;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void SceneDrawLists::relist(const Engine& engine) {
+    if (listed_ && version_ == engine.sceneVersion()) return;
+    drawables_.clear();
+    particles_.clear();
+    allCanvases_.clear();
+    allMasks_.clear();
+    cameras_.clear();
+    // Hidden objects too: showing one does not move the version.
+    engine.forEachObject([&](SceneObject& o) {
+        auto list = [&](DrawKind kind, Component& c) {
+            drawables_.push_back({kind, &c, static_cast<uint32_t>(drawables_.size())});
+        };
+        o.forEachComponent<SpriteRenderer>([&](SpriteRenderer& c) { list(DrawKind::Sprite, c); });
+        o.forEachComponent<LineRenderer>([&](LineRenderer& c) { list(DrawKind::Line, c); });
+        o.forEachComponent<ParticleSystem>([&](ParticleSystem& c) {
+            list(DrawKind::Particles, c);
+            particles_.push_back(&c);
+        });
+        if (Canvas* c = o.getComponent<Canvas>()) allCanvases_.push_back(c);
+        o.forEachComponent<SpriteMask>([&](SpriteMask& m) { allMasks_.push_back(&m); });
+        if (Camera* c = o.getComponent<Camera>()) cameras_.push_back(c);
+    });
+    worldOrder_.resize(drawables_.size());
+    for (uint32_t i = 0; i < worldOrder_.size(); ++i) worldOrder_[i] = i;
+    canvasOrder_.resize(allCanvases_.size());
+    for (uint32_t i = 0; i < canvasOrder_.size(); ++i) canvasOrder_[i] = i;
+    version_ = engine.sceneVersion();
+    listed_ = true;
+}
+
+const std::vector<WorldDrawItem>& SceneDrawLists::world(const Engine& engine) {
+    relist(engine);
+    // By sortingOrder, then scene order: the order a stable sort of the scene-ordered list gives.
+    stableSortInPlace(worldOrder_, [&](uint32_t i) {
+        const Listed& d = drawables_[i];
+        return std::pair{sortingOrderOf(d.kind, d.component), d.sceneIndex};
+    });
+    world_.clear();
+    for (uint32_t i : worldOrder_) {
+        const Listed& d = drawables_[i];
+        if (!d.component->isActiveAndEnabled()) continue;
+        if (d.kind == DrawKind::Particles) {
+            // Particles under a canvas or over the interface are drawn in those passes.
+            const auto* p = static_cast<const ParticleSystem*>(d.component);
+            if (p->drawOverInterface || underCanvas(p->object())) continue;
+        }
+        world_.push_back({d.kind, d.component, sortingOrderOf(d.kind, d.component)});
+    }
+    return world_;
+}
+
+const std::vector<ParticleSystem*>& SceneDrawLists::overInterface(const Engine& engine) {
+    relist(engine);
+    overInterface_.clear();
+    for (ParticleSystem* p : particles_)
+        if (p->isActiveAndEnabled() && p->drawOverInterface) overInterface_.push_back(p);
+    stableSortInPlace(overInterface_, [](const ParticleSystem* p) { return p->sortingOrder; });
+    return overInterface_;
+}
+
+const std::vector<Canvas*>& SceneDrawLists::canvases(const Engine& engine) {
+    relist(engine);
+    stableSortInPlace(canvasOrder_, [&](uint32_t i) { return std::pair{allCanvases_[i]->sortingOrder, i}; });
+    canvases_.clear();
+    for (uint32_t i : canvasOrder_)
+        if (allCanvases_[i]->isActiveAndEnabled()) canvases_.push_back(allCanvases_[i]);
+    return canvases_;
+}
+
+const std::vector<SpriteMask*>& SceneDrawLists::masks(const Engine& engine) {
+    relist(engine);
+    masks_.clear();
+    for (SpriteMask* m : allMasks_)
+        if (m->isActiveAndEnabled()) masks_.push_back(m);
+    return masks_;
+}
+
+Camera* SceneDrawLists::mainCamera(const Engine& engine) {
+    relist(engine);
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled()) return c;
+    return nullptr;
 }
 
 std::vector<SceneObject*> objectsInDrawOrder(Engine& engine) {

@@ -58,14 +58,13 @@ void RenderSystem::step(float) {
     if (drawEachFrame_) draw();
 }
 
-bool RenderSystem::makeView(View& v) const {
+bool RenderSystem::makeView(View& v, const Camera* cam) const {
     const Screen& screen = engine_.screen();
     const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
     if (W <= 0 || H <= 0) return false;
     const Vec2 out = device_->outputSize();
     v.pictureToOutput = {out.x / W, 0, 0, out.y / H, 0, 0};
 
-    const Camera* cam = Camera::main(engine_);
     const Vec3 cp = cam ? cam->object().position() : kDefaultCameraPosition;
     const Vec2 view = cam ? cam->viewSize(screen) : orthographicViewSize(5, screen.aspect(), Screen::referenceAspect());
     const Affine2D worldToPicture{W / view.x, 0, 0, -H / view.y, W / 2 - cp.x * W / view.x, H / 2 + cp.y * H / view.y};
@@ -76,19 +75,17 @@ bool RenderSystem::makeView(View& v) const {
 
 void RenderSystem::draw() {
     if (!device_) return;
+    const Camera* cam = lists_.mainCamera(engine_);
     View v;
-    if (!makeView(v)) return;
+    if (!makeView(v, cam)) return;
     const Screen& screen = engine_.screen();
     const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
-    const Camera* cam = Camera::main(engine_);
 
     device_->target(Layer::Screen);
     device_->clear(cam ? cam->background : kDefaultBackground);
     drawWorld(v);
-    canvasesInDrawOrder(engine_, canvases_);
-    for (Canvas* c : canvases_) drawCanvas(v, *c);
-    particlesOverInterface(engine_, overInterface_);
-    for (ParticleSystem* p : overInterface_) drawParticles(v, *p);
+    for (Canvas* c : lists_.canvases(engine_)) drawCanvas(v, *c);
+    for (ParticleSystem* p : lists_.overInterface(engine_)) drawParticles(v, *p);
     for (const auto& weak : overlays_)
         if (auto overlay = weak.lock()) overlay->drawOverlay(*device_, v.pictureToOutput, {W, H});
 }
@@ -248,17 +245,8 @@ void RenderSystem::drawMask(const View& v, const SpriteMask& mask) {
 }
 
 void RenderSystem::drawWorld(const View& v) {
-    worldDrawOrder(engine_, items_);
-    const std::vector<WorldDrawItem>& items = items_;
-    std::vector<SpriteMask*>& masks = masks_;
-    masks.clear();
-    engine_.forEachObject(
-        [&](SceneObject& o) {
-            o.forEachComponent<SpriteMask>([&](SpriteMask& m) {
-                if (m.isActiveAndEnabled()) masks.push_back(&m);
-            });
-        },
-        false);
+    const std::vector<WorldDrawItem>& items = lists_.world(engine_);
+    const std::vector<SpriteMask*>& masks = lists_.masks(engine_);
 
     // Sprites and lines may ask for masks; particles never do.
     auto maskOf = [](const WorldDrawItem& item) {
@@ -486,7 +474,7 @@ void RenderSystem::drawParticles(const View& v, const ParticleSystem& ps) {
 void RenderSystem::prepareScene() {
     if (!device_) return;
     View v;
-    if (!makeView(v)) return;
+    if (!makeView(v, lists_.mainCamera(engine_))) return;
     const Screen& screen = engine_.screen();
     bool masks = false;
     const Vec2 output = device_->outputSize();

@@ -26,7 +26,7 @@ class SpriteRenderer;
 class SpriteMask;
 class ParticleSystem;
 class Canvas;
-struct WorldDrawItem;
+class Camera;
 
 /// Drawn over everything else in the picture, last (the desktop's test ads).
 class RenderOverlay {
@@ -65,7 +65,7 @@ public:
 
 private:
     struct View;
-    bool makeView(View& view) const;
+    bool makeView(View& view, const Camera* camera) const;
     void drawWorld(const View& view);
     void drawSprite(const View& view, const SpriteRenderer& s, Blend blend);
     void drawMask(const View& view, const SpriteMask& m);
@@ -92,11 +92,9 @@ private:
     std::vector<std::weak_ptr<RenderOverlay>> overlays_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    SceneDrawLists lists_;  // what to draw, in step with the scene
     // Lists of each frame, kept for their memory.
-    std::vector<WorldDrawItem> items_;
-    std::vector<SpriteMask*> masks_, acting_, nextActing_, maskLayerHolds_;
-    std::vector<Canvas*> canvases_;
-    std::vector<ParticleSystem*> overInterface_;
+    std::vector<SpriteMask*> acting_, nextActing_, maskLayerHolds_;
     std::vector<float> lineWidths_;
 };
 
