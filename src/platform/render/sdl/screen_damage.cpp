@@ -58,12 +58,16 @@ bool faint(std::span<const SDL_Vertex> vs, int alpha) {
 
 }  // namespace
 
-void mergeRects(std::vector<SDL_Rect>& rects) {
+void mergeRects(std::vector<SDL_Rect>& rects, double rectangleCost) {
     // Two rectangles become one when the one round both is not much larger
     // than what they held to begin with: each rectangle costs a pass over the
     // draws under it, and every pixel more costs each draw there. Measured
     // against what they held, not against what they have grown to, so that a
-    // chain of small ones does not join two far apart.
+    // chain of small ones does not join two far apart. A rectangle of its own
+    // costs the main thread a draw call for each draw under it, which a
+    // software rasteriser's main thread pays about as much for as for
+    // filling some thousands of pixels more (`rectangleCost`): sparks a few
+    // tens of pixels apart are drawn again together.
     std::vector<int64_t>& held = mergeHeld();
     held.resize(rects.size());
     for (size_t i = 0; i < rects.size(); ++i) held[i] = area(rects[i]);
@@ -78,8 +82,8 @@ void mergeRects(std::vector<SDL_Rect>& rects) {
         const auto u = static_cast<double>(area(unite(rects[i], rects[j])));
         const auto together = static_cast<double>(held[i] + held[j]);
         // The overlap only lowers the bound: most pairs fail before it is needed.
-        if (u > 1.2 * together + 1024) return false;
-        return u <= 1.2 * (together - static_cast<double>(overlapArea(rects[i], rects[j]))) + 1024;
+        if (u > 1.2 * together + rectangleCost) return false;
+        return u <= 1.2 * (together - static_cast<double>(overlapArea(rects[i], rects[j]))) + rectangleCost;
     };
     // Passes until none joins: a rectangle that grew is tried again against
     // those after it at once, and against those before it in the next pass.
@@ -242,7 +246,9 @@ bool ScreenDamage::plan(std::span<const DrawnPiece> draws, int w, int h, std::ve
     // Hundreds of sparks that all moved: merging their rectangles would cost
     // more than drawing the window.
     if (rects_.size() > kMostPieces) return false;
-    mergeRects(rects_);
+    // A rectangle fewer is worth 8,192 pixels more (a 90-pixel square), or a
+    // hundredth of a small window, which stays drawn in part.
+    mergeRects(rects_, std::min(8192.0, 0.01 * static_cast<double>(w) * h));
     int64_t covered = 0;
     for (const SDL_Rect& r : rects_) covered += area(r);
     if (static_cast<double>(covered) > tolerance_.largest * static_cast<double>(w) * h) return false;

@@ -93,7 +93,8 @@ private:
 };
 
 /// Merges rectangles that overlap or lie so close that one rectangle round
-/// both costs little more than the two; `rects` is replaced by the result.
-void mergeRects(std::vector<SDL_Rect>& rects);
+/// both costs little more than the two, a rectangle of its own costing as
+/// much as `rectangleCost` pixels; `rects` is replaced by the result.
+void mergeRects(std::vector<SDL_Rect>& rects, double rectangleCost = 1024);
 
 }  // namespace engine::sdl
