@@ -35,6 +35,7 @@ Affine2D translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
 }  // namespace
 
 struct RenderSystem::View {
+    Vec2 output;  // the device's output, asked once a frame (the renderer asks the window)
     Affine2D pictureToOutput;
     Affine2D worldToOutput;
     float pixelsPerUnit = 1;  // output pixels per world unit
@@ -63,6 +64,7 @@ bool RenderSystem::makeView(View& v, const Camera* cam) const {
     const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
     if (W <= 0 || H <= 0) return false;
     const Vec2 out = device_->outputSize();
+    v.output = out;
     v.pictureToOutput = {out.x / W, 0, 0, out.y / H, 0, 0};
 
     const Vec3 cp = cam ? cam->object().position() : kDefaultCameraPosition;
@@ -232,7 +234,7 @@ void RenderSystem::drawSprite(const View& v, const SpriteRenderer& s, Blend blen
     }
     if (s.sprite.empty()) return;
     const Vec2 size = worldSize(*device_, s.sprite, s.size);
-    drawQuad(device_->sprite(s.sprite.path, neededPixels(m, size), shownPart(m, size, device_->outputSize(), s.flipX, s.flipY)),
+    drawQuad(device_->sprite(s.sprite.path, neededPixels(m, size), shownPart(m, size, v.output, s.flipX, s.flipY)),
              m, size, s.color, s.flipX, s.flipY, blend);
 }
 
@@ -532,10 +534,12 @@ void RenderSystem::prepareScene() {
 
 // ------------------------------------------------------------------ the interface
 
-void RenderSystem::drawCanvas(const View& v, Canvas& canvas) { drawElement(v, canvas, canvas.object(), Affine2D{}); }
+void RenderSystem::drawCanvas(const View& v, Canvas& canvas) {
+    drawElement(v, canvas, CanvasToScreen(canvas, engine_.screen()), canvas.object(), Affine2D{});
+}
 
-void RenderSystem::drawElement(const View& v, Canvas& canvas, SceneObject& o, const Affine2D& press) {
-    const Screen& screen = engine_.screen();
+void RenderSystem::drawElement(const View& v, Canvas& canvas, const CanvasToScreen& toScreen, SceneObject& o,
+                               const Affine2D& press) {
     if (!o.activeInHierarchy()) return;
     if (&o != &canvas.object())
         if (Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled()) return;  // drawn in its own turn
@@ -547,19 +551,21 @@ void RenderSystem::drawElement(const View& v, Canvas& canvas, SceneObject& o, co
             tint = kDisabledTint;
         } else if (b->pressed()) {
             tint = kPressedTint;
-            const Affine2D at = uiToScreen(o, canvas, screen);
+            const Affine2D at = toScreen.of(o);
             pressNow = press * at * Affine2D::trs({0, 0}, 0, {kPressedScale, kPressedScale}) * at.inverse();
         }
     }
-    const Affine2D m = v.pictureToOutput * pressNow * uiToScreen(o, canvas, screen);
+    const Affine2D m = v.pictureToOutput * pressNow * toScreen.of(o);
 
     if (const Image* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) {
         Vec2 size = img->size;
         Picture pic;
         if (img->picture || !img->sprite.empty()) {
-            const Vec2 natural = img->picture ? Vec2{static_cast<float>(img->picture->width),
-                                                     static_cast<float>(img->picture->height)}
-                                              : device_->spriteSize(img->sprite.path);
+            // The picture's own size matters only to keep its shape (a lookup by name otherwise spared).
+            const Vec2 natural = !img->preserveAspect ? Vec2{}
+                                 : img->picture       ? Vec2{static_cast<float>(img->picture->width),
+                                                       static_cast<float>(img->picture->height)}
+                                                      : device_->spriteSize(img->sprite.path);
             if (img->preserveAspect && natural.x > 0 && natural.y > 0 && size.x > 0 && size.y > 0) {
                 const float k = std::min(size.x / natural.x, size.y / natural.y);
                 size = natural * k;
@@ -592,7 +598,7 @@ void RenderSystem::drawElement(const View& v, Canvas& canvas, SceneObject& o, co
     o.forEachComponent<ParticleSystem>([&](const ParticleSystem& p) {
         if (p.isActiveAndEnabled() && !p.drawOverInterface) drawParticles(v, p);
     });
-    for (size_t i = 0; i < o.children().size(); ++i) drawElement(v, canvas, *o.children()[i], pressNow);
+    for (size_t i = 0; i < o.children().size(); ++i) drawElement(v, canvas, toScreen, *o.children()[i], pressNow);
 }
 
 }  // namespace engine

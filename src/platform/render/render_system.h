@@ -27,6 +27,7 @@ class SpriteMask;
 class ParticleSystem;
 class Canvas;
 class Camera;
+class CanvasToScreen;
 
 /// Drawn over everything else in the picture, last (the desktop's test ads).
 class RenderOverlay {
@@ -79,7 +80,8 @@ private:
     bool drawKeptLine(LineRenderer::Mesh& mesh, bool grew);
     void drawParticles(const View& view, const ParticleSystem& p);
     void drawCanvas(const View& view, Canvas& canvas);
-    void drawElement(const View& view, Canvas& canvas, SceneObject& o, const Affine2D& press);
+    void drawElement(const View& view, Canvas& canvas, const CanvasToScreen& toScreen, SceneObject& o,
+                     const Affine2D& press);
     void drawQuad(const Picture& pic, const Affine2D& toOutput, Vec2 size, Color color, bool flipX, bool flipY,
                   Blend blend);
 

@@ -100,11 +100,18 @@ Canvas* canvasOf(const SceneObject& object) {
 }
 
 Affine2D uiToScreen(const SceneObject& object, const Canvas& canvas, const Screen& screen) {
-    const SceneObject& root = canvas.object();
-    const float s = canvasScaleFactor(root.getComponent<CanvasScaler>(), screen);
-    const Affine2D base{s, 0, 0, -s, static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f};
-    if (&object == &root) return base;
-    return base * (root.worldMatrix().inverse() * object.worldMatrix());
+    return CanvasToScreen(canvas, screen).of(object);
+}
+
+CanvasToScreen::CanvasToScreen(const Canvas& canvas, const Screen& screen) : root_(&canvas.object()) {
+    const float s = canvasScaleFactor(root_->getComponent<CanvasScaler>(), screen);
+    base_ = {s, 0, 0, -s, static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f};
+    rootInverse_ = root_->worldMatrix().inverse();
+}
+
+Affine2D CanvasToScreen::of(const SceneObject& object) const {
+    if (&object == root_) return base_;
+    return base_ * (rootInverse_ * object.worldMatrix());
 }
 
 std::optional<Vec2> uiBoxSize(const SceneObject& object) {

@@ -137,6 +137,17 @@ struct UiPlacement {
 Canvas* canvasOf(const SceneObject& object);
 /// The element-local to screen transform of an object under a canvas.
 Affine2D uiToScreen(const SceneObject& object, const Canvas& canvas, const Screen& screen);
+/// uiToScreen for the many objects of one canvas, the canvas's own part (its
+/// scale, its inverse) worked out once; the same transforms to the bit.
+class CanvasToScreen {
+public:
+    CanvasToScreen(const Canvas& canvas, const Screen& screen);
+    Affine2D of(const SceneObject& object) const;
+
+private:
+    const SceneObject* root_;
+    Affine2D base_, rootInverse_;
+};
 /// The box of a UI element's graphic (Image or Text), if it has one.
 std::optional<Vec2> uiBoxSize(const SceneObject& object);
 
