@@ -1,6 +1,7 @@
 // Trigger contacts and the pointer over colliders.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,58 @@ TEST_F(PhysicsTest, EnterComesOncePerNewOverlapToBothObjects) {
     egg->setActive(true);
     step();
     EXPECT_EQ(bowlSees->entered.size(), 4u) << "so does a hidden object";
+}
+
+// Colliders at rest keep what they touch from frame to frame without being
+// tested again: any change to what places or shapes them, not only a move of
+// their own object, must still reach the contacts.
+TEST_F(PhysicsTest, ARestingPairEntersOnceAndEveryChangeThatBringsThemTogetherCounts) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& parent, SceneObject& bowl, SceneObject& egg)> change;
+    };
+    // The bowl, a 1 x 3 box under a parent, at the origin; the egg (radius 0.5)
+    // resting at x = 1.8, 0.8 from it.
+    const Case cases[] = {
+        {"the egg moves in", [](SceneObject&, SceneObject&, SceneObject& e) { e.setPosition({0.9f, 0, 0}); }},
+        {"the bowl's parent moves", [](SceneObject& p, SceneObject&, SceneObject&) { p.setPosition({1.5f, 0, 0}); }},
+        {"the bowl's parent grows", [](SceneObject& p, SceneObject&, SceneObject&) { p.setLocalScale({4, 1, 1}); }},
+        {"the bowl turns towards it", [](SceneObject&, SceneObject& b, SceneObject&) { b.setLocalRotation({0, 0, 90}); }},
+        {"the bowl's box grows", [](SceneObject&, SceneObject& b, SceneObject&) { b.getComponent<BoxCollider>()->size = {3.5f, 3}; }},
+        {"the bowl's box moves off its centre",
+         [](SceneObject&, SceneObject& b, SceneObject&) { b.getComponent<BoxCollider>()->offset = {1, 0}; }},
+        {"the egg's radius grows", [](SceneObject&, SceneObject&, SceneObject& e) { e.getComponent<CircleCollider>()->radius = 1.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine fresh;
+        engine::Harness frames{fresh};
+        SceneObject* parent = fresh.createObject("Parent");
+        SceneObject* bowl = fresh.createObject("Bowl", parent);
+        bowl->addComponent<BoxCollider>()->size = {1, 3};
+        auto* sees = bowl->addComponent<ContactProbe>();
+        SceneObject* egg = fresh.createObject("Egg");
+        egg->setPosition({1.8f, 0, 0});
+        egg->addComponent<CircleCollider>()->radius = 0.5f;
+        frames.step(3);
+        ASSERT_TRUE(sees->entered.empty());
+        c.change(*parent, *bowl, *egg);
+        frames.step(3);
+        EXPECT_EQ(sees->entered, std::vector<std::string>{"Egg"}) << "one enter, and none more while they rest together";
+    }
+    // A pair at rest that stops being a trigger pair, and becomes one again, touches again.
+    engine::Engine fresh;
+    engine::Harness frames{fresh};
+    SceneObject* bowl = fresh.createObject("Bowl");
+    bowl->addComponent<BoxCollider>()->isTrigger = false;
+    auto* sees = bowl->addComponent<ContactProbe>();
+    SceneObject* egg = fresh.createObject("Egg");
+    egg->addComponent<CircleCollider>()->isTrigger = false;
+    frames.step(2);
+    EXPECT_TRUE(sees->entered.empty()) << "solid against solid: no trigger";
+    egg->getComponent<CircleCollider>()->isTrigger = true;
+    frames.step(2);
+    EXPECT_EQ(sees->entered, std::vector<std::string>{"Egg"});
 }
 
 TEST_F(PhysicsTest, CollidersFollowRotationScaleAndParents) {

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
@@ -21,6 +22,9 @@ namespace {
 struct PlacedShape {
     std::variant<b2PolygonShape, b2CircleShape> shape;
     b2Transform transform;
+    // All that the shape, its place and its taking part in contacts are made
+    // from: two placed alike touch alike.
+    std::array<float, 6> made{};
 
     const b2Shape& get() const {
         return std::visit([](const auto& s) -> const b2Shape& { return s; }, shape);
@@ -33,7 +37,8 @@ PlacedShape place(const Collider& c) {
     const Vec2 centre = m.apply(c.offset);
     const Vec3 scale = o.lossyScale();
     PlacedShape placed;
-    placed.transform.Set(b2Vec2(centre.x, centre.y), o.rotationZ() * kDegToRad);
+    const float angle = o.rotationZ() * kDegToRad;
+    placed.transform.Set(b2Vec2(centre.x, centre.y), angle);
     if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
         b2PolygonShape poly;
         // Box2D refuses degenerate boxes; a squashed collider keeps a sliver.
@@ -41,11 +46,13 @@ PlacedShape place(const Collider& c) {
         const float hy = std::max(std::abs(box->size.y * scale.y) * 0.5f, b2_linearSlop);
         poly.SetAsBox(hx, hy);
         placed.shape = poly;
+        placed.made = {c.isTrigger ? 2.0f : 0.0f, centre.x, centre.y, angle, hx, hy};
     } else {
         const auto& circle = static_cast<const CircleCollider&>(c);
         b2CircleShape shape;
         shape.m_radius = std::abs(circle.radius) * std::max(std::abs(scale.x), std::abs(scale.y));
         placed.shape = shape;
+        placed.made = {c.isTrigger ? 3.0f : 1.0f, centre.x, centre.y, angle, shape.m_radius, 0};
     }
     return placed;
 }
@@ -76,6 +83,7 @@ struct Physics::Impl {
         int32 id = -1;
         uint64_t seenFrame = 0;
         size_t index = 0;  // the collider's place in this frame's list
+        std::array<float, 6> made{};  // its placed shape's, last frame
     };
     std::unordered_map<uint64_t, Proxy> proxies;  // by collider serial
     uint64_t frame = 0;
@@ -84,6 +92,7 @@ struct Physics::Impl {
     std::vector<PlacedShape> shapes;
     std::vector<PairKey> now;
     std::vector<size_t> hits;
+    std::vector<char> still;  // per collider: placed as it was last frame
     std::vector<std::pair<ComponentRef<Collider>, ComponentRef<Collider>>> fresh;
 
     explicit Impl(Engine& e) : engine(e) {}
@@ -116,6 +125,7 @@ void Physics::step() {
     im.collectLiveColliders();
     const std::vector<Collider*>& colliders = im.colliders;
     im.shapes.clear();
+    im.still.assign(colliders.size(), 0);
 
     // Broad phase: every collider's box in the dynamic tree, queried by each in turn.
     for (size_t i = 0; i < colliders.size(); ++i) {
@@ -125,7 +135,9 @@ void Physics::step() {
         auto [it, isNew] = im.proxies.try_emplace(colliders[i]->serial());
         Impl::Proxy& proxy = it->second;
         if (isNew) proxy.id = im.tree.CreateProxy(box, &proxy);  // map nodes stay put
+        else if (proxy.made == im.shapes.back().made) im.still[i] = 1;
         else im.tree.MoveProxy(proxy.id, box, b2Vec2_zero);
+        proxy.made = im.shapes.back().made;
         proxy.seenFrame = im.frame;
         proxy.index = i;
     }
@@ -160,12 +172,16 @@ void Physics::step() {
             Collider& b = *colliders[j];
             if (&a.object() == &b.object()) continue;  // an object does not touch itself
             if (!a.isTrigger && !b.isTrigger) continue;
-            if (!b2TestOverlap(&im.shapes[i].get(), 0, &im.shapes[j].get(), 0, im.shapes[i].transform,
-                               im.shapes[j].transform))
-                continue;
             const PairKey key = keyOf(a, b);
+            const bool touched = std::binary_search(im.touching.begin(), im.touching.end(), key);
+            // Two placed as they were last frame touch as they did: no test.
+            const bool touches = im.still[i] && im.still[j]
+                                     ? touched
+                                     : b2TestOverlap(&im.shapes[i].get(), 0, &im.shapes[j].get(), 0,
+                                                     im.shapes[i].transform, im.shapes[j].transform);
+            if (!touches) continue;
             im.now.push_back(key);
-            if (!std::binary_search(im.touching.begin(), im.touching.end(), key)) im.fresh.emplace_back(&a, &b);
+            if (!touched) im.fresh.emplace_back(&a, &b);
         }
     }
     std::sort(im.now.begin(), im.now.end());
