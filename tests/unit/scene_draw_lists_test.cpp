@@ -1,16 +1,24 @@
-// The drawing step's lists kept from frame to frame (SceneDrawLists) against a
-// fresh walk of the scene, after each of the changes a scene goes through
-// between two frames: objects added, destroyed, moved and reparented, siblings
-// reordered, sorting orders changed, components disabled or removed, objects
+// The drawing step's lists kept from frame to frame (SceneDrawLists, and the
+// interface's element trees) against a fresh walk of the scene and a fresh
+// drawing step, after each of the changes a scene goes through between two
+// frames: objects added, destroyed, moved and reparented, siblings reordered,
+// sorting orders changed, components added, disabled or removed, objects
 // hidden, canvases, masks and cameras switched.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <list>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/draw_order.h"
+#include "platform/render/image.h"
+#include "platform/render/render_device.h"
+#include "platform/render/render_system.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
@@ -127,6 +135,121 @@ TEST_F(SceneDrawListsTest, FollowTheSceneThroughEveryChangeBetweenFrames) {
         expectInStep();  // the frame after
     }
     EXPECT_TRUE(added);
+}
+
+
+// Writes down every draw: its picture (by name) and its corners, rounded.
+class RecordingDevice : public engine::RenderDevice {
+public:
+    std::vector<std::string> draws;
+
+    engine::Vec2 outputSize() const override { return {360, 640}; }
+    engine::Picture sprite(const std::string& path, engine::Vec2, const engine::UvRect& = {}) override {
+        return {name(path), {64, 64}};
+    }
+    engine::Vec2 spriteSize(const std::string&) override { return {64, 64}; }
+    engine::Picture pixels(const engine::PictureRef&) override { return {name("pixels"), {8, 8}}; }
+    engine::Picture softDot() override { return {name("dot"), {8, 8}}; }
+    engine::Picture text(const std::string& text, float pixelHeight) override {
+        return {name("text " + text), {pixelHeight * static_cast<float>(text.size()) * 0.5f, pixelHeight}};
+    }
+    void target(engine::Layer) override {}
+    void clear(engine::Color) override { draws.push_back("clear"); }
+    void fillRect(engine::Vec2, engine::Vec2, engine::Color) override {}
+    void draw(const engine::Picture& picture, std::span<const engine::Vertex> vertices, std::span<const int>,
+              engine::Blend) override {
+        std::string d = picture.texture ? *static_cast<const std::string*>(picture.texture) : "colour";
+        for (const engine::Vertex& v : vertices)
+            d += " " + std::to_string(static_cast<int>(std::lround(v.position.x))) + "," +
+                 std::to_string(static_cast<int>(std::lround(v.position.y)));
+        draws.push_back(d);
+    }
+    void drawLayer(engine::Layer, engine::Blend) override { draws.push_back("layer"); }
+
+private:
+    void* name(const std::string& n) {
+        for (std::string& known : names_)
+            if (known == n) return &known;
+        return &names_.emplace_back(n);
+    }
+    std::deque<std::string> names_;
+};
+
+TEST_F(SceneDrawListsTest, TheDrawingStepDrawsWhatAFreshOneDrawsThroughEveryChangeBetweenFrames) {
+    engine.screen().width = 360;
+    engine.screen().height = 640;
+    object("Camera")->addComponent<Camera>();
+    SpriteRenderer* table = sprite("Table", 0);
+    table->sprite.path = "sprites/table.svg";
+    SpriteRenderer* bowl = sprite("Bowl", 1);
+    bowl->sprite.path = "sprites/bowl.svg";
+    SceneObject* ui = object("Ui");
+    ui->addComponent<Canvas>();
+    auto image = [&](const char* name, const char* file, SceneObject* parent, engine::Vec3 at) {
+        SceneObject* o = object(name, parent);
+        o->setLocalPosition(at);
+        auto* img = o->addComponent<engine::Image>();
+        img->sprite.path = file;
+        img->size = {40, 40};
+        return o;
+    };
+    SceneObject* panel = image("Panel", "sprites/panel.svg", ui, {0, 100, 0});
+    SceneObject* play = image("Play", "sprites/play.svg", panel, {20, 0, 0});
+    play->addComponent<engine::Button>();
+    SceneObject* label = object("Label", panel);
+    label->addComponent<engine::Text>()->text = "Bake";
+    SceneObject* popup = object("Popup", ui);
+    Canvas* popupCanvas = popup->addComponent<Canvas>();
+    popupCanvas->sortingOrder = 1;
+    SceneObject* star = image("Star", "sprites/star.svg", popup, {-50, -50, 0});
+
+    auto kept = std::make_shared<RecordingDevice>();
+    engine::RenderSystem keptDrawing(engine);
+    keptDrawing.setDevice(kept);
+    std::list<engine::RenderSystem> freshOnes;  // kept alive: each listens to scene loads
+    auto expectSameDraws = [&] {
+        engine::RenderSystem& fresh = freshOnes.emplace_back(engine);
+        auto device = std::make_shared<RecordingDevice>();
+        fresh.setDevice(device);
+        kept->draws.clear();
+        keptDrawing.draw();
+        fresh.draw();
+        EXPECT_EQ(kept->draws, device->draws);
+    };
+    step();
+    expectSameDraws();
+    ASSERT_EQ(kept->draws.size(), 7u) << "clear, two sprites, panel, play, label, star";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"an element added", [&] { image("Spoon", "sprites/spoon.svg", panel, {0, -30, 0}); }},
+        {"siblings reordered", [&] { label->setAsFirstSibling(); }},
+        {"an element moved", [&] { play->setLocalPosition({60, 10, 0}); }},
+        {"an element reparented", [&] { play->setParent(ui); }},
+        {"an element hidden", [&] { panel->setActive(false); }},
+        {"shown again", [&] { panel->setActive(true); }},
+        {"an image disabled", [&] { star->getComponent<engine::Image>()->setEnabled(false); }},
+        {"a nested canvas disabled: its elements join the outer one",
+         [&] {
+             star->getComponent<engine::Image>()->setEnabled(true);
+             popupCanvas->setEnabled(false);
+         }},
+        {"a text added to an element", [&] { star->addComponent<engine::Text>()->text = "Yum"; }},
+        {"an image removed", [&] { panel->removeComponent(panel->getComponent<engine::Image>()); }},
+        {"a world sprite's order changed", [&] { table->sortingOrder = 5; }},
+        {"a world sprite reparented under another", [&] { bowl->object().setParent(&table->object()); }},
+        {"an element destroyed (still this frame)", [&] { label->destroy(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        expectSameDraws();
+        step();
+        expectSameDraws();
+    }
 }
 
 }  // namespace

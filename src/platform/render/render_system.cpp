@@ -534,19 +534,50 @@ void RenderSystem::prepareScene() {
 
 // ------------------------------------------------------------------ the interface
 
-void RenderSystem::drawCanvas(const View& v, Canvas& canvas) {
-    drawElement(v, canvas, CanvasToScreen(canvas, engine_.screen()), canvas.object(), Affine2D{});
+const RenderSystem::UiTree& RenderSystem::uiTreeOf(Canvas& canvas) {
+    if (!uiListed_ || uiVersion_ != engine_.sceneVersion()) {
+        uiTrees_.clear();
+        uiVersion_ = engine_.sceneVersion();
+        uiListed_ = true;
+    }
+    for (UiTree& t : uiTrees_)
+        if (t.canvas == &canvas) return t;
+    UiTree& tree = uiTrees_.emplace_back();
+    tree.canvas = &canvas;
+    // Depth first, as drawn; hidden objects too (showing one does not move the version).
+    auto add = [&](auto& self, SceneObject& o) -> void {
+        const auto at = static_cast<uint32_t>(tree.elements.size());
+        UiElement e;
+        e.object = &o;
+        e.nested = &o == &canvas.object() ? nullptr : o.getComponent<Canvas>();
+        e.button = o.getComponent<Button>();
+        e.image = o.getComponent<Image>();
+        e.text = o.getComponent<Text>();
+        e.particlesBegin = static_cast<uint32_t>(tree.particles.size());
+        o.forEachComponent<ParticleSystem>([&](ParticleSystem& p) { tree.particles.push_back(&p); });
+        e.particlesEnd = static_cast<uint32_t>(tree.particles.size());
+        tree.elements.push_back(e);
+        for (SceneObject* child : o.children()) self(self, *child);
+        tree.elements[at].subtreeEnd = static_cast<uint32_t>(tree.elements.size());
+    };
+    add(add, canvas.object());
+    return tree;
 }
 
-void RenderSystem::drawElement(const View& v, Canvas& canvas, const CanvasToScreen& toScreen, SceneObject& o,
+void RenderSystem::drawCanvas(const View& v, Canvas& canvas) {
+    drawElement(v, uiTreeOf(canvas), 0, CanvasToScreen(canvas, engine_.screen()), Affine2D{});
+}
+
+void RenderSystem::drawElement(const View& v, const UiTree& tree, uint32_t index, const CanvasToScreen& toScreen,
                                const Affine2D& press) {
+    const UiElement& e = tree.elements[index];
+    SceneObject& o = *e.object;
     if (!o.activeInHierarchy()) return;
-    if (&o != &canvas.object())
-        if (Canvas* nested = o.getComponent<Canvas>(); nested && nested->enabled()) return;  // drawn in its own turn
+    if (e.nested && e.nested->enabled()) return;  // drawn in its own turn
 
     Affine2D pressNow = press;
     Color tint = Color::white();
-    if (const Button* b = o.getComponent<Button>(); b && b->isActiveAndEnabled()) {
+    if (const Button* b = e.button; b && b->isActiveAndEnabled()) {
         if (!b->interactable) {
             tint = kDisabledTint;
         } else if (b->pressed()) {
@@ -557,7 +588,7 @@ void RenderSystem::drawElement(const View& v, Canvas& canvas, const CanvasToScre
     }
     const Affine2D m = v.pictureToOutput * pressNow * toScreen.of(o);
 
-    if (const Image* img = o.getComponent<Image>(); img && img->isActiveAndEnabled()) {
+    if (const Image* img = e.image; img && img->isActiveAndEnabled()) {
         Vec2 size = img->size;
         Picture pic;
         if (img->picture || !img->sprite.empty()) {
@@ -583,7 +614,7 @@ void RenderSystem::drawElement(const View& v, Canvas& canvas, const CanvasToScre
             drawQuad(pic, m, size, color, false, false, Blend::Normal);
         }
     }
-    if (const Text* t = o.getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) {
+    if (const Text* t = e.text; t && t->isActiveAndEnabled() && !t->text.empty()) {
         const float pxPerRef = lengthOf(m.applyVector({1, 0}));
         const Picture pic = device_->text(t->text, t->fontSize * pxPerRef);
         if (pic.texture && pxPerRef > 0) {
@@ -595,10 +626,12 @@ void RenderSystem::drawElement(const View& v, Canvas& canvas, const CanvasToScre
         }
     }
     // Particles live in world space; under a canvas they take their place among its elements.
-    o.forEachComponent<ParticleSystem>([&](const ParticleSystem& p) {
+    for (uint32_t k = e.particlesBegin; k < e.particlesEnd; ++k) {
+        const ParticleSystem& p = *tree.particles[k];
         if (p.isActiveAndEnabled() && !p.drawOverInterface) drawParticles(v, p);
-    });
-    for (size_t i = 0; i < o.children().size(); ++i) drawElement(v, canvas, toScreen, *o.children()[i], pressNow);
+    }
+    for (uint32_t child = index + 1; child < e.subtreeEnd; child = tree.elements[child].subtreeEnd)
+        drawElement(v, tree, child, toScreen, pressNow);
 }
 
 }  // namespace engine

@@ -28,6 +28,10 @@ class ParticleSystem;
 class Canvas;
 class Camera;
 class CanvasToScreen;
+class Button;
+class Image;
+class Text;
+class SceneObject;
 
 /// Drawn over everything else in the picture, last (the desktop's test ads).
 class RenderOverlay {
@@ -79,8 +83,25 @@ private:
     /// (`grew` false) or the rest is large; false when the device keeps no pictures.
     bool drawKeptLine(LineRenderer::Mesh& mesh, bool grew);
     void drawParticles(const View& view, const ParticleSystem& p);
+    /// A canvas's objects, depth first as drawn, with the components drawing
+    /// looks for; made again after the scene's version moves.
+    struct UiElement {
+        SceneObject* object = nullptr;
+        Canvas* nested = nullptr;  // its own canvas, unless it is the tree's root
+        Button* button = nullptr;
+        Image* image = nullptr;
+        Text* text = nullptr;
+        uint32_t particlesBegin = 0, particlesEnd = 0;  // into UiTree::particles
+        uint32_t subtreeEnd = 0;  // one past its last descendant
+    };
+    struct UiTree {
+        Canvas* canvas = nullptr;
+        std::vector<UiElement> elements;
+        std::vector<ParticleSystem*> particles;
+    };
+    const UiTree& uiTreeOf(Canvas& canvas);
     void drawCanvas(const View& view, Canvas& canvas);
-    void drawElement(const View& view, Canvas& canvas, const CanvasToScreen& toScreen, SceneObject& o,
+    void drawElement(const View& view, const UiTree& tree, uint32_t index, const CanvasToScreen& toScreen,
                      const Affine2D& press);
     void drawQuad(const Picture& pic, const Affine2D& toOutput, Vec2 size, Color color, bool flipX, bool flipY,
                   Blend blend);
@@ -95,6 +116,9 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     SceneDrawLists lists_;  // what to draw, in step with the scene
+    std::vector<UiTree> uiTrees_;  // of the canvases drawn since the scene's version last moved
+    uint64_t uiVersion_ = 0;
+    bool uiListed_ = false;
     // Lists of each frame, kept for their memory.
     std::vector<SpriteMask*> acting_, nextActing_, maskLayerHolds_;
     std::vector<float> lineWidths_;
