@@ -59,14 +59,10 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 
 class CurlHttpClient final : public HttpClient {
 public:
-    explicit CurlHttpClient(Timeouts timeouts) : timeouts_(timeouts) {
-        static std::once_flag globalInit;
-        std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi_ = curl_multi_init();
-        worker_ = std::thread([this] { run(); });
-    }
+    explicit CurlHttpClient(Timeouts timeouts) : timeouts_(timeouts) {}
 
     ~CurlHttpClient() override {
+        if (!worker_.joinable()) return;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
@@ -86,6 +82,7 @@ public:
         if (!isFetchableUrl(t->url))
             t->rejected = fmt::format("'{}' is not fetched: only http and https addresses are", t->url);
         auto ticket = t->ticket;
+        start();
         {
             std::lock_guard lock(mutex_);
             incoming_.push_back(std::move(t));
@@ -95,6 +92,17 @@ public:
     }
 
 private:
+    /// The transfer library and its thread start with the first download: a run
+    /// that fetches nothing never loads the TLS library's tables and code.
+    void start() {
+        std::call_once(started_, [this] {
+            static std::once_flag globalInit;
+            std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+            multi_ = curl_multi_init();
+            worker_ = std::thread([this] { run(); });
+        });
+    }
+
     void run() {
         std::vector<std::unique_ptr<Transfer>> active;
         for (;;) {
@@ -189,6 +197,7 @@ private:
 
     Timeouts timeouts_;
     CURLM* multi_ = nullptr;
+    std::once_flag started_;
     std::mutex mutex_;
     bool stopping_ = false;
     std::vector<std::unique_ptr<Transfer>> incoming_;
