@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "platform/render/sdl/picture_file.h"
 
@@ -15,7 +17,7 @@ int rasterWorkers() {
     return std::clamp(cores - 1, 1, 4);
 }
 
-RasterPool::RasterPool(int workers) : workers_(std::max(1, workers)) {}
+RasterPool::RasterPool(int workers, size_t aheadBytes) : workers_(std::max(1, workers)), aheadBytes_(aheadBytes) {}
 
 RasterPool::~RasterPool() {
     {
@@ -49,11 +51,25 @@ std::shared_ptr<RasterPool::Job> RasterPool::submit(std::string file, Vec2 pixel
 
 void RasterPool::reapLocked() {
     // Done, and nobody holds it any more (dropped unclaimed): its surface goes.
-    std::erase_if(all_, [](const auto& j) {
+    std::erase_if(all_, [this](const auto& j) {
         if (j.use_count() != 1 || !j->done) return false;
         if (j->surface) SDL_FreeSurface(j->surface);
+        ahead_ -= j->charged;
         return true;
     });
+}
+
+size_t RasterPool::bytesOf(const Job& job) {
+    const double w = job.part.w > 0 ? job.part.w : std::ceil(std::max(0.0f, job.pixels.x));
+    const double h = job.part.w > 0 ? job.part.h : std::ceil(std::max(0.0f, job.pixels.y));
+    return static_cast<size_t>(w * h * 4);
+}
+
+bool RasterPool::roomFor(const Job& job) const { return ahead_ == 0 || ahead_ + bytesOf(job) <= aheadBytes_; }
+
+size_t RasterPool::bytesAhead() {
+    std::lock_guard lock(mutex_);
+    return ahead_;
 }
 
 void RasterPool::run(Job& job) {
@@ -79,14 +95,28 @@ void RasterPool::work() {
         std::shared_ptr<Job> job;
         {
             std::unique_lock lock(mutex_);
-            queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            while (!stopping_ && (queue_.empty() || !roomFor(*queue_.front()))) {
+                if (queue_.empty()) {
+                    queued_.wait(lock);
+                } else {
+                    // take() wakes us; a job dropped unclaimed does not, so look again now and then.
+                    queued_.wait_for(lock, std::chrono::milliseconds(10));
+                    reapLocked();
+                }
+            }
             if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
+            job->charged = bytesOf(*job);
+            ahead_ += job->charged;
         }
         run(*job);
         {
             std::lock_guard lock(mutex_);
+            // What it holds, now that it is known.
+            const size_t made = job->surface ? static_cast<size_t>(job->surface->h) * job->surface->pitch : 0;
+            ahead_ = ahead_ - job->charged + made;
+            job->charged = made;
             job->done = true;
         }
         finished_.notify_all();
@@ -106,6 +136,20 @@ void RasterPool::wait(Job& job) {
         return;
     }
     finished_.wait(lock, [&] { return job.done; });
+}
+
+SDL_Surface* RasterPool::take(Job& job) {
+    wait(job);
+    SDL_Surface* s = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        s = job.surface;
+        job.surface = nullptr;
+        ahead_ -= job.charged;
+        job.charged = 0;
+    }
+    queued_.notify_all();
+    return s;
 }
 
 bool RasterPool::isDone(const Job& job) {

@@ -1,6 +1,9 @@
 // Pictures rasterised on worker threads: a scene's pictures are made while the
 // main thread goes on drawing, several at once on a phone's cores. Only the
 // surface is made off the main thread; its texture is made by whoever claims it.
+// The workers run ahead of the claims by a bounded number of bytes: a scene of
+// many pictures, made faster than the main thread turns them into textures,
+// would otherwise hold all its surfaces at once.
 #pragma once
 
 #include <condition_variable>
@@ -29,10 +32,14 @@ public:
         PixelRect opaqueInside;          ///< its largest opaque rectangle (opaque_inside.h)
         std::string error;
         bool done = false;  ///< guarded by the pool
+        size_t charged = 0;  ///< what it counts against the bound; guarded by the pool
     };
 
-    /// `workers` threads at most, started on the first submission.
-    explicit RasterPool(int workers);
+    /// `workers` threads at most, started on the first submission. A worker
+    /// begins a job only while the surfaces finished and not yet taken, with
+    /// those being made, stay within `aheadBytes` (one job at least is always
+    /// under way).
+    explicit RasterPool(int workers, size_t aheadBytes = kAheadBytes);
     ~RasterPool();  ///< waits for the jobs under way; frees surfaces nobody claimed
     RasterPool(const RasterPool&) = delete;
     RasterPool& operator=(const RasterPool&) = delete;
@@ -43,13 +50,27 @@ public:
     /// Until the job is done; a job no worker has begun yet is done here at once.
     void wait(Job& job);
     bool isDone(const Job& job);
+    /// Waits for the job and hands its surface (null on failure) to the caller,
+    /// making room for the workers.
+    SDL_Surface* take(Job& job);
+
+    /// About a window's worth of pixels at 720 x 1280.
+    static constexpr size_t kAheadBytes = size_t{4} << 20;
+    /// Bytes of finished surfaces not taken yet, and of those being made (their
+    /// most); for checking the bound.
+    size_t bytesAhead();
 
 private:
     void work();
     void reapLocked();
     static void run(Job& job);
+    /// The most bytes the job's surface may take.
+    static size_t bytesOf(const Job& job);
+    bool roomFor(const Job& job) const;
 
     int workers_;
+    size_t aheadBytes_;
+    size_t ahead_ = 0;  // finished surfaces not taken, and the most those being made may take
     std::mutex mutex_;
     std::condition_variable queued_, finished_;
     std::deque<std::shared_ptr<Job>> queue_;

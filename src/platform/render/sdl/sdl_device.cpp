@@ -310,9 +310,7 @@ void SdlRenderDevice::prepare(const std::string& path, Vec2 needed, const UvRect
 
 void SdlRenderDevice::claim(const std::string& path, SpriteEntry& e) {
     std::shared_ptr<RasterPool::Job> job = std::move(e.pending);
-    pool_->wait(*job);
-    SDL_Surface* s = job->surface;
-    job->surface = nullptr;
+    SDL_Surface* s = pool_->take(*job);
     // A texture made meanwhile at a larger size stays.
     const Vec2 full = !s ? Vec2{0, 0}
                   : isSvg(path) ? svgRasterSize(e.natural, job->pixels)
