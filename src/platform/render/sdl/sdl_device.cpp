@@ -161,6 +161,13 @@ void SdlRenderDevice::retire(SDL_Texture* texture) { retiring_.push_back(texture
 
 void SdlRenderDevice::destroyRetired() {
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+#ifdef __GLIBC__
+    // A picture remade larger in play (a heap that grows, a swapped picture)
+    // leaves its old texture and the driver's blocks of the frames that drew it
+    // free on the heap; the allocator keeps those pages until asked, and the
+    // next growth takes fresh ones.
+    if (!retired_.empty()) malloc_trim(0);
+#endif
     retired_.clear();
 }
 
