@@ -15,7 +15,8 @@ after the other, interleaved, and the medians are compared:
              makes some of every program's frames slow), and the peak memory
              of the whole run; with --bake only this, and a list of the frames
              over 16 ms: their scene, present, CPU, draws, textures made or
-             first drawn with, render-target switches and new draw states
+             first drawn with, render-target switches and new draw states;
+             the peak's moment is found by sampling the resident size
 
 Run it under an X display (xvfb-run -a -s "-screen 0 1600x2000x24"), from the
 repository, after building:  bench/compare.py [--build build] [--runs 3] [--quick | --bake]
@@ -38,10 +39,26 @@ FIELDS = ("end work cpu proc mallocs draws pixels present_mallocs present made m
           "triangles clips").split()
 
 
-def run_probed(cmd, probe, env_extra=None, textures=None, log=None):
+def sample_rss(pid, samples):
+    """Appends (monotonic ns, resident KB) of the process every 10 ms while it lives."""
+    path = f"/proc/{pid}/status"
+    while True:
+        try:
+            with open(path) as f:
+                kb = next((int(l.split()[1]) for l in f if l.startswith("VmRSS:")), None)
+        except OSError:
+            return
+        if kb is None:  # a zombie: it has ended
+            return
+        samples.append((time.monotonic_ns(), kb))
+        time.sleep(0.01)
+
+
+def run_probed(cmd, probe, env_extra=None, textures=None, log=None, rss=None):
     """Runs cmd with the probe; returns (launch_ns, frames, peak_kb). The sizes of
     the first frame's textures are appended to `textures` when given; the lines
-    the program writes to stderr, each with the monotonic time it came, to `log`."""
+    the program writes to stderr, each with the monotonic time it came, to `log`;
+    its resident size every 10 ms, to `rss`."""
     with tempfile.NamedTemporaryFile(suffix=".txt", delete=False) as f:
         out = f.name
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", LD_PRELOAD=probe, SPRINKLE_PROBE_OUT=out)
@@ -56,10 +73,16 @@ def run_probed(cmd, probe, env_extra=None, textures=None, log=None):
                 log.append((time.monotonic_ns(), line.decode(errors="replace").rstrip()))
         reader = threading.Thread(target=read)
         reader.start()
+    sampler = None
+    if rss is not None:
+        sampler = threading.Thread(target=sample_rss, args=(p.pid, rss))
+        sampler.start()
     _, status, usage = os.wait4(p.pid, 0)
     p.returncode = os.waitstatus_to_exitcode(status)
     if reader:
         reader.join()
+    if sampler:
+        sampler.join()
     frames = []
     with open(out) as f:
         for line in f:
@@ -225,9 +248,9 @@ def main():
 
     if "bake" in parts:
         med = statistics.median
-        log = []
+        log, rss = [], []
         _, frames, peak = run_probed([game, "--scene", "4.SpongeCake", "--size", a.size, "--data-dir", returning,
-                                      "--play", play, "--until-scene", "1"], probe, log=log)
+                                      "--play", play, "--until-scene", "1"], probe, log=log, rss=rss)
         scene_of(frames, log)
         if a.bake:
             print(f"one bake, window {a.size}")
@@ -260,6 +283,12 @@ def main():
         print(f"|   (frame {inside.index(worst_cpu) + start}; frames over 16 ms of main-thread CPU: "
               f"{sum(f['cpu'] > 16e6 for f in inside)}) | | | | |")
         row("peak memory, whole windowed bake", peak / 1024, bare_peak / 1024, "MB", "<= 1.2x")
+        if rss:
+            # Where it was: the frame that ended next after the largest sample.
+            at, kb = max(rss, key=lambda r: r[1])
+            i = next((k for k, f in enumerate(frames) if f["end"] >= at), len(frames) - 1)
+            print(f"|   (sampled every 10 ms: largest {kb / 1024:.1f} MB at frame {i} of {len(frames)}, "
+                  f"{(at - rss[0][0]) / 1e9:.1f} s in, scene {frames[i]['scene']}) | | | | |")
         if a.bake:
             print()
             print_slow(inside, start)
