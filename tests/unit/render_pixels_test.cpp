@@ -566,22 +566,6 @@ TEST_F(RenderPixels, ANewSceneKeepsThePicturesItSharesAndFreesTheRest) {
     EXPECT_TRUE(looksLike(at({-1, 0}), kRed, "made again"));
 }
 
-TEST_F(RenderPixels, TheLastScenesFrameGoesWithItsPicturesAndTheNextFrameIsDrawnWhole) {
-    SceneObject* old = sprite("Old", "sprites/red.svg", {-1, 0}, {1, 1});
-    for (int i = 0; i < 3; ++i) frame();
-    old->destroy();
-    sprite("New", "sprites/green.svg", {1, 0}, {1, 1});
-    step();
-    renderer->prepareScene();  // the old picture's texture is destroyed here, not frames later
-    EXPECT_EQ(device->spriteTextures(), 0u) << "the old picture gone, the new one being made";
-    // Nothing of the old frame is drawn again with its freed picture.
-    ASSERT_TRUE(device->readPixels(pixels, width, height));
-    EXPECT_TRUE(frame()) << "the new scene's first frame is drawn";
-    ASSERT_TRUE(device->readPixels(pixels, width, height));
-    EXPECT_TRUE(looksLike(at({-1, 0}), kBlack, "where the old picture was"));
-    EXPECT_TRUE(looksLike(at({1, 0}), kGreen, "the new picture"));
-}
-
 TEST_F(RenderPixels, ABackgroundLargerThanTheWindowIsMadeAsFarAsItShowsAndDrawsTheSame) {
     // The view is 5.6 x 10 units; the picture is 14 x 14, off centre, and shows in part.
     for (const bool flip : {false, true}) {

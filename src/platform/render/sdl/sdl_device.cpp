@@ -352,16 +352,7 @@ void SdlRenderDevice::finishPrepared(double seconds) {
 
 void SdlRenderDevice::releaseUnused() {
     bool freed = false;
-    // The last frame drawn is the scene's that went, and the new scene's first
-    // frame is drawn whole: it is forgotten, so that its pictures go now rather
-    // than two frames on, when the new scene's are made too (a screenshot taken
-    // before the new scene draws anything finds nothing of the old one to draw).
-    lastCommands_.clear();
-    lastVertices_.clear();
-    lastIndices_.clear();
-    screenHolds_ = false;
-    invalidate();
-    // What the frame being recorded draws with waits for it to be replaced; the rest goes now.
+    // What a recorded frame still draws with waits for it to be replaced; the rest goes now.
     std::unordered_set<SDL_Texture*> recorded;
     for (const std::vector<Command>* list : {&commands_, &lastCommands_})
         for (const Command& c : *list)
