@@ -24,23 +24,24 @@ inline std::string builtAssetsDir() {
     return (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
 }
 
+/// Empties the class-wide instances of the game's singletons.
+inline void clearGameInstances() {
+    audio::AudioManager::instance = {};
+    tasks::SpongeSceneManager::instance = {};
+    tasks::BedSceneManager::instance = {};
+    tasks::IndicationHandler::instance = {};
+    shell::LoadingScreen::_sceneIndex = 0;
+    ads::FetchAdsData::instance = {};
+}
+
 class GameSceneTest : public EngineTest {
 protected:
     GameSceneTest() {
-        clearInstances();
+        clearGameInstances();
         engine.services().assetsDir = builtAssetsDir();
         engine.services().audio = rec;
     }
-    ~GameSceneTest() override { clearInstances(); }
-
-    static void clearInstances() {
-        audio::AudioManager::instance = {};
-        tasks::SpongeSceneManager::instance = {};
-        tasks::BedSceneManager::instance = {};
-        tasks::IndicationHandler::instance = {};
-        shell::LoadingScreen::_sceneIndex = 0;
-        ads::FetchAdsData::instance = {};
-    }
+    ~GameSceneTest() override { clearGameInstances(); }
 
     /// The first object of that name, shown or hidden; nullptr and a test failure when none.
     engine::SceneObject* named(const std::string& name) {

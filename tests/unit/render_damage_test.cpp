@@ -19,6 +19,8 @@
 #include "platform/render/sdl/sdl_device.h"
 #include "platform/render/sdl/sdl_video.h"
 #include "platform/render/sprite_renderer.h"
+#include "app/play_script.h"
+#include "support/game_scene_fixture.h"
 #include "support/gl_window_fixture.h"
 
 namespace {
@@ -558,6 +560,45 @@ TEST_F(DamagePixels, TheMenuDrawnInPartForSecondsShowsItsFrameWithinTheTolerance
         }
     }
     audio::AudioManager::instance = {};
+}
+
+TEST_F(DamagePixels, TheSpongeKitchenPlayedInPartShowsEveryFrameItAskedFor) {
+    // A busy scene played by its script: ingredients sliding in and out, pours,
+    // sparks, the bowl's fill, drags over opaque furniture. Every few frames the
+    // window, drawn in part since the last whole frame, must hold the frame drawn whole.
+    const std::string assets = testsupport::builtAssetsDir();
+    testsupport::clearGameInstances();
+    renderer->setDevice(nullptr);
+    device = std::make_shared<engine::sdl::SdlRenderDevice>(video_->renderer(), assets);
+    renderer->setDevice(device);
+    device->setDamageTolerance({0, 0, 1, 0.6f});
+    engine.services().assetsDir = assets;
+    engine.find("Main Camera")->destroy();
+    engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/sponge_cake.json", 4);
+
+    constexpr int kCompareEvery = 15, kFrames = 60 * 45;  // the first 45 s: up to the mixing
+    int frames = 0, compared = 0, worst = 0, worstFrame = -1;
+    harness.setFrameHook([&] {
+        renderer->draw();
+        if (device->finishFrame()) {
+            SDL_RenderPresent(video_->renderer());
+            device->presented();
+        }
+        device->endFrame();
+        if (++frames % kCompareEvery == 0) {
+            const int most = largestDifference(shown(), whole());
+            ++compared;
+            if (most > worst) worst = most, worstFrame = frames;
+        }
+        return frames < kFrames;
+    });
+    const auto script = app::loadPlayScript(std::string(SPRINKLE_SOURCE_DIR) + "/tests/play/sponge_bake.play");
+    EXPECT_EQ(app::runPlayScript(script, engine, harness), std::nullopt);
+    EXPECT_EQ(frames, kFrames);
+    EXPECT_GT(device->framesDrawnInPart(), kFrames / 3) << "most frames drawn in part";
+    EXPECT_GT(compared, 100);
+    EXPECT_LE(worst, 1) << "at frame " << worstFrame;
+    testsupport::clearGameInstances();
 }
 
 }  // namespace
