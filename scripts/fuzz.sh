@@ -39,7 +39,11 @@ scripts/install-deps.sh --fuzz
 
 dir=build-fuzz
 launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+if command -v ccache >/dev/null; then
+  # Paths hashed relative to the checkout, as in build.sh: another clone reuses the cache.
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 if [ ! -f "$dir/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSPRINKLE_FUZZ=ON -DSPRINKLE_BENCH=OFF "${launcher[@]}" >/dev/null
