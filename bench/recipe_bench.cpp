@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/checkout_paths.h"
 #include "app/play_script.h"
 #include "monkey/recipe_monkey.h"
 #include "platform/core/engine.h"
@@ -17,11 +18,11 @@ namespace {
 
 void bake(benchmark::State& state, int scene, int finishingScene, const char* script) {
     engine::Log::setEcho(false);
-    const app::PlayScript play = app::loadPlayScript(std::string(SPRINKLE_SOURCE_DIR) + "/tests/play/" + script);
+    const app::PlayScript play = app::loadPlayScript(checkout::sourceDir() + "/tests/play/" + script);
     double gameSeconds = 0;
     for (auto _ : state) {
         engine::Engine e;
-        monkey::setUp(e, SPRINKLE_ASSETS_DIR);
+        monkey::setUp(e, checkout::builtAssetsDir());
         const engine::SceneEntry* entry = e.buildTable().byIndex(scene);
         e.loadSceneNow(entry->path, entry->index, entry->name);
         engine::Harness h(e);

@@ -1,5 +1,6 @@
 // The animator-controller reader: one controller document; the clips it names
 // come from the game's assets folder.
+#include "support/checkout_paths.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game_types.h"
 #include "platform/anim/animation_system.h"
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
     game::registerAllTypes();
     theEngine = new engine::Engine;
-    theEngine->services().assetsDir = std::string(SPRINKLE_SOURCE_DIR) + "/assets";
+    theEngine->services().assetsDir = checkout::sourceDir() + "/assets";
     return 0;
 }
 

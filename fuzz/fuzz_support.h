@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/checkout_paths.h"
 #include "platform/core/log.h"
 
 namespace fuzz {
@@ -76,7 +77,7 @@ public:
     SceneScratch() {
         namespace fs = std::filesystem;
         for (const char* shared : {"/assets/scenes/shared", "/tests/scenes/include/shared"})
-            fs::copy(std::string(SPRINKLE_SOURCE_DIR) + shared, dir_.path() / "shared",
+            fs::copy(checkout::sourceDir() + shared, dir_.path() / "shared",
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     /// Writes the input's scene and its includes (NUL-separated); returns the scene's path.

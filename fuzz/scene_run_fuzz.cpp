@@ -1,5 +1,6 @@
 // The scene reader with includes, and then a few frames of the scene it let
 // through: whatever a scene file holds, its objects wake and run without harm.
+#include "support/checkout_paths.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game_types.h"
 #include "platform/core/engine.h"
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string scene = scratch->writeScene(data, size);
     engine::Engine e;
-    e.services().assetsDir = std::string(SPRINKLE_SOURCE_DIR) + "/assets";
+    e.services().assetsDir = checkout::sourceDir() + "/assets";
     try {
         e.loadSceneNow(scene);
     } catch (const engine::SceneError&) {

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/checkout_paths.h"
 #include "support/data_dir.h"
 #include "support/http_server.h"
 #include "support/sample_feed.h"
@@ -56,10 +57,10 @@ TEST_F(FeedTools, CheckFeedWalksTheSampleAndReportsEveryDocumentAndGame) {
     EXPECT_EQ(j["documents"][0]["pairs"].begin().key(), "InterstitialLinks") << "keys in document order";
     int accepted = 0;
     for (const auto& g : j["games"]) {
-        if (g["package"] == "com.sprinkle.pancakeparty") EXPECT_EQ(g["reason"], "installed on this device");
-        if (g["package"] == "com.sprinkle.monsterrally") EXPECT_EQ(g["reason"], "category 'racing' is not 'kids'");
+        if (g["package"] == "com.sprinkle.pancakeparty") { EXPECT_EQ(g["reason"], "installed on this device"); }
+        if (g["package"] == "com.sprinkle.monsterrally") { EXPECT_EQ(g["reason"], "category 'racing' is not 'kids'"); }
         if (g["accepted"] == true) ++accepted;
-        if (g["accepted"] == true && g["step"] == "banner") EXPECT_EQ(g["pictureCheck"], "a 720 x 120 picture");
+        if (g["accepted"] == true && g["step"] == "banner") { EXPECT_EQ(g["pictureCheck"], "a 720 x 120 picture"); }
     }
     EXPECT_EQ(accepted, 6) << "two games each of banner, splash and interstitial";
     EXPECT_EQ(j["settings"]["CPF"], "true");
@@ -79,7 +80,7 @@ TEST_F(FeedTools, CheckFeedFailsWithTheReasonWhenADocumentDoesNotParse) {
 
 TEST_F(FeedTools, ParseFeedPrintsOneDocumentOrSaysWhyNot) {
     testsupport::DataDir dir;
-    const std::string good = std::string(SPRINKLE_SOURCE_DIR) + "/assets/feed/main.plist";
+    const std::string good = checkout::sourceDir() + "/assets/feed/main.plist";
     const auto ok = runApp("--parse-feed " + good);
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     const nlohmann::json j = nlohmann::json::parse(ok.output, nullptr, false);
@@ -142,7 +143,7 @@ public:
                 ::dup2(log, 1);
                 ::dup2(log, 2);
             }
-            const std::string script = std::string(SPRINKLE_SOURCE_DIR) + "/scripts/serve-feed.sh";
+            const std::string script = checkout::sourceDir() + "/scripts/serve-feed.sh";
             const std::string p = std::to_string(port);
             ::execl("/bin/bash", "bash", script.c_str(), p.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);

@@ -5,6 +5,7 @@
 // muted meanwhile and never quit by that back key.
 #include <gtest/gtest.h>
 
+#include "support/checkout_paths.h"
 #include "ads/custom_yodo_ads_manager.h"
 #include "app/play_script.h"
 #include "platform/core/log.h"
@@ -31,7 +32,7 @@ protected:
         clearSceneInstances();
         ads::CustomYodoAdsManager::INSTANCE_YAM = {};
         engine.services().assetsDir = testsupport::builtAssetsDir();
-        engine.buildTable().load(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/build.json");
+        engine.buildTable().load(checkout::sourceDir() + "/assets/scenes/build.json");
     }
     ~HouseAdsPlay() override {
         clearSceneInstances();
@@ -49,7 +50,7 @@ TEST_F(HouseAdsPlay, TheLoadingScenesShowHouseInterstitialsThatTheCloseButtonAnd
     ASSERT_TRUE(ads::HouseAdRequests::requestInterstitial) << "the menu's house-ad manager registered";
     ads::HouseAdRequests::requestInterstitial();  // the feed's first request, once the pictures are in
 
-    const auto script = app::loadPlayScript(std::string(SPRINKLE_SOURCE_DIR) + "/tests/play/house_interstitial.play");
+    const auto script = app::loadPlayScript(checkout::sourceDir() + "/tests/play/house_interstitial.play");
     const auto error = app::runPlayScript(script, engine, harness);
     ASSERT_FALSE(error) << *error;
     EXPECT_FALSE(engine.quitRequested()) << "the back key closed the interstitial, it did not quit";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/checkout_paths.h"
 #include "game/game_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -29,6 +30,6 @@ protected:
 };
 
 /// The path of a file under tests/scenes/.
-inline std::string fixture(const std::string& name) { return std::string(SPRINKLE_SOURCE_DIR) + "/tests/scenes/" + name; }
+inline std::string fixture(const std::string& name) { return checkout::sourceDir() + "/tests/scenes/" + name; }
 
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "support/checkout_paths.h"
 #include "ads/fetch_ads_data.h"
 #include "audio/audio_manager.h"
 #include "platform/audio/recording_audio_device.h"
@@ -19,10 +20,7 @@
 
 namespace testsupport {
 
-/// The assets folder beside the game's executable, where the build put the sounds.
-inline std::string builtAssetsDir() {
-    return (std::filesystem::path(SPRINKLE_APP_PATH).parent_path() / "assets").string();
-}
+using checkout::builtAssetsDir;
 
 /// Empties the class-wide instances of the game's singletons.
 inline void clearGameInstances() {

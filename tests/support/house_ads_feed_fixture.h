@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/checkout_paths.h"
 #include "ads/cp_ads_manager.h"
 #include "ads/feed_parser.h"
 #include "platform/render/pixel_picture.h"
@@ -21,7 +22,7 @@
 namespace testsupport {
 
 inline std::string houseAdsFixture(const std::string& name) {
-    return std::string(SPRINKLE_SOURCE_DIR) + "/tests/play/house_ads/" + name;
+    return checkout::sourceDir() + "/tests/play/house_ads/" + name;
 }
 
 inline std::string readFile(const std::string& path) {

@@ -2,6 +2,7 @@
 // and output (stdout and stderr together).
 #pragma once
 
+#include "support/checkout_paths.h"
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -18,8 +19,8 @@ struct AppRun {
 /// offscreen default.
 inline AppRun runApp(const std::string& args, const std::string& env = {}) {
     AppRun r;
-    const std::string cmd = "cd '" SPRINKLE_SOURCE_DIR "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env +
-                            " '" SPRINKLE_APP_PATH "' " + args + " 2>&1";
+    const std::string cmd = "cd '" + checkout::sourceDir() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                            env + " '" + checkout::appPath() + "' " + args + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];

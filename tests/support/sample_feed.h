@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/checkout_paths.h"
 #include "support/http_server.h"
 
 namespace testsupport {
@@ -17,7 +18,7 @@ namespace testsupport {
 /// A document named in `replaced` is served with that text instead.
 inline void serveSampleFeed(TestHttpServer& server, const std::map<std::string, std::string>& replaced = {}) {
     const std::string base = "http://127.0.0.1:8642/";
-    const std::filesystem::path feed = std::filesystem::path(SPRINKLE_SOURCE_DIR) / "assets" / "feed";
+    const std::filesystem::path feed = std::filesystem::path(checkout::sourceDir()) / "assets" / "feed";
     auto read = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;

@@ -141,7 +141,7 @@ TEST_F(AdWrapperTest, BannerPositionsShowTheLoadedBannerAtTheTopOrDoNothing) {
         network->bannerLoaded = c.loaded;
         CustomYodoAdsManager::ChangeBannerPos(c.pos);
         ASSERT_EQ(network->bannersShown.size(), c.shows ? 1u : 0u) << int(c.pos) << " loaded " << c.loaded;
-        if (c.shows) EXPECT_EQ(network->bannersShown[0], engine::BannerAlignment::TopCentre);
+        if (c.shows) { EXPECT_EQ(network->bannersShown[0], engine::BannerAlignment::TopCentre); }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/checkout_paths.h"
 #include "game/game_types.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_system.h"
@@ -499,7 +500,7 @@ TEST_F(AnimTest, ClipFilesAreCheckedWordByWord) {
 }
 
 TEST_F(AnimTest, ABrokenClipFileIsLoggedOnceWithItsPlaceAndNothingPlays) {
-    engine.services().assetsDir = std::string(SPRINKLE_SOURCE_DIR) + "/tests";
+    engine.services().assetsDir = checkout::sourceDir() + "/tests";
     SceneObject* o = engine.createObject("Pot");
     Animation* a = player(o, {"anim/broken_syntax.json", "anim/unknown_property.json"});
     a->clip = {"anim/broken_syntax.json"};
@@ -674,8 +675,8 @@ TEST_F(AnimTest, AnAnimatorWithABrokenControllerLogsItAndStaysStill) {
 }
 
 TEST_F(AnimTest, PlayersAndAnimatorsComeFromSceneData) {
-    engine.services().assetsDir = std::string(SPRINKLE_SOURCE_DIR) + "/tests";
-    engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/tests/anim/scene.json");
+    engine.services().assetsDir = checkout::sourceDir() + "/tests";
+    engine.loadSceneNow(checkout::sourceDir() + "/tests/anim/scene.json");
     SceneObject* pot = engine.find("Pot");
     SceneObject* box = engine.find("Box");
     ASSERT_TRUE(pot && box);
@@ -707,10 +708,10 @@ TEST_F(AnimTest, PlayersAndAnimatorsComeFromSceneData) {
 
 TEST_F(AnimTest, EveryClipAndControllerInTheAssetsLoads) {
     game::registerAllTypes();  // the game's clips call the game's operations (PlayEggSound, CakeCuttingCompleted)
-    engine.services().assetsDir = std::string(SPRINKLE_SOURCE_DIR) + "/assets";
+    engine.services().assetsDir = checkout::sourceDir() + "/assets";
     AnimationLibrary& lib = animationSystem(engine).library();
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(SPRINKLE_SOURCE_DIR) / "assets" / "clips")) {
+    for (const auto& entry : fs::directory_iterator(fs::path(checkout::sourceDir()) / "assets" / "clips")) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".json") continue;
         SCOPED_TRACE(name);

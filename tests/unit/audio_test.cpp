@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/checkout_paths.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_audio_device.h"
 #include "platform/audio/recording_audio_device.h"
@@ -376,7 +377,7 @@ TEST_F(AudioSourceTest, TheSceneIsHeardThroughAnEnabledListenerOrWithNoneAtAll) 
 
 // ------------------------------------------------------------------ files the build made
 
-std::string buildDir() { return fs::path(SPRINKLE_APP_PATH).parent_path().string(); }
+std::string buildDir() { return fs::path(checkout::appPath()).parent_path().string(); }
 
 // The samples of a 16-bit WAV, read at the offset its header gives.
 std::vector<int16_t> samplesOf(const std::string& file, const engine::WavInfo& info) {
@@ -530,7 +531,7 @@ TEST(AudioMixerDevice, ClipsDecodedAheadLoadAsTheyWouldHaveAndFailuresStillLogOn
 
 TEST(AudioSoundFiles, EverySoundTheGameAsksForWasGeneratedAtItsLengthAndLevel) {
     const nlohmann::json params =
-        nlohmann::json::parse(std::ifstream(std::string(SPRINKLE_SOURCE_DIR) + "/assets/sounds/sounds.json"));
+        nlohmann::json::parse(std::ifstream(checkout::sourceDir() + "/assets/sounds/sounds.json"));
     const double peak = params.at("peakDb").get<double>();
     const auto& sounds = params.at("sounds");
 

@@ -2,6 +2,7 @@
 // pillow, blanket and bed back picture must have its item's shape, be mostly
 // the colour its name says, and carry the texture its name says, drawn (the
 // picture reader would silently leave out anything it cannot draw).
+#include "support/checkout_paths.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ struct Picture {
     bool solid(int x, int y) const { return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] > 200; }
 };
 
-std::string spriteDir() { return std::string(SPRINKLE_SOURCE_DIR) + "/assets/sprites/bedfinish/"; }
+std::string spriteDir() { return checkout::sourceDir() + "/assets/sprites/bedfinish/"; }
 
 Picture load(const std::string& name) {
     Picture pic;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/checkout_paths.h"
 #include "app/play_script.h"
 #include "finish/bed_shape_handler.h"
 #include "platform/render/sprite_renderer.h"
@@ -49,7 +50,7 @@ class BedFinishSceneTest : public testsupport::GameSceneTest, public ::testing::
 protected:
     BedFinishSceneTest() {
         BedShapeHandler::instance = {};
-        engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/bed_cake_finish.json", 3);
+        engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/bed_cake_finish.json", 3);
     }
     ~BedFinishSceneTest() override { BedShapeHandler::instance = {}; }
 
@@ -121,11 +122,11 @@ TEST_F(BedFinishLeavingTest, HomeInTheMiddleOfACutLeavesNoSoundRunning) {
         {"the first cut", toTheFirstCut + "wait 1.2\n"},
         {"the shape cut", toTheFirstCut + "wait 3.4\ntap Shape_moon\nwait 1.2\ndrag Knife to DowFinal over 0.6\nwait 0.5\n"},
     };
-    engine.buildTable().load(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/build.json");
+    engine.buildTable().load(checkout::sourceDir() + "/assets/scenes/build.json");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         BedShapeHandler::instance = {};
-        engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/bed_cake_finish.json", 3);
+        engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/bed_cake_finish.json", 3);
         const auto error = app::runPlayScript(app::parsePlayScript(c.script, c.what), engine, harness);
         ASSERT_FALSE(error) << *error;
         ASSERT_TRUE(rec->isSounding("KnifeCutting"));

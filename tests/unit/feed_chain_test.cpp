@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/checkout_paths.h"
 #include "ads/feed_report.h"
 #include "ads/fetch_ads_data.h"
 #include "ads/house_ad_lists.h"
@@ -88,7 +89,7 @@ public:  // the helpers, for the tables of cases too
 
     /// The sample feed of assets/feed, its addresses turned to this server.
     void serveSample() {
-        const std::filesystem::path feed = std::filesystem::path(SPRINKLE_SOURCE_DIR) / "assets" / "feed";
+        const std::filesystem::path feed = std::filesystem::path(checkout::sourceDir()) / "assets" / "feed";
         for (const char* doc : {"main.plist", "banner.plist", "splash.plist", "interstitial.plist"})
             server.serve(std::string("/") + doc, replaceAll(readFile(feed / doc), kSampleBase, server.url("/")));
         for (const auto& pic : std::filesystem::directory_iterator(feed / "pictures"))

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/checkout_paths.h"
 #include "platform/audio/mixer_audio_device.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/log.h"
@@ -150,7 +151,7 @@ TEST(HostileMedia, PicturesAreCheckedForTypeSizeAndDrawingCostBeforeDecoding) {
         const auto header = engine::checkPicture(c.bytes, error);
         EXPECT_EQ(header.has_value(), *c.error == '\0') << error;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
-        if (header) EXPECT_EQ(header->natural, c.natural);
+        if (header) { EXPECT_EQ(header->natural, c.natural); }
     }
 }
 
@@ -172,7 +173,7 @@ TEST(HostileMedia, DecodingAPictureKeepsNothingOfSdlsBehind) {
 
 TEST(HostileMedia, OurOwnArtIsWellInsideThePictureLimits) {
     int checked = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(std::string(SPRINKLE_SOURCE_DIR) + "/assets/sprites")) {
+    for (const auto& entry : fs::recursive_directory_iterator(checkout::sourceDir() + "/assets/sprites")) {
         if (entry.path().extension() != ".svg") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

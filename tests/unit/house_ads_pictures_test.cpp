@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/checkout_paths.h"
 #include "ads/custom_yodo_ads_manager.h"
 #include "platform/core/screen.h"
 #include "platform/render/render_system.h"
@@ -55,7 +56,7 @@ protected:
         engine.screen().width = s.width;
         engine.screen().height = s.height;
         engine.services().assetsDir = testsupport::builtAssetsDir();
-        engine.buildTable().load(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/build.json");
+        engine.buildTable().load(checkout::sourceDir() + "/assets/scenes/build.json");
         device = std::make_shared<engine::sdl::SdlRenderDevice>(video->renderer(), engine.services().assetsDir);
         renderer = &engine.ensureSystem<engine::RenderSystem>(engine::Phase::Draw);
         renderer->setDevice(device);

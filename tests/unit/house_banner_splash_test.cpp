@@ -149,7 +149,7 @@ TEST_F(HouseBannerSplash, TheSplashShowsItsFirstPictureAtOnceThenCyclesEveryRefr
     std::vector<int> shown;
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(arrive([&] { return SplashAdsManager::LoadedSplash != nullptr || splashShown() > 0; }));
-        if (i == 0) ASSERT_TRUE(arrive([&] { return splashShown() > 0; }));
+        if (i == 0) { ASSERT_TRUE(arrive([&] { return splashShown() > 0; })); }
         shown.push_back(splashShown());
         ASSERT_TRUE(arrive([] { return SplashAdsManager::LoadedSplash != nullptr; })) << "the next picture, meanwhile";
         stepSeconds(2.0f);

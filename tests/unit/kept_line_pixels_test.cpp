@@ -102,7 +102,7 @@ TEST_F(KeptLinePixels, AKeptLineLooksAsIfDrawnDirectlyWhilePipedAndWhenTheViewOr
         points.push_back(piped(i));
         cream->setPositions(points);
         ASSERT_TRUE(sameAsDirect()) << "piped up to point " << i;
-        if (i % 4 == 0) ASSERT_TRUE(sameAsDirect()) << "resting at point " << i;
+        if (i % 4 == 0) { ASSERT_TRUE(sameAsDirect()) << "resting at point " << i; }
     }
     struct Change {
         const char* what;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/checkout_paths.h"
 #include "platform/core/engine.h"
 #include "platform/render/image.h"
 #include "shell/round_fill_ends.h"
@@ -17,8 +18,8 @@ using engine::SceneObject;
 class LoadingBar : public testsupport::GameSceneTest {};
 
 TEST_F(LoadingBar, RoundEndsRideOnTheFilledEdgeAndStayInsideTheFrame) {
-    engine.buildTable().load(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/build.json");
-    engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/loading.json", 1, "1.LoadingScene");
+    engine.buildTable().load(checkout::sourceDir() + "/assets/scenes/build.json");
+    engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/loading.json", 1, "1.LoadingScene");
     const auto* fill = named("BarFill")->getComponent<engine::Image>();
     SceneObject* start = named("BarStart");
     SceneObject* end = named("BarEnd");

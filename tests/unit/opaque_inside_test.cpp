@@ -72,7 +72,7 @@ TEST(OpaqueInside, TheLargestOpaqueRectangleOfAPictureHoldsOnlyOpaquePixels) {
             continue;
         }
         EXPECT_GE(static_cast<long>(r.w) * r.h, c.leastArea);
-        if (c.exactly.w > 0) EXPECT_EQ(r, c.exactly);
+        if (c.exactly.w > 0) { EXPECT_EQ(r, c.exactly); }
         ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= c.w && r.y + r.h <= c.h);
         for (int y = r.y; y < r.y + r.h; ++y)
             for (int x = r.x; x < r.x + r.w; ++x) ASSERT_TRUE(s.opaqueAt(x, y)) << x << ", " << y;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/checkout_paths.h"
 #include "audio/audio_manager.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
@@ -529,7 +530,7 @@ TEST_F(DamagePixels, WithTheDefaultToleranceASmallMoveWaitsButAScreenshotIsTheFr
 
 TEST_F(DamagePixels, TheMenuDrawnInPartForSecondsShowsItsFrameWithinTheTolerance) {
     // The real menu: a bobbing title and cupcake, twinkling stars, sparks, a pulsing button.
-    const std::string assets = std::string(SPRINKLE_SOURCE_DIR) + "/assets";
+    const std::string assets = checkout::sourceDir() + "/assets";
     renderer->setDevice(nullptr);
     device = std::make_shared<engine::sdl::SdlRenderDevice>(video_->renderer(), assets);
     renderer->setDevice(device);
@@ -574,7 +575,7 @@ TEST_F(DamagePixels, TheSpongeKitchenPlayedInPartShowsEveryFrameItAskedFor) {
     device->setDamageTolerance({0, 0, 1, 0.6f});
     engine.services().assetsDir = assets;
     engine.find("Main Camera")->destroy();
-    engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/sponge_cake.json", 4);
+    engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/sponge_cake.json", 4);
 
     constexpr int kCompareEvery = 15, kFrames = 60 * 45;  // the first 45 s: up to the mixing
     int frames = 0, compared = 0, worst = 0, worstFrame = -1;
@@ -592,7 +593,7 @@ TEST_F(DamagePixels, TheSpongeKitchenPlayedInPartShowsEveryFrameItAskedFor) {
         }
         return frames < kFrames;
     });
-    const auto script = app::loadPlayScript(std::string(SPRINKLE_SOURCE_DIR) + "/tests/play/sponge_bake.play");
+    const auto script = app::loadPlayScript(checkout::sourceDir() + "/tests/play/sponge_bake.play");
     EXPECT_EQ(app::runPlayScript(script, engine, harness), std::nullopt);
     EXPECT_EQ(frames, kFrames);
     EXPECT_GT(device->framesDrawnInPart(), kFrames / 3) << "most frames drawn in part";

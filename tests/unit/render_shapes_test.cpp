@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 
+#include "support/checkout_paths.h"
 #include "app/window.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -216,11 +217,11 @@ TEST_F(ScreenShapes, InTheKitchensThePointerLandsOnTheCardAndTheHomeButton) {
         engine.services().audio = std::make_shared<engine::RecordingAudioDevice>(engine);
         engine.screen().width = static_cast<int>(size.x);
         engine.screen().height = static_cast<int>(size.y);
-        engine.buildTable().load(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/build.json");
+        engine.buildTable().load(checkout::sourceDir() + "/assets/scenes/build.json");
         std::string error;
         auto window = app::Window::open(engine, /*hidden=*/true, error);
         ASSERT_NE(window, nullptr) << error;
-        engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/" + kitchen.file, kitchen.index, kitchen.name);
+        engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/" + kitchen.file, kitchen.index, kitchen.name);
         harness.step(harness.secondsToFrames(1.6f));  // the card has slid in and waits for its tap
 
         auto picture = [&] {

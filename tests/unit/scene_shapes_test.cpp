@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/checkout_paths.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/screen.h"
@@ -24,7 +25,7 @@ namespace {
 using engine::SceneObject;
 using engine::Vec2;
 
-std::string scenesDir() { return std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/"; }
+std::string scenesDir() { return checkout::sourceDir() + "/assets/scenes/"; }
 
 std::vector<std::string> buildScenes() {
     std::ifstream in(scenesDir() + "build.json");
@@ -102,8 +103,9 @@ TEST_F(SceneShapes, ControlsAreWhollyOnEveryScreenAndCollidersLieUnderTheirPictu
                     }
                 },
                 false);
-            if (file != "loading.json" && file != "showcase.json" && file != "demo.json")
+            if (file != "loading.json" && file != "showcase.json" && file != "demo.json") {
                 EXPECT_GT(controls, 0) << "the scene's controls were all skipped";
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "support/checkout_paths.h"
 #include "audio/audio_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -23,7 +24,7 @@ namespace {
 
 using audio::AudioManager;
 
-std::string asset(const std::string& path) { return std::string(SPRINKLE_SOURCE_DIR) + "/assets/" + path; }
+std::string asset(const std::string& path) { return checkout::sourceDir() + "/assets/" + path; }
 
 /// The names of the sounds the generator makes (assets/sounds/sounds.json).
 std::set<std::string> generatedSounds() {
@@ -101,7 +102,7 @@ TEST_F(ShellScenes, EachStartsDirectlyWithTheWholeRegistry) {
             EXPECT_EQ(ps->object().parent(), rest) << "effect " << i;
             EXPECT_FALSE(ps->playOnAwake) << "effect " << i;
             EXPECT_EQ(ps->looping, i == 9 || i == 10) << "effect " << i;
-            if (i >= 2) EXPECT_FALSE(ps->isPlaying()) << "effect " << i;
+            if (i >= 2) { EXPECT_FALSE(ps->isPlaying()) << "effect " << i; }
         }
 
         // Every interface canvas works in the 720 x 1280 reference, and the scene's

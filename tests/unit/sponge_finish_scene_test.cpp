@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/checkout_paths.h"
 #include "finish/itween_helpers.h"
 #include "finish/topping_manager.h"
 #include "platform/render/line_renderer.h"
@@ -20,7 +21,7 @@ class SpongeFinishSceneTest : public testsupport::GameSceneTest {
 protected:
     SpongeFinishSceneTest() {
         finish::iTweenMoveHelper::playTweenForOnce = true;  // as at the start of a run
-        engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/sponge_cake_finish.json", 5);
+        engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/sponge_cake_finish.json", 5);
         step(3);
         titleEarly = named("TitlePill")->localPosition().y;
         manager = named("Toppings")->getComponent<finish::ToppingManager>();
@@ -51,7 +52,7 @@ TEST_F(SpongeFinishSceneTest, TheTitleDropsInOnceARunAndTheCherryBobsAllTheWhile
     EXPECT_LT(low, 0.02f);
     EXPECT_GT(high, 0.2f) << "it bobs up and down";
     // A second visit: the title is simply there.
-    engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/sponge_cake_finish.json", 5);
+    engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/sponge_cake_finish.json", 5);
     step(3);
     EXPECT_NEAR(named("TitlePill")->localPosition().y, 572, 1e-3f);
 }

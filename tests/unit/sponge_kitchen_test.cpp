@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/checkout_paths.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -37,8 +38,8 @@ void descendants(SceneObject& o, std::vector<SceneObject*>& out) {
 class SpongeKitchen : public testsupport::GameSceneTest {
 protected:
     SpongeKitchen() {
-        engine.buildTable().load(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/build.json");
-        engine.loadSceneNow(std::string(SPRINKLE_SOURCE_DIR) + "/assets/scenes/sponge_cake.json");
+        engine.buildTable().load(checkout::sourceDir() + "/assets/scenes/build.json");
+        engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/sponge_cake.json");
         step();
     }
 
