@@ -1,6 +1,7 @@
 #include "platform/services/http_client.h"
 
-#include <curl/curl.h>
+#include <condition_variable>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/services/curl_library.h"
 
 namespace engine {
 
@@ -59,7 +62,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 
 class CurlHttpClient final : public HttpClient {
 public:
-    explicit CurlHttpClient(Timeouts timeouts) : timeouts_(timeouts) {}
+    CurlHttpClient(Timeouts timeouts, std::string library) : timeouts_(timeouts), libraryName_(std::move(library)) {}
 
     ~CurlHttpClient() override {
         if (!worker_.joinable()) return;
@@ -67,9 +70,9 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        curl_multi_wakeup(multi_);
+        wake();
         worker_.join();
-        curl_multi_cleanup(multi_);
+        if (multi_) curl_->multi_cleanup(multi_);
     }
 
     std::shared_ptr<HttpTicket> get(std::string url, BodyKind kind, Completion done) override {
@@ -87,20 +90,30 @@ public:
             std::lock_guard lock(mutex_);
             incoming_.push_back(std::move(t));
         }
-        curl_multi_wakeup(multi_);
+        wake();
         return ticket;
     }
 
 private:
     /// The transfer library and its thread start with the first download: a run
-    /// that fetches nothing never loads the TLS library's tables and code.
+    /// that fetches nothing never loads libcurl, nor its TLS libraries. Without
+    /// the library every download fails, saying so, on the worker thread as usual.
     void start() {
         std::call_once(started_, [this] {
-            static std::once_flag globalInit;
-            std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-            multi_ = curl_multi_init();
+            curl_ = loadCurlLibrary(libraryName_, libraryError_);
+            if (curl_) multi_ = curl_->multi_init();
+            if (curl_ && !multi_) libraryError_ = fmt::format("the download library {} cannot start a transfer", libraryName_);
             worker_ = std::thread([this] { run(); });
         });
+    }
+
+    void wake() {
+        if (multi_) {
+            curl_->multi_wakeup(multi_);
+        } else {
+            std::lock_guard lock(mutex_);
+            arrivedOrStopping_.notify_all();
+        }
     }
 
     void run() {
@@ -108,18 +121,21 @@ private:
         for (;;) {
             std::vector<std::unique_ptr<Transfer>> arrived;
             {
-                std::lock_guard lock(mutex_);
+                std::unique_lock lock(mutex_);
+                if (!multi_) arrivedOrStopping_.wait(lock, [&] { return stopping_ || !incoming_.empty(); });
                 if (stopping_) break;
                 arrived.swap(incoming_);
             }
             for (auto& t : arrived) {
+                if (t->rejected.empty() && !multi_)
+                    t->rejected = fmt::format("{} could not be downloaded: {}", t->url, libraryError_);
                 if (!t->rejected.empty()) {
                     finish(*t, CURLE_OK);
                     continue;
                 }
-                t->easy = curl_easy_init();
+                t->easy = curl_->easy_init();
                 configure(*t);
-                curl_multi_add_handle(multi_, t->easy);
+                curl_->multi_add_handle(multi_, t->easy);
                 active.push_back(std::move(t));
             }
             // Cancelled downloads stop here, quietly.
@@ -129,10 +145,11 @@ private:
                 return true;
             });
 
+            if (!multi_) continue;
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl_->multi_perform(multi_, &running);
             int queued = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+            while (CURLMsg* msg = curl_->multi_info_read(multi_, &queued)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 auto it = std::find_if(active.begin(), active.end(),
                                        [&](const std::unique_ptr<Transfer>& t) { return t->easy == msg->easy_handle; });
@@ -142,33 +159,33 @@ private:
                 const CURLcode code = msg->data.result;
                 finish(*t, code);
             }
-            curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+            curl_->multi_poll(multi_, nullptr, 0, 100, nullptr);
         }
         for (auto& t : active) release(*t);  // the client is going: no completions
     }
 
     void configure(Transfer& t) {
         CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, http_limits::kMaxRedirects);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeouts_.totalMs);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Sprinkle/1.0");
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        curl_->easy_setopt(e, CURLOPT_URL, t.url.c_str());
+        curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_->easy_setopt(e, CURLOPT_MAXREDIRS, http_limits::kMaxRedirects);
+        curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
+        curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, timeouts_.totalMs);
+        curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_->easy_setopt(e, CURLOPT_USERAGENT, "Sprinkle/1.0");
+        curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
+        curl_->easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
         // A declared size over the cap fails before the body is read.
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+        curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
     }
 
     void release(Transfer& t) {
         if (!t.easy) return;
-        curl_multi_remove_handle(multi_, t.easy);
-        curl_easy_cleanup(t.easy);
+        curl_->multi_remove_handle(multi_, t.easy);
+        curl_->easy_cleanup(t.easy);
         t.easy = nullptr;
     }
 
@@ -178,12 +195,12 @@ private:
         if (!t.rejected.empty()) {
             r.error = t.rejected;
         } else {
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+            curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
             const std::string kind = t.kind == BodyKind::Picture ? "picture" : "document";
             if (t.capExceeded || code == CURLE_FILESIZE_EXCEEDED) {
                 r.error = fmt::format("{} is larger than the {} limit for a {}", t.url, describeCap(t.cap), kind);
             } else if (code != CURLE_OK) {
-                const std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+                const std::string detail = t.errorBuffer[0] ? t.errorBuffer : curl_->easy_strerror(code);
                 r.error = fmt::format("{} could not be downloaded: {}", t.url, detail);
             } else if (r.status < 200 || r.status > 299) {
                 r.error = fmt::format("{} answered HTTP {}", t.url, r.status);
@@ -196,7 +213,11 @@ private:
     }
 
     Timeouts timeouts_;
+    std::string libraryName_;
+    const CurlLibrary* curl_ = nullptr;
+    std::string libraryError_;  // why curl_ is null
     CURLM* multi_ = nullptr;
+    std::condition_variable arrivedOrStopping_;  // wakes the worker when there is no library
     std::once_flag started_;
     std::mutex mutex_;
     bool stopping_ = false;
@@ -206,8 +227,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<HttpClient> makeCurlHttpClient(HttpClient::Timeouts timeouts) {
-    return std::make_shared<CurlHttpClient>(timeouts);
+std::shared_ptr<HttpClient> makeCurlHttpClient(HttpClient::Timeouts timeouts, std::string library) {
+    return std::make_shared<CurlHttpClient>(timeouts, std::move(library));
 }
 
 }  // namespace engine
