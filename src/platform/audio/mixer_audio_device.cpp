@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <set>
 
 #include "platform/audio/wav_file.h"
 #include "platform/core/data_file.h"
@@ -17,11 +22,23 @@ namespace {
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 256;  // beyond this a new voice is dropped rather than grown
 
+// How often the loading thread tops up the streams: a ring holds 0.74 s.
+constexpr auto kRefillEvery = std::chrono::milliseconds(20);
+
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// The channel effect of a streamed voice, in the audio callback: the mixer hands
+// over its copy of the silent chunk's samples, which become the stream's.
+void SDLCALL streamSamples(int, void* samples, int bytes, void* stream) {
+    static_cast<ClipStream*>(stream)->take(static_cast<int16_t*>(samples), static_cast<size_t>(bytes) / 2);
+}
+
+// Called once the channel lets go of the effect (ended, halted, replaced).
+void SDLCALL streamReleased(int, void* stream) { static_cast<ClipStream*>(stream)->markEnded(); }
 
 }  // namespace
 
-MixerAudioDevice::MixerAudioDevice() {
+MixerAudioDevice::MixerAudioDevice(StreamSizes streaming) : streaming_(streaming) {
     Uint16 format = 0;
     Mix_QuerySpec(&sampleRate_, &format, &outChannels_);
     bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
@@ -49,7 +66,9 @@ std::optional<MixerAudioDevice::Clip> MixerAudioDevice::decode(const std::string
     // The mixer trusts a file's header (a sample rate of 1 crashes its resampler), and
     // would read a FIFO for ever: it only ever sees bytes that passed our own check.
     const std::optional<std::string> bytes = readRegularFile(file, kMediaFileLimit, error);
-    if (!bytes || !parseWav(*bytes, error)) return std::nullopt;
+    if (!bytes) return std::nullopt;
+    const std::optional<WavInfo> info = parseWav(*bytes, error);
+    if (!info) return std::nullopt;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     if (!chunk) {
         error = Mix_GetError();
@@ -60,7 +79,47 @@ std::optional<MixerAudioDevice::Clip> MixerAudioDevice::decode(const std::string
     if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen > 0 ? chunk->alen : 1)) chunk->abuf = static_cast<Uint8*>(fitted);
     const double frameBytes = static_cast<double>(outChannels_) * bytesPerSample_;
     const double seconds = sampleRate_ > 0 && frameBytes > 0 ? chunk->alen / frameBytes / sampleRate_ : 0;
-    return Clip{chunk, seconds};
+    if (std::optional<Clip> streamed = streamInstead(file, *bytes, info->dataOffset, chunk)) {
+        streamed->seconds = seconds;
+        Mix_FreeChunk(chunk);
+        return streamed;
+    }
+    Clip held;
+    held.chunk = chunk;
+    held.seconds = seconds;
+    return held;
+}
+
+std::optional<MixerAudioDevice::Clip> MixerAudioDevice::streamInstead(const std::string& file, const std::string& bytes,
+                                                                      int64_t dataOffset, Mix_Chunk* chunk) const {
+    const size_t frames = chunk->alen / 2;
+    if (outChannels_ != 1 || bytesPerSample_ != 2 || frames < streaming_.minFrames || frames == 0) return std::nullopt;
+    // The file's bytes must be the very samples the mixer made of them (no
+    // conversion, same byte order): only then can they be read from the file.
+    if (static_cast<size_t>(dataOffset) + chunk->alen > bytes.size() ||
+        std::memcmp(bytes.data() + dataOffset, chunk->abuf, chunk->alen) != 0)
+        return std::nullopt;
+    const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+    std::vector<int16_t> head(samples, samples + std::min(frames, streaming_.ringFrames));
+    std::shared_ptr<const StreamedClip> stream =
+        StreamedClip::open(file, dataOffset, static_cast<int64_t>(frames), std::move(head));
+    if (!stream) return std::nullopt;
+    // Never written, so every page reads as the kernel's one zero page.
+    void* pages = ::mmap(nullptr, chunk->alen, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (pages == MAP_FAILED) return std::nullopt;
+    const size_t length = chunk->alen;
+    std::shared_ptr<void> silence(pages, [length](void* p) { ::munmap(p, length); });
+    auto* silent = static_cast<Mix_Chunk*>(SDL_calloc(1, sizeof(Mix_Chunk)));
+    if (!silent) return std::nullopt;
+    silent->allocated = 0;  // Mix_FreeChunk frees the struct only
+    silent->abuf = static_cast<Uint8*>(pages);
+    silent->alen = chunk->alen;
+    silent->volume = MIX_MAX_VOLUME;
+    Clip c;
+    c.chunk = silent;
+    c.stream = std::move(stream);
+    c.silence = std::move(silence);
+    return c;
 }
 
 ClipId MixerAudioDevice::loadClip(const std::string& file) {
@@ -95,9 +154,13 @@ void MixerAudioDevice::prepareClip(const std::string& file) {
         a->file = file;
         ahead_[file] = a;
         aheadQueue_.push_back(a);
-        if (!aheadThread_.joinable()) aheadThread_ = std::thread([this] { decodeAhead(); });
+        startWorker();
     }
     aheadQueued_.notify_one();
+}
+
+void MixerAudioDevice::startWorker() {
+    if (!aheadThread_.joinable()) aheadThread_ = std::thread([this] { decodeAhead(); });
 }
 
 void MixerAudioDevice::decodeAhead() {
@@ -105,11 +168,19 @@ void MixerAudioDevice::decodeAhead() {
         std::shared_ptr<Ahead> a;
         {
             std::unique_lock lock(aheadMutex_);
-            aheadQueued_.wait(lock, [&] { return stopping_ || !aheadQueue_.empty(); });
+            const auto asked = [&] { return stopping_ || !aheadQueue_.empty(); };
+            if (streams_.empty())
+                aheadQueued_.wait(lock, [&] { return asked() || !streams_.empty(); });
+            else
+                aheadQueued_.wait_for(lock, kRefillEvery, asked);
             if (stopping_) return;
-            a = aheadQueue_.front();
-            aheadQueue_.pop_front();
+            if (!aheadQueue_.empty()) {
+                a = aheadQueue_.front();
+                aheadQueue_.pop_front();
+            }
         }
+        refillStreams();
+        if (!a) continue;
         std::string error;
         std::optional<Clip> clip = decode(a->file, error);
         {
@@ -122,11 +193,36 @@ void MixerAudioDevice::decodeAhead() {
     }
 }
 
+void MixerAudioDevice::refillStreams() {
+    std::vector<std::shared_ptr<ClipStream>> live;
+    {
+        std::lock_guard lock(aheadMutex_);
+        std::erase_if(streams_, [&](const std::shared_ptr<ClipStream>& s) {
+            if (!s->ended()) return false;
+            endedUnderruns_ += s->underruns();
+            return true;
+        });
+        live = streams_;
+    }
+    for (const std::shared_ptr<ClipStream>& s : live) s->refill();
+}
+
+uint64_t MixerAudioDevice::streamUnderruns() const {
+    std::lock_guard lock(aheadMutex_);
+    uint64_t n = endedUnderruns_;
+    for (const std::shared_ptr<ClipStream>& s : streams_) n += s->underruns();
+    return n;
+}
+
 double MixerAudioDevice::clipSeconds(ClipId clip) const {
     return clips_.seconds(clip);
 }
 
-size_t MixerAudioDevice::clipBytes(ClipId clip) const { return clips_.has(clip) ? clips_[clip].chunk->alen : 0; }
+size_t MixerAudioDevice::clipBytes(ClipId clip) const {
+    if (!clips_.has(clip)) return 0;
+    const Clip& c = clips_[clip];
+    return c.stream ? c.stream->head().size() * sizeof(int16_t) : c.chunk->alen;
+}
 
 VoiceId MixerAudioDevice::play(ClipId clip, float volume, bool loop) {
     if (!clips_.has(clip)) return kNoVoice;
@@ -135,17 +231,44 @@ VoiceId MixerAudioDevice::play(ClipId clip, float volume, bool loop) {
         it = channelOf(it->first) < 0 ? channels_.erase(it) : std::next(it);
 
     Mix_Chunk* chunk = clips_[clip].chunk;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    while (channel < 0 && channelCount() < kMaxChannels) {
+    const std::shared_ptr<const StreamedClip>& streamed = clips_[clip].stream;
+    if (streamed && streamed->failed()) {
+        static std::set<const StreamedClip*> reported;
+        if (reported.insert(streamed.get()).second)
+            Log::errorf("Sound file {} played silence where {}", streamed->file(), streamed->failure());
+    }
+    // A streamed voice's effect must be on its channel before the mixer first
+    // plays it, so the channel is picked here rather than by the mixer.
+    int channel = -1;
+    for (;;) {
+        for (int ch = 0; ch < channelCount() && channel < 0; ++ch)
+            if (!Mix_Playing(ch)) channel = ch;
+        if (channel >= 0 || channelCount() >= kMaxChannels) break;
         // Every channel is busy: overlapping voices each get their own.
         const int n = Mix_AllocateChannels(std::min(kMaxChannels, channelCount() * 2));
         channelVoice_.resize(n, kNoVoice);
         channelVolume_.resize(n, 0);
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    std::shared_ptr<ClipStream> stream;
+    if (channel >= 0 && streamed) {
+        stream = std::make_shared<ClipStream>(streamed, loop, streaming_.ringFrames);
+        if (!Mix_RegisterEffect(channel, streamSamples, streamReleased, stream.get())) channel = -1;
+    }
+    if (channel >= 0 && Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        if (stream) Mix_UnregisterEffect(channel, streamSamples);
+        channel = -1;
     }
     if (channel < 0) {
-        Log::errorf("Sound cannot start: {}", Mix_GetError());
+        Log::errorf("Sound cannot start: {}", channelCount() >= kMaxChannels ? "every channel is busy" : Mix_GetError());
         return kNoVoice;
+    }
+    if (stream) {
+        {
+            std::lock_guard lock(aheadMutex_);
+            streams_.push_back(stream);
+            startWorker();
+        }
+        aheadQueued_.notify_one();
     }
     if (paused_) {
         while (SDL_GetTicks() == 0) SDL_Delay(1);
@@ -204,7 +327,7 @@ void MixerAudioDevice::setMasterVolume(float volume) {
         if (channelVoice_[ch] != kNoVoice) applyVolume(ch);
 }
 
-std::shared_ptr<AudioDevice> openMixerAudioDevice() {
+std::shared_ptr<AudioDevice> openMixerAudioDevice(StreamSizes streaming) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::errorf("No sound: the audio system cannot start ({}); the game runs silent", SDL_GetError());
         return nullptr;
@@ -221,7 +344,7 @@ std::shared_ptr<AudioDevice> openMixerAudioDevice() {
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::infof("Sound device open (driver {})", driver ? driver : "unknown");
-    return std::make_shared<MixerAudioDevice>();
+    return std::make_shared<MixerAudioDevice>(streaming);
 }
 
 }  // namespace engine

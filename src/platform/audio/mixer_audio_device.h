@@ -3,6 +3,11 @@
 // mono, as every clip of the game is, and SDL plays it on every speaker.
 // Headless runs open SDL's dummy driver (SDL_AUDIODRIVER=dummy): voices then
 // run their course in real time without any sound card.
+//
+// Clips are decoded whole when loaded, but for long ones (the background music)
+// whose file already holds the mix's samples: those stream from their file
+// (streamed_clip.h), the device's loading thread keeping each playback's ring
+// filled and the mixer's channel giving it its length, loops, volume and pauses.
 #pragma once
 
 #include <condition_variable>
@@ -17,15 +22,22 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/clip_catalog.h"
+#include "platform/audio/streamed_clip.h"
 
 struct Mix_Chunk;
 
 namespace engine {
 
+/// When a clip streams instead of being held decoded, in samples.
+struct StreamSizes {
+    size_t ringFrames = 32768;      ///< read ahead of a playback (0.74 s); the head held is as long
+    size_t minFrames = 8 * 32768;   ///< shorter clips are held whole (5.9 s)
+};
+
 class MixerAudioDevice : public AudioDevice {
 public:
     /// Use openMixerAudioDevice(); this expects the mixer to be open.
-    MixerAudioDevice();
+    explicit MixerAudioDevice(StreamSizes streaming = {});
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
@@ -45,8 +57,14 @@ public:
     float masterVolume() const override { return master_; }
 
     /// The bytes of samples a loaded clip holds (0 for kNoClip): the mix is mono,
-    /// so a mono clip of 16-bit samples holds two bytes a sample.
+    /// so a mono clip of 16-bit samples holds two bytes a sample; a streamed clip
+    /// holds only its head.
     size_t clipBytes(ClipId clip) const;
+    /// Whether a loaded clip plays from its file as it sounds.
+    bool clipStreams(ClipId clip) const { return clips_.has(clip) && clips_[clip].stream; }
+    /// Samples that streamed playbacks had to play as silence because their ring
+    /// was not filled in time, over the device's life.
+    uint64_t streamUnderruns() const;
     /// The mixer's output channels: 1, spread over the speakers by SDL.
     int mixChannels() const { return outChannels_; }
     /// Mixer channels allocated so far (they grow with overlapping voices).
@@ -60,10 +78,28 @@ private:
     struct Clip {
         Mix_Chunk* chunk = nullptr;
         double seconds = 0;
+        // A streamed clip's chunk points at pages that are never written (they
+        // cost no memory): the mixer plays its length, and a channel effect puts
+        // the stream's samples in place of the silence.
+        std::shared_ptr<const StreamedClip> stream;
+        std::shared_ptr<void> silence;
     };
     /// Reads, checks and decodes a file; any thread.
     std::optional<Clip> decode(const std::string& file, std::string& error) const;
+    /// The clip streamed instead, when it is long and its file holds what `chunk` does.
+    std::optional<Clip> streamInstead(const std::string& file, const std::string& bytes, int64_t dataOffset,
+                                      Mix_Chunk* chunk) const;
+    VoiceId playStream(const Clip& clip, float volume, bool loop);
+    /// Starts the loading thread; aheadMutex_ held.
+    void startWorker();
+    /// The loading thread: decodes what is asked ahead, and keeps streams filled.
     void decodeAhead();
+    void refillStreams();
+
+    StreamSizes streaming_;
+    // Playbacks of streamed clips the mixer may still play; with aheadMutex_.
+    std::vector<std::shared_ptr<ClipStream>> streams_;
+    uint64_t endedUnderruns_ = 0;  // of the streams forgotten; with aheadMutex_
 
     ClipCatalog<Clip> clips_;
     // Clips being decoded ahead, in the order asked, by one loading thread.
@@ -73,7 +109,7 @@ private:
         std::string error;
         bool done = false;
     };
-    std::mutex aheadMutex_;
+    mutable std::mutex aheadMutex_;
     std::condition_variable aheadQueued_, aheadDone_;
     std::deque<std::shared_ptr<Ahead>> aheadQueue_;
     std::map<std::string, std::shared_ptr<Ahead>> ahead_;  // by file, until loadClip claims it
@@ -93,6 +129,6 @@ private:
 /// Opens the default sound device (or the one SDL_AUDIODRIVER names) through
 /// SDL2_mixer. When no device can be opened it logs why and returns null: the
 /// game then runs silent, its audio sources keeping their state.
-std::shared_ptr<AudioDevice> openMixerAudioDevice();
+std::shared_ptr<AudioDevice> openMixerAudioDevice(StreamSizes streaming = {});
 
 }  // namespace engine

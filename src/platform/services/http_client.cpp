@@ -96,8 +96,11 @@ public:
 
 private:
     /// The transfer library and its thread start with the first download: a run
-    /// that fetches nothing never loads libcurl, nor its TLS libraries. Without
-    /// the library every download fails, saying so, on the worker thread as usual.
+    /// that fetches nothing never loads libcurl, nor its TLS libraries. Loading
+    /// it takes about 10 ms, here in the frame that asks (a scene's loading frame:
+    /// the splash asks for the feed as it wakes) rather than on the worker, so the
+    /// answer comes as soon as it did when the library was linked. Without the
+    /// library every download fails, saying so, on the worker thread as usual.
     void start() {
         std::call_once(started_, [this] {
             curl_ = loadCurlLibrary(libraryName_, libraryError_);
