@@ -20,7 +20,8 @@ after the other, interleaved, and the medians are compared:
 
 Run it under an X display (xvfb-run -a -s "-screen 0 1600x2000x24"), from the
 repository, after building:  bench/compare.py [--build build] [--runs 3] [--quick | --bake]
-[--parts startup,frames,idle,bake] (--quick: all but the two-minute bake; --bake: only it)
+[--parts startup,frames,idle,bake] [--bakes N] (--quick: all but the two-minute bake; --bake: only it;
+--bakes: the bake N times, for the spread of its peak memory)
 """
 import argparse
 import os
@@ -225,6 +226,8 @@ def main():
     ap.add_argument("--parts", default="startup,frames,idle,bake",
                     help="which figures to measure, of startup, frames, idle and bake")
     ap.add_argument("--size", default="720x1280")
+    ap.add_argument("--bakes", type=int, default=1,
+                    help="bakes to run (two minutes each): the peak memory is their median, each listed")
     a = ap.parse_args()
     parts = set(a.parts.split(","))
     if not parts <= {"startup", "frames", "idle", "bake"}:
@@ -248,10 +251,16 @@ def main():
 
     if "bake" in parts:
         med = statistics.median
-        log, rss = [], []
-        _, frames, peak = run_probed([game, "--scene", "4.SpongeCake", "--size", a.size, "--data-dir", returning,
-                                      "--play", play, "--until-scene", "1"], probe, log=log, rss=rss)
-        scene_of(frames, log)
+        bakes = []  # (frames, peak KB, rss samples) of each bake
+        for _ in range(a.bakes):
+            log, rss = [], []
+            _, frames, peak = run_probed([game, "--scene", "4.SpongeCake", "--size", a.size, "--data-dir", returning,
+                                          "--play", play, "--until-scene", "1"], probe, log=log, rss=rss)
+            scene_of(frames, log)
+            bakes.append((frames, peak, rss))
+        # The frames' rows are the first bake's; the peak is the median of the bakes'.
+        frames, _, rss = bakes[0]
+        peak = med(b[1] for b in bakes)
         if a.bake:
             print(f"one bake, window {a.size}")
             print("| figure | Sprinkle | baseline | ratio | goal |")
@@ -282,13 +291,17 @@ def main():
             ms(med(f["cpu"] for f in inside)), "ms", "(baseline: the median frame)")
         print(f"|   (frame {inside.index(worst_cpu) + start}; frames over 16 ms of main-thread CPU: "
               f"{sum(f['cpu'] > 16e6 for f in inside)}) | | | | |")
-        row("peak memory, whole windowed bake", peak / 1024, bare_peak / 1024, "MB", "<= 1.2x")
-        if rss:
+        row("peak memory, whole windowed bake" + (f" (median of {len(bakes)} bakes)" if len(bakes) > 1 else ""),
+            peak / 1024, bare_peak / 1024, "MB", "<= 1.2x")
+        for b_frames, b_peak, b_rss in bakes:
+            if not b_rss:
+                continue
             # Where it was: the frame that ended next after the largest sample.
-            at, kb = max(rss, key=lambda r: r[1])
-            i = next((k for k, f in enumerate(frames) if f["end"] >= at), len(frames) - 1)
-            print(f"|   (sampled every 10 ms: largest {kb / 1024:.1f} MB at frame {i} of {len(frames)}, "
-                  f"{(at - rss[0][0]) / 1e9:.1f} s in, scene {frames[i]['scene']}) | | | | |")
+            at, kb = max(b_rss, key=lambda r: r[1])
+            i = next((k for k, f in enumerate(b_frames) if f["end"] >= at), len(b_frames) - 1)
+            print(f"|   (peak {b_peak / 1024:.1f} MB, {b_peak / bare_peak:.2f}x; sampled every 10 ms: largest "
+                  f"{kb / 1024:.1f} MB at frame {i} of {len(b_frames)}, {(at - b_rss[0][0]) / 1e9:.1f} s in, "
+                  f"scene {b_frames[i]['scene']}) | | | | |")
         if a.bake:
             print()
             print_slow(inside, start)

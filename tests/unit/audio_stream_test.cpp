@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -231,6 +232,22 @@ TEST_F(StreamedMixer, AStreamedVoiceMixesTheDecodedSamplesAcrossLoopsAndPauses) 
             ASSERT_EQ(heard[i], static_cast<int16_t>(reference[i % clip.size()] * c.mixVolume / 128)) << "sample " << i;
     }
     EXPECT_EQ(mixer->streamUnderruns(), 0u);
+
+    // Muted, it goes on where the mixer is: unmuted, it is heard where the clip has got to.
+    MixTap tap;
+    Mix_SetPostMix(&MixTap::tap, &tap);
+    const engine::VoiceId muted = device->play(music, 0, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    device->setVolume(muted, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    device->stop(muted);
+    Mix_SetPostMix(nullptr, nullptr);
+    const std::vector<int16_t> heard = tap.sounding();
+    ASSERT_FALSE(heard.empty());
+    const size_t at = static_cast<size_t>(std::find(clip.begin(), clip.end(), heard[0]) - clip.begin());
+    ASSERT_LT(at, clip.size());
+    EXPECT_NE(at, 0u) << "the stream stood still while muted";
+    for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], clip[(at + i) % clip.size()]) << "sample " << i;
 }
 
 }  // namespace
