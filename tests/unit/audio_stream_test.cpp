@@ -104,6 +104,17 @@ TEST(ClipStream, CarriesTheClipAcrossItsLoopPointAndKeepsTimeThroughAShortfall) 
     EXPECT_EQ(std::vector<int16_t>(all.begin(), all.begin() + 10), clip);
     EXPECT_EQ(std::vector<int16_t>(all.begin() + 10, all.end()), std::vector<int16_t>(6, 0));
     EXPECT_EQ(once.underruns(), 0u);
+
+    // The file cut short while it plays: silence where its samples were, said once.
+    EXPECT_FALSE(file->failed());
+    fs::resize_file(dir.path / "c.wav", 44 + 2 * 6);
+    engine::ClipStream cut(file, false, 10);
+    takeN(cut, 4);
+    cut.refill();
+    EXPECT_EQ(takeN(cut, 6), (std::vector<int16_t>{clip[4], clip[5], 0, 0, 0, 0}));
+    EXPECT_TRUE(file->failed());
+    EXPECT_EQ(file->failureToReport(), "it was cut short");
+    EXPECT_EQ(file->failureToReport(), "");
 }
 
 // What the mixer hands to the device, as it mixes it.

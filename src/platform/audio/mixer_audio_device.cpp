@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <set>
 
 #include "platform/audio/wav_file.h"
 #include "platform/core/data_file.h"
@@ -232,10 +231,9 @@ VoiceId MixerAudioDevice::play(ClipId clip, float volume, bool loop) {
 
     Mix_Chunk* chunk = clips_[clip].chunk;
     const std::shared_ptr<const StreamedClip>& streamed = clips_[clip].stream;
-    if (streamed && streamed->failed()) {
-        static std::set<const StreamedClip*> reported;
-        if (reported.insert(streamed.get()).second)
-            Log::errorf("Sound file {} played silence where {}", streamed->file(), streamed->failure());
+    if (streamed) {
+        if (const std::string failure = streamed->failureToReport(); !failure.empty())
+            Log::errorf("Sound file {} played silence where {}", streamed->file(), failure);
     }
     // A streamed voice's effect must be on its channel before the mixer first
     // plays it, so the channel is picked here rather than by the mixer.

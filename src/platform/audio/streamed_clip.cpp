@@ -52,8 +52,9 @@ void StreamedClip::read(int64_t at, int16_t* out, size_t count) const {
     }
 }
 
-std::string StreamedClip::failure() const {
-    if (!failed()) return {};
+std::string StreamedClip::failureToReport() const {
+    if (!failed() || reported_) return {};
+    reported_ = true;
     const int e = failedErrno_.load(std::memory_order_relaxed);
     return e ? "it cannot be read (" + std::generic_category().message(e) + ")" : "it was cut short";
 }

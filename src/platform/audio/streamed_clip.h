@@ -36,10 +36,11 @@ public:
     /// Reads `count` samples from sample `at` (at + count <= frames). What the file
     /// no longer has reads as silence, and failed() says so from then on.
     void read(int64_t at, int16_t* out, size_t count) const;
-    /// Why a read failed while playing (empty when none has); the worker sets it,
-    /// so it is asked from the main thread only after a failure was flagged.
+    /// Whether a read has failed (the worker's reads set it).
     bool failed() const { return failed_.load(std::memory_order_acquire); }
-    std::string failure() const;
+    /// Why, the first time it is asked after a failure, for the main thread to log;
+    /// empty otherwise.
+    std::string failureToReport() const;
 
 private:
     StreamedClip() = default;
@@ -50,6 +51,7 @@ private:
     std::vector<int16_t> head_;
     mutable std::atomic<int> failedErrno_{0};
     mutable std::atomic<bool> failed_{false};
+    mutable bool reported_ = false;  // the main thread's
 };
 
 class ClipStream {
