@@ -68,6 +68,15 @@ struct StartOnly : Component {
     static void bind(engine::Binder<StartOnly>& b) { b.name("StartOnly"); }
 };
 
+// Does `act` on its first frame.
+struct OnStart : Component {
+    std::function<void()> act;
+    void start() override {
+        if (act) act();
+    }
+    static void bind(engine::Binder<OnStart>& b) { b.name("OnStart"); }
+};
+
 // Does `act` on its first frame step only.
 struct OnFirstUpdate : Component {
     std::function<void(OnFirstUpdate&)> act;
@@ -94,6 +103,7 @@ protected:
         r.add<HiddenUpdate>();
         r.add<StartOnly>();
         r.add<OnFirstUpdate>();
+        r.add<OnStart>();
         updates().clear();
     }
     ~ComponentListsTest() override {
@@ -154,6 +164,34 @@ TEST_F(ComponentListsTest, EveryClassWithAFrameStepGetsItAndOthersStillStart) {
     step(3);
     EXPECT_EQ(updates(), (std::map<std::string, int>{{"hidden", 3}, {"inherited", 3}, {"own", 3}}));
     EXPECT_TRUE(startOnly->started);
+}
+
+TEST_F(ComponentListsTest, AFirstFrameWaitsForItsObjectToShowHoweverItWasHidden) {
+    SceneObject* panel = engine.createObject("Panel");
+    SceneObject* button = engine.createObject("Button", panel);
+    auto* inPanel = button->addComponent<StartOnly>();
+    panel->setActive(false);
+    auto* disabled = engine.createObject("Idle")->addComponent<StartOnly>();
+    disabled->setEnabled(false);
+    // Another's first frame hides an object whose own first frame is due in the same frame.
+    SceneObject* hiddenByAnother = engine.createObject("Late");
+    engine.createObject("Hider")->addComponent<OnStart>()->act = [&] { hiddenByAnother->setActive(false); };
+    auto* late = hiddenByAnother->addComponent<StartOnly>();
+    step(5);
+    EXPECT_FALSE(inPanel->started);
+    EXPECT_FALSE(disabled->started);
+    EXPECT_FALSE(late->started);
+
+    panel->setActive(true);
+    step();
+    EXPECT_TRUE(inPanel->started);
+    EXPECT_FALSE(disabled->started);
+    disabled->setEnabled(true);
+    step();
+    EXPECT_TRUE(disabled->started);
+    hiddenByAnother->setActive(true);
+    step();
+    EXPECT_TRUE(late->started) << "hidden before its first frame, it has it once shown";
 }
 
 TEST_F(ComponentListsTest, AComponentAddedDuringAnUpdateStepsFromTheNextFrame) {

@@ -167,6 +167,34 @@ TEST_F(SceneObjectTest, RemovedComponentStopsAtOnceAndIsFreedAtFrameEnd) {
     EXPECT_EQ(o->components().size(), 0u);
 }
 
+TEST_F(SceneObjectTest, AReferenceUsedEveryFrameFollowsItsComponentThroughChanges) {
+    SceneObject* o = engine.createObject("O");
+    auto* first = o->addComponent<Probe>();
+    auto* kept = o->addComponent<Probe>();
+    engine::ComponentRef<Probe> ref(kept), other(first);
+    ASSERT_EQ(ref.get(), kept);
+    for (int i = 0; i < 20; ++i) o->addComponent<Probe>();  // the list grows and moves
+    EXPECT_EQ(ref.get(), kept);
+    o->removeComponent(first);  // a neighbour leaves, then its memory goes
+    EXPECT_EQ(ref.get(), kept);
+    EXPECT_FALSE(other);
+    step();
+    EXPECT_EQ(ref.get(), kept);
+    EXPECT_FALSE(other);
+    const engine::ComponentRef<Probe> copy = ref;
+    o->removeComponent(kept);
+    EXPECT_FALSE(ref) << "removed: empty at once, though found a moment ago";
+    EXPECT_FALSE(copy);
+    step();
+    auto* again = o->addComponent<Probe>();  // may take the freed memory
+    EXPECT_FALSE(ref) << "a new component is not the one referred to, wherever it lies";
+    engine::ComponentRef<Probe> onIt(again);
+    ASSERT_EQ(onIt.get(), again);
+    o->destroy();
+    step();
+    EXPECT_FALSE(onIt) << "its object went";
+}
+
 TEST_F(SceneObjectTest, DestructionIsDeferredAndHandlesGoStale) {
     SceneObject* parent = engine.createObject("Parent");
     SceneObject* child = engine.createObject("Kid", parent);

@@ -20,6 +20,7 @@ void Component::setEnabled(bool enabled) {
             awake();
         }
         enabledCalled_ = true;
+        object_->engine().startsMayBeDue();
         onEnable();
     } else if (!enabled && enabledCalled_) {
         enabledCalled_ = false;

@@ -116,8 +116,17 @@ public:
     T* get() const {
         SceneObject* o = object_.get();
         if (!o) return nullptr;
-        for (const auto& c : o->components())
-            if (c->serial() == serial_ && !c->removed()) return c->is<T>() ? static_cast<T*>(c.get()) : nullptr;
+        // The component found last stays valid until one leaves the object: a
+        // clip or a player asks every frame, without walking the list.
+        if (found_ && foundAt_ == o->componentsLost()) return found_;
+        found_ = nullptr;
+        for (const auto& c : o->components()) {
+            if (c->serial() != serial_ || c->removed()) continue;
+            if (!c->is<T>()) return nullptr;
+            found_ = static_cast<T*>(c.get());
+            foundAt_ = o->componentsLost();
+            return found_;
+        }
         return nullptr;
     }
     T* operator->() const { return get(); }
@@ -127,6 +136,8 @@ public:
 private:
     ObjectRef object_;
     uint64_t serial_ = 0;
+    mutable T* found_ = nullptr;
+    mutable uint32_t foundAt_ = 0;  // the object's componentsLost() when found_ was found
 };
 
 }  // namespace engine

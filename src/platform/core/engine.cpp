@@ -62,6 +62,7 @@ SceneObject* Engine::createStaged(std::string name, SceneObject* parent) {
 void Engine::discardStaged(SceneObject* root) {
     for (SceneObject* child : std::vector<SceneObject*>(root->children_)) discardStaged(child);
     for (auto& c : root->components_) c->removed_ = true;
+    ++root->componentsLost_;
     componentsDirty_ = true;
     if (root->parent_) {
         auto& sib = root->parent_->children_;
@@ -328,6 +329,10 @@ void Engine::step(float dt) {
 }
 
 void Engine::runFirstFrames() {
+    // Those waiting are on hidden objects or disabled (a panel not shown yet):
+    // none of them can have become due unless something was enabled or shown.
+    if (!startsMayBeDue_) return;
+    startsMayBeDue_ = false;
     std::vector<Component*>& due = due_;
     due.clear();
     waiting_.clear();
@@ -344,7 +349,12 @@ void Engine::runFirstFrames() {
     std::vector<Component*> mine;
     mine.swap(due);
     for (Component* c : mine) {
-        if (c->removed_ || c->started_ || !c->isActiveAndEnabled()) continue;
+        if (c->removed_ || c->started_) continue;
+        if (!c->isActiveAndEnabled()) {
+            // Hidden or disabled by a first frame before its own: it starts when shown.
+            pendingStart_.push_back(c);
+            continue;
+        }
         c->started_ = true;
         c->start();
     }
@@ -372,6 +382,7 @@ void Engine::registerComponent(Component* c) {
     components_.push_back(c);
     if (c->type().updates) updaters_.push_back(c);
     pendingStart_.push_back(c);
+    startsMayBeDue();
 }
 
 void Engine::requestDestroy(SceneObject* o) { pendingDestroy_.push_back(o); }
@@ -409,6 +420,7 @@ void Engine::farewell(SceneObject* x) {
         }
         if (c->awoken_) c->onDestroy();
         c->removed_ = true;
+        ++x->componentsLost_;
     }
     scheduler_.stopRoutinesOf(x->handle_);
     for (SceneObject* child : std::vector<SceneObject*>(x->children_)) farewell(child);
@@ -433,6 +445,7 @@ void Engine::compactComponents() {
         auto& list = c->object_->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
         if (it != list.end()) {
+            ++c->object_->componentsLost_;
             removedComponents_.push_back(std::move(*it));
             list.erase(it);
         }

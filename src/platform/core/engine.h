@@ -180,6 +180,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
     void runInputPhase();
     void runFirstFrames();
     void runUpdates();
@@ -203,6 +204,9 @@ private:
     void addRoot(SceneObject* o);
     void removeRoot(SceneObject* o);
     void sceneChanged() { ++sceneVersion_; }
+    /// A component was enabled in an active object, or attached: one waiting for
+    /// its first frame may be due. Until then the waiting list is not walked again.
+    void startsMayBeDue() { startsMayBeDue_ = true; }
 
     SlotTable<SceneObject> objects_;
     std::vector<SceneObject*> roots_;
@@ -210,6 +214,7 @@ private:
     std::vector<Component*> updaters_;        // those whose class has its own update(), same order
     std::vector<Component*> pendingStart_;
     std::vector<Component*> due_, waiting_;  // runFirstFrames' lists, kept for their memory
+    bool startsMayBeDue_ = false;
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<Component*> pendingRemove_;
     std::vector<std::unique_ptr<Component>> removedComponents_;

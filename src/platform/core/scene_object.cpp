@@ -37,6 +37,7 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive) {
             }
             if (c->enabled_ && !c->enabledCalled_ && !c->removed_ && !destroyPending_ && activeInHierarchy_) {
                 c->enabledCalled_ = true;
+                engine_.startsMayBeDue();
                 c->onEnable();
             }
         }
@@ -231,6 +232,7 @@ void SceneObject::removeComponent(Component* component) {
     }
     component->onDestroy();
     component->removed_ = true;
+    ++componentsLost_;
     engine_.scheduler().stopRoutines(*component);
     engine_.requestRemove(component);
 }

@@ -125,6 +125,10 @@ public:
         if (T* c = getComponent<T>()) removeComponent(c);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Moves on whenever a component is removed from this object (marked removed,
+    /// or its memory freed): a pointer to one of its components found before
+    /// is still good while this reads the same.
+    uint32_t componentsLost() const { return componentsLost_; }
 
     // --- messages
     /// Calls operation `op` on every component that has it. With no receiver an
@@ -158,6 +162,7 @@ private:
     mutable Affine2D world_{};
     mutable bool worldValid_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsLost_ = 0;
 };
 
 /// A generation-checked reference to a scene object; resolves to nullptr once
