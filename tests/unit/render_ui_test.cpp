@@ -2,6 +2,8 @@
 // its wiring; the interface takes a press before the world's colliders.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -194,6 +196,37 @@ TEST_F(UiInput, AnAnchoredElementKeepsItsDistanceFromTheScreensEdge) {
     tall.height = 2400;
     EXPECT_EQ(engine::ScreenAnchor::shift({0, 0}, scaler, tall), (Vec2{0, 0}));
     EXPECT_EQ(engine::ScreenAnchor::shift({1, -1}, scaler, tall), (Vec2{0, -160}));
+}
+
+// The canvas an anchor goes by is looked up again when the tree changes.
+TEST_F(UiInput, AnAnchorFollowsTheCanvasItIsUnderBetweenFrames) {
+    SceneObject* other = engine.createObject("Other");
+    other->addComponent<engine::Canvas>();
+    other->addComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1;  // fits the height
+    SceneObject* home = engine.createObject("Home", canvas);
+    home->setLocalPosition({-285, 565, 0});
+    home->addComponent<engine::ScreenAnchor>()->anchor = {-1, 1};
+    engine.screen().width = 1080;
+    engine.screen().height = 2400;
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        Vec2 place;
+    };
+    // Fitting the width, 1.5: 160 more reference pixels above; fitting the height, 1.875: 72 fewer on each
+    // side; unscaled, 180 more on each side and 560 above.
+    const Change changes[] = {
+        {"under the first canvas", [] {}, {-285, 725}},
+        {"moved under a canvas that fits the height", [&] { home->setParent(other, false); }, {-213, 565}},
+        {"that canvas's scaler removed: a pixel a reference pixel", [&] { other->removeComponent<engine::CanvasScaler>(); },
+         {-465, 1125}},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        step();
+        EXPECT_NEAR(home->localPosition().x, c.place.x, 1e-3f) << c.what;
+        EXPECT_NEAR(home->localPosition().y, c.place.y, 1e-3f) << c.what;
+    }
 }
 
 TEST_F(UiInput, AnAnchorOutsideACanvasSaysSoAndLeavesItsObjectAlone) {

@@ -13,6 +13,7 @@ const std::string& Component::typeName() const { return type_->name; }
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    ++object_->engine().enabledVersion_;
     if (removed_ || !object_->activeInHierarchy() || object_->destroyed()) return;
     if (enabled && !enabledCalled_) {
         if (!awoken_) {

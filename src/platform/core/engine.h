@@ -91,6 +91,10 @@ public:
     /// activity or enabling. A list made from a walk of the scene holds while this
     /// stands still (see scene_lists.h).
     uint64_t sceneVersion() const { return sceneVersion_; }
+    /// Moves on whenever a component is enabled or disabled. With sceneVersion()
+    /// it tells a lookup kept from frame to frame (the canvas an object is under)
+    /// that its answer may have changed.
+    uint64_t enabledVersion() const { return enabledVersion_; }
     size_t objectCount() const { return objects_.liveCount(); }
 
     // --- scenes
@@ -257,6 +261,7 @@ private:
     bool quitRequested_ = false;
     uint64_t componentSerial_ = 0;
     uint64_t sceneVersion_ = 0;
+    uint64_t enabledVersion_ = 0;
     Engine* previous_ = nullptr;
 };
 

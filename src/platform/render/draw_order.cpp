@@ -126,10 +126,19 @@ void SceneDrawLists::relist(const Engine& engine) {
     for (uint32_t i = 0; i < canvasOrder_.size(); ++i) canvasOrder_[i] = i;
     version_ = engine.sceneVersion();
     listed_ = true;
+    underKnown_ = false;
 }
 
 const std::vector<WorldDrawItem>& SceneDrawLists::world(const Engine& engine) {
     relist(engine);
+    // Which particle systems a canvas draws changes only with the tree or a canvas's enabled flag.
+    if (!underKnown_ || underAtEnabled_ != engine.enabledVersion()) {
+        underCanvas_.assign(drawables_.size(), 0);
+        for (size_t i = 0; i < drawables_.size(); ++i)
+            if (drawables_[i].kind == DrawKind::Particles) underCanvas_[i] = underCanvas(drawables_[i].component->object());
+        underAtEnabled_ = engine.enabledVersion();
+        underKnown_ = true;
+    }
     // By sortingOrder, then scene order: the order a stable sort of the scene-ordered list gives.
     stableSortInPlace(worldOrder_, [&](uint32_t i) {
         const Listed& d = drawables_[i];
@@ -142,7 +151,7 @@ const std::vector<WorldDrawItem>& SceneDrawLists::world(const Engine& engine) {
         if (d.kind == DrawKind::Particles) {
             // Particles under a canvas or over the interface are drawn in those passes.
             const auto* p = static_cast<const ParticleSystem*>(d.component);
-            if (p->drawOverInterface || underCanvas(p->object())) continue;
+            if (p->drawOverInterface || underCanvas_[i]) continue;
         }
         world_.push_back({d.kind, d.component, sortingOrderOf(d.kind, d.component)});
     }

@@ -79,6 +79,9 @@ private:
     bool listed_ = false;
     std::vector<Listed> drawables_;       // sprites, lines and particle systems, scene order
     std::vector<uint32_t> worldOrder_;    // drawables_ by (sortingOrder, scene order) at the last call
+    std::vector<char> underCanvas_;       // per drawable: a particle system under an enabled canvas
+    uint64_t underAtEnabled_ = 0;         // the engine's enabledVersion() when underCanvas_ was made
+    bool underKnown_ = false;
     std::vector<ParticleSystem*> particles_;
     std::vector<Canvas*> allCanvases_;    // each object's first canvas, scene order
     std::vector<uint32_t> canvasOrder_;   // allCanvases_ by (sortingOrder, scene order) at the last call

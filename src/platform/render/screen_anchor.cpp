@@ -30,13 +30,20 @@ void ScreenAnchor::awake() {
 }
 
 void ScreenAnchor::place() {
-    const Canvas* canvas = canvasOf(object());
-    if (!canvas) {
+    Engine& e = engine();
+    if (!found_ || foundAtScene_ != e.sceneVersion() || foundAtEnabled_ != e.enabledVersion()) {
+        canvas_ = canvasOf(object());
+        scaler_ = canvas_ ? canvas_->object().getComponent<CanvasScaler>() : nullptr;
+        foundAtScene_ = e.sceneVersion();
+        foundAtEnabled_ = e.enabledVersion();
+        found_ = true;
+    }
+    if (!canvas_) {
         logError("is not under a canvas: it stays where it is");
         setEnabled(false);
         return;
     }
-    const Vec2 d = shift(anchor, canvas->object().getComponent<CanvasScaler>(), engine().screen());
+    const Vec2 d = shift(anchor, scaler_, e.screen());
     const Vec3 want{referencePlace_.x + d.x, referencePlace_.y + d.y, referencePlace_.z};
     if (!(object().localPosition() == want)) object().setLocalPosition(want);
 }

@@ -30,6 +30,7 @@ namespace engine {
 template <class T>
 class Binder;
 class Screen;
+class Canvas;
 class CanvasScaler;
 
 class ScreenAnchor : public Component {
@@ -48,6 +49,12 @@ public:
 private:
     void place();
     Vec3 referencePlace_{};  // the scene's own position, taken at wake
+    // The canvas it is under and that canvas's scaler, found again only when the
+    // scene or a component's enabled flag has changed since.
+    const Canvas* canvas_ = nullptr;
+    const CanvasScaler* scaler_ = nullptr;
+    uint64_t foundAtScene_ = 0, foundAtEnabled_ = 0;
+    bool found_ = false;
 };
 
 }  // namespace engine
