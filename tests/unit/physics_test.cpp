@@ -23,8 +23,10 @@ using testsupport::Probe;
 struct ContactProbe : engine::Component {
     std::vector<std::string> entered;
     bool destroyOther = false;
+    std::vector<std::string>* all = nullptr;  // every probe's, in the order they came: "Receiver<Other"
     void onTriggerEnter(engine::Collider& other) override {
         entered.push_back(other.object().name());
+        if (all) all->push_back(object().name() + "<" + other.object().name());
         if (destroyOther) other.object().destroy();
     }
     static void bind(engine::Binder<ContactProbe>& b) { b.name("ContactProbe"); }
@@ -143,6 +145,39 @@ TEST_F(PhysicsTest, ARestingPairEntersOnceAndEveryChangeThatBringsThemTogetherCo
     egg->getComponent<CircleCollider>()->isTrigger = true;
     frames.step(2);
     EXPECT_EQ(sees->entered, std::vector<std::string>{"Egg"});
+}
+
+// Only what moved is tested again: several moving at once into one another and
+// into ones at rest enter once a pair, in scene order, and a pair that stays
+// together while one of them moves does not enter again.
+TEST_F(PhysicsTest, SeveralMovingAtOnceEnterOnceAPairInSceneOrder) {
+    std::vector<std::string> log;
+    auto probed = [&](SceneObject* o) {
+        o->addComponent<ContactProbe>()->all = &log;
+        return o;
+    };
+    SceneObject* rest = probed(box("Rest", {0, 0, 0}));
+    SceneObject* left = probed(circle("Left", {-5, 0, 0}));
+    SceneObject* right = probed(circle("Right", {5, 0, 0}));
+    probed(box("Far", {0, 5, 0}));
+    step(2);
+    ASSERT_TRUE(log.empty());
+    left->setPosition({-0.3f, 0, 0});  // both into the box and into each other
+    right->setPosition({0.3f, 0, 0});
+    step();
+    EXPECT_EQ(log, (std::vector<std::string>{"Rest<Left", "Left<Rest", "Rest<Right", "Right<Rest", "Left<Right",
+                                             "Right<Left"}));
+    log.clear();
+    right->setPosition({0.4f, 0, 0});  // still on both
+    step(3);
+    EXPECT_TRUE(log.empty()) << "moving while touching is no new enter";
+    right->setPosition({5, 0, 0});
+    step();
+    right->setPosition({0.4f, 0, 0});
+    rest->setPosition({0, 0.1f, 0});
+    step();
+    EXPECT_EQ(log, (std::vector<std::string>{"Rest<Right", "Right<Rest", "Left<Right", "Right<Left"}))
+        << "back onto both, in scene order; the box and the left one never parted";
 }
 
 TEST_F(PhysicsTest, CollidersFollowRotationScaleAndParents) {

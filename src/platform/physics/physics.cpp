@@ -61,6 +61,8 @@ bool takesPart(const Collider& c) { return !c.removed() && c.isActiveAndEnabled(
 
 // A contact pair by component serials, smaller first, so it survives reallocation.
 using PairKey = std::pair<uint64_t, uint64_t>;
+// A pair by places in this frame's list of colliders, smaller first.
+using PairKeyIndex = std::pair<size_t, size_t>;
 PairKey keyOf(const Collider& a, const Collider& b) {
     return std::minmax(a.serial(), b.serial());
 }
@@ -91,7 +93,7 @@ struct Physics::Impl {
     std::vector<Collider*> colliders;
     std::vector<PlacedShape> shapes;
     std::vector<PairKey> now;
-    std::vector<size_t> hits;
+    std::vector<PairKeyIndex> pairs;  // candidates from the broad phase
     std::vector<char> still;  // per collider: placed as it was last frame
     std::vector<std::pair<ComponentRef<Collider>, ComponentRef<Collider>>> fresh;
 
@@ -150,39 +152,47 @@ void Physics::step() {
     struct Query {
         const b2DynamicTree* tree;
         size_t self;
-        std::vector<size_t>* hits;
+        const std::vector<char>* still;
+        std::vector<PairKeyIndex>* pairs;
         bool QueryCallback(int32 proxy) {
             const size_t other = static_cast<const Impl::Proxy*>(tree->GetUserData(proxy))->index;
-            if (other > self) hits->push_back(other);
+            // A pair of two that moved is found from both: kept once, from the first.
+            if (other != self && ((*still)[other] || other > self)) pairs->push_back(std::minmax(self, other));
             return true;
         }
     };
 
+    // Two placed as they were last frame touch as they did: what they touched is
+    // carried over untested, and only colliders that moved (or are new) look for
+    // what they touch now.
     im.now.clear();
     im.fresh.clear();
+    for (const PairKey& key : im.touching) {
+        const auto a = im.proxies.find(key.first), b = im.proxies.find(key.second);
+        if (a == im.proxies.end() || b == im.proxies.end()) continue;
+        if (im.still[a->second.index] && im.still[b->second.index]) im.now.push_back(key);
+    }
+    im.pairs.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
-        im.hits.clear();
-        Query q{&im.tree, i, &im.hits};
+        if (im.still[i]) continue;
+        Query q{&im.tree, i, &im.still, &im.pairs};
         b2AABB box;
         im.shapes[i].get().ComputeAABB(&box, im.shapes[i].transform, 0);
         im.tree.Query(&q, box);
-        std::sort(im.hits.begin(), im.hits.end());  // scene order, whatever the tree's shape
-        for (size_t j : im.hits) {
-            Collider& a = *colliders[i];
-            Collider& b = *colliders[j];
-            if (&a.object() == &b.object()) continue;  // an object does not touch itself
-            if (!a.isTrigger && !b.isTrigger) continue;
-            const PairKey key = keyOf(a, b);
-            const bool touched = std::binary_search(im.touching.begin(), im.touching.end(), key);
-            // Two placed as they were last frame touch as they did: no test.
-            const bool touches = im.still[i] && im.still[j]
-                                     ? touched
-                                     : b2TestOverlap(&im.shapes[i].get(), 0, &im.shapes[j].get(), 0,
-                                                     im.shapes[i].transform, im.shapes[j].transform);
-            if (!touches) continue;
-            im.now.push_back(key);
-            if (!touched) im.fresh.emplace_back(&a, &b);
-        }
+    }
+    // In scene order, whatever the tree's shape: the order the moments come in.
+    std::sort(im.pairs.begin(), im.pairs.end());
+    for (const auto& [i, j] : im.pairs) {
+        Collider& a = *colliders[i];
+        Collider& b = *colliders[j];
+        if (&a.object() == &b.object()) continue;  // an object does not touch itself
+        if (!a.isTrigger && !b.isTrigger) continue;
+        if (!b2TestOverlap(&im.shapes[i].get(), 0, &im.shapes[j].get(), 0, im.shapes[i].transform,
+                           im.shapes[j].transform))
+            continue;
+        const PairKey key = keyOf(a, b);
+        im.now.push_back(key);
+        if (!std::binary_search(im.touching.begin(), im.touching.end(), key)) im.fresh.emplace_back(&a, &b);
     }
     std::sort(im.now.begin(), im.now.end());
     im.now.erase(std::unique(im.now.begin(), im.now.end()), im.now.end());
