@@ -195,6 +195,22 @@ TEST_F(SceneObjectTest, AReferenceUsedEveryFrameFollowsItsComponentThroughChange
     EXPECT_FALSE(onIt) << "its object went";
 }
 
+// A reference kept in a static (a registry's instance) outlives its engine; in the
+// next engine its handle may name another object, which must not answer with the
+// component found in the first.
+TEST_F(SceneObjectTest, AReferenceFoundInAnEngineThatWentFindsNothingOfItInTheNext) {
+    engine::ComponentRef<Probe> ref;
+    {
+        engine::Engine first;
+        ref = first.createObject("O")->addComponent<Probe>();
+        ASSERT_TRUE(ref);
+    }
+    engine::Engine second;
+    SceneObject* same = second.createObject("O");
+    ASSERT_EQ(ref.object(), same) << "the old handle names the new object";
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(SceneObjectTest, DestructionIsDeferredAndHandlesGoStale) {
     SceneObject* parent = engine.createObject("Parent");
     SceneObject* child = engine.createObject("Kid", parent);

@@ -118,13 +118,13 @@ public:
         if (!o) return nullptr;
         // The component found last stays valid until one leaves the object: a
         // clip or a player asks every frame, without walking the list.
-        if (found_ && foundAt_ == o->componentsLost()) return found_;
+        if (found_ && foundAt_ == o->componentsStamp()) return found_;
         found_ = nullptr;
         for (const auto& c : o->components()) {
             if (c->serial() != serial_ || c->removed()) continue;
             if (!c->is<T>()) return nullptr;
             found_ = static_cast<T*>(c.get());
-            foundAt_ = o->componentsLost();
+            foundAt_ = o->componentsStamp();
             return found_;
         }
         return nullptr;
@@ -137,7 +137,7 @@ private:
     ObjectRef object_;
     uint64_t serial_ = 0;
     mutable T* found_ = nullptr;
-    mutable uint32_t foundAt_ = 0;  // the object's componentsLost() when found_ was found
+    mutable uint64_t foundAt_ = 0;  // the object's componentsStamp() when found_ was found
 };
 
 }  // namespace engine

@@ -62,7 +62,7 @@ SceneObject* Engine::createStaged(std::string name, SceneObject* parent) {
 void Engine::discardStaged(SceneObject* root) {
     for (SceneObject* child : std::vector<SceneObject*>(root->children_)) discardStaged(child);
     for (auto& c : root->components_) c->removed_ = true;
-    ++root->componentsLost_;
+    root->componentLost();
     componentsDirty_ = true;
     if (root->parent_) {
         auto& sib = root->parent_->children_;
@@ -420,7 +420,7 @@ void Engine::farewell(SceneObject* x) {
         }
         if (c->awoken_) c->onDestroy();
         c->removed_ = true;
-        ++x->componentsLost_;
+        x->componentLost();
     }
     scheduler_.stopRoutinesOf(x->handle_);
     for (SceneObject* child : std::vector<SceneObject*>(x->children_)) farewell(child);
@@ -445,7 +445,7 @@ void Engine::compactComponents() {
         auto& list = c->object_->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
         if (it != list.end()) {
-            ++c->object_->componentsLost_;
+            c->object_->componentLost();
             removedComponents_.push_back(std::move(*it));
             list.erase(it);
         }

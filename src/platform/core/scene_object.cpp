@@ -1,6 +1,7 @@
 #include "platform/core/scene_object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/core/component.h"
@@ -232,7 +233,7 @@ void SceneObject::removeComponent(Component* component) {
     }
     component->onDestroy();
     component->removed_ = true;
-    ++componentsLost_;
+    componentLost();
     engine_.scheduler().stopRoutines(*component);
     engine_.requestRemove(component);
 }
@@ -254,6 +255,12 @@ int SceneObject::sendMessage(std::string_view op, const Arg& arg) {
 }
 
 // ---------------------------------------------------------------- references
+
+uint64_t SceneObject::nextComponentsStamp() {
+    // Across engines too: an object of a later engine never reads as one of an earlier one.
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 ObjectRef::ObjectRef(const SceneObject* object) : handle_(object ? object->handle() : Handle{}) {}
 

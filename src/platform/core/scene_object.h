@@ -125,10 +125,10 @@ public:
         if (T* c = getComponent<T>()) removeComponent(c);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    /// Moves on whenever a component is removed from this object (marked removed,
-    /// or its memory freed): a pointer to one of its components found before
-    /// is still good while this reads the same.
-    uint32_t componentsLost() const { return componentsLost_; }
+    /// Unique to this object in the process, and new whenever a component is
+    /// removed from it (marked removed, or its memory freed): a pointer to one of
+    /// its components found before is still good while this reads the same.
+    uint64_t componentsStamp() const { return componentsStamp_; }
 
     // --- messages
     /// Calls operation `op` on every component that has it. With no receiver an
@@ -162,7 +162,10 @@ private:
     mutable Affine2D world_{};
     mutable bool worldValid_ = false;
     std::vector<std::unique_ptr<Component>> components_;
-    uint32_t componentsLost_ = 0;
+    /// A component left: pointers found before may be stale.
+    void componentLost() { componentsStamp_ = nextComponentsStamp(); }
+    static uint64_t nextComponentsStamp();
+    uint64_t componentsStamp_ = nextComponentsStamp();
 };
 
 /// A generation-checked reference to a scene object; resolves to nullptr once
