@@ -63,6 +63,19 @@ public:
         hear("Rest");
         object().getComponent<Animation>()->setEnabled(false);
     }
+    // On the object named "Later": what an event may do to a player stepped after its own.
+    void Snuff() {
+        hear("Snuff");
+        engine().find("Later")->destroy();
+    }
+    void Unplug() {
+        hear("Unplug");
+        engine().find("Later")->removeComponent<Animation>();
+    }
+    void Pause() {
+        hear("Pause");
+        engine().find("Later")->getComponent<Animation>()->setEnabled(false);
+    }
 
     static void bind(Binder<Lamp>& b) {
         b.name("AnimTestLamp");
@@ -79,6 +92,9 @@ public:
         b.op("Drop", &Lamp::Drop);
         b.op("Halt", &Lamp::Halt);
         b.op("Rest", &Lamp::Rest);
+        b.op("Snuff", &Lamp::Snuff);
+        b.op("Unplug", &Lamp::Unplug);
+        b.op("Pause", &Lamp::Pause);
     }
 
 private:
@@ -341,6 +357,29 @@ TEST_F(AnimTest, AnEventThatStopsDisablesRemovesOrDestroysEndsTheStepSafely) {
             o->destroy();
         }
         other->destroy();
+        step(0);
+    }
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(AnimTest, AnEventMayDestroyRemoveOrDisableAPlayerStillToStepInTheSameFrame) {
+    write("clips/later.json", R"({ "length": 1, "events": [ { "time": 0.5, "operation": "Ring" } ] })");
+    for (const char* op : {"Snuff", "Unplug", "Pause"}) {
+        SCOPED_TRACE(op);
+        g_heard.clear();
+        const std::string first = fmt::format("clips/first_{}.json", op);
+        write(first, fmt::format(R"({{ "length": 1, "events": [ {{ "time": 0.5, "operation": "{}" }} ] }})", op));
+        SceneObject* early = engine.createObject("Early");
+        early->addComponent<Lamp>();
+        player(early, {first})->play();
+        SceneObject* later = engine.createObject("Later");
+        later->addComponent<Lamp>();
+        player(later, {"clips/later.json"})->play();
+        step(0.6f);
+        step(0.6f);
+        EXPECT_EQ(g_heard, (Heard{std::string("Early:") + op})) << "the later player does not step once stopped";
+        early->destroy();
+        if (engine.find("Later")) later->destroy();
         step(0);
     }
     EXPECT_EQ(errors(), "");

@@ -40,10 +40,11 @@ void AnimationSystem::leave(AnimatedComponent& c) {
 void AnimationSystem::step(float dt) {
     // Players that join during the step start on the next one; those that leave
     // (or whose object an event destroyed) are skipped.
-    stepping_.assign(members_.begin(), members_.end());
-    for (const Member& m : stepping_) {
-        AnimatedComponent* c = m.ref.get();
-        if (!c || !c->joined_ || !c->isActiveAndEnabled()) continue;
+    stepping_.clear();
+    for (const Member& m : members_)
+        if (AnimatedComponent* c = m.ref.get()) stepping_.push_back(c);
+    for (AnimatedComponent* c : stepping_) {
+        if (!c->joined_ || !c->isActiveAndEnabled()) continue;
         c->advance(dt);
     }
 }

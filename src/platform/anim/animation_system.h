@@ -79,7 +79,9 @@ private:
     };
     AnimationLibrary library_;
     std::vector<Member> members_;
-    std::vector<Member> stepping_;  // the copy a step walks, kept for its memory
+    // The players a step walks, found before it starts (their memory lasts the
+    // frame, whatever the step does to them); kept for its memory.
+    std::vector<AnimatedComponent*> stepping_;
 };
 
 /// The engine's animation system, installed on first use.

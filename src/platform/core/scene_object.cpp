@@ -153,6 +153,7 @@ const Affine2D& SceneObject::worldMatrix() const {
         const Affine2D local = Affine2D::trs(localPosition_.xy(), localRotation_.z, localScale_.xy());
         world_ = parent_ ? parent_->worldMatrix() * local : local;
         worldValid_ = true;
+        worldStamp_ = nextStamp();
     }
     return world_;
 }
@@ -256,8 +257,9 @@ int SceneObject::sendMessage(std::string_view op, const Arg& arg) {
 
 // ---------------------------------------------------------------- references
 
-uint64_t SceneObject::nextComponentsStamp() {
+uint64_t SceneObject::nextStamp() {
     // Across engines too: an object of a later engine never reads as one of an earlier one.
+    // The same count serves the world matrices' stamps.
     static std::atomic<uint64_t> next{0};
     return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }

@@ -99,6 +99,10 @@ public:
     Vec3 lossyScale() const;
     /// Local-to-world 2D matrix; kept until this object or a parent moves.
     const Affine2D& worldMatrix() const;
+    /// New (unique in the process) whenever worldMatrix() is worked out again:
+    /// a system that kept something made from it (a collider's placed shape)
+    /// asks worldMatrix() and compares this with what it kept.
+    uint64_t worldStamp() const { return worldStamp_; }
     float worldZ() const;
 
     // --- components
@@ -161,11 +165,12 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Affine2D world_{};
     mutable bool worldValid_ = false;
+    mutable uint64_t worldStamp_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     /// A component left: pointers found before may be stale.
-    void componentLost() { componentsStamp_ = nextComponentsStamp(); }
-    static uint64_t nextComponentsStamp();
-    uint64_t componentsStamp_ = nextComponentsStamp();
+    void componentLost() { componentsStamp_ = nextStamp(); }
+    static uint64_t nextStamp();
+    uint64_t componentsStamp_ = nextStamp();
 };
 
 /// A generation-checked reference to a scene object; resolves to nullptr once

@@ -31,13 +31,28 @@ struct PlacedShape {
     }
 };
 
+// What of a collider's own, besides its object's world matrix, its placed shape
+// is made from.
+std::array<float, 5> ownPartsOf(const Collider& c, bool box) {
+    if (box) {
+        const auto& b = static_cast<const BoxCollider&>(c);
+        return {c.isTrigger ? 1.0f : 0.0f, c.offset.x, c.offset.y, b.size.x, b.size.y};
+    }
+    return {c.isTrigger ? 1.0f : 0.0f, c.offset.x, c.offset.y, static_cast<const CircleCollider&>(c).radius, 0};
+}
+
 PlacedShape place(const Collider& c) {
     const SceneObject& o = c.object();
     const Affine2D m = o.worldMatrix();
     const Vec2 centre = m.apply(c.offset);
-    const Vec3 scale = o.lossyScale();
+    // The world scale's x and y as SceneObject::lossyScale() works them out, and
+    // the turn as rotationZ() does, without walking the parents for z.
+    const float det = m.a * m.d - m.b * m.c;
+    float sy = std::sqrt(m.c * m.c + m.d * m.d);
+    if (det < 0) sy = -sy;
+    const Vec2 scale{std::sqrt(m.a * m.a + m.b * m.b), sy};
     PlacedShape placed;
-    const float angle = o.rotationZ() * kDegToRad;
+    const float angle = (std::atan2(m.b, m.a) / kDegToRad) * kDegToRad;
     placed.transform.Set(b2Vec2(centre.x, centre.y), angle);
     if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
         b2PolygonShape poly;
@@ -85,13 +100,16 @@ struct Physics::Impl {
         int32 id = -1;
         uint64_t seenFrame = 0;
         size_t index = 0;  // the collider's place in this frame's list
-        std::array<float, 6> made{};  // its placed shape's, last frame
+        PlacedShape shape;  // placed last frame, from:
+        uint64_t worldStamp = 0;  // its object's world matrix,
+        std::array<float, 5> own{};  // and the collider's own parts
+        bool box = false;
     };
     std::unordered_map<uint64_t, Proxy> proxies;  // by collider serial
     uint64_t frame = 0;
     // This frame's lists, kept for their memory.
     std::vector<Collider*> colliders;
-    std::vector<PlacedShape> shapes;
+    std::vector<const PlacedShape*> shapes;  // this frame's, in the proxies
     std::vector<PairKey> now;
     std::vector<PairKeyIndex> pairs;  // candidates from the broad phase
     std::vector<char> still;  // per collider: placed as it was last frame
@@ -131,17 +149,29 @@ void Physics::step() {
 
     // Broad phase: every collider's box in the dynamic tree, queried by each in turn.
     for (size_t i = 0; i < colliders.size(); ++i) {
-        im.shapes.push_back(place(*colliders[i]));
-        b2AABB box;
-        im.shapes.back().get().ComputeAABB(&box, im.shapes.back().transform, 0);
-        auto [it, isNew] = im.proxies.try_emplace(colliders[i]->serial());
-        Impl::Proxy& proxy = it->second;
-        if (isNew) proxy.id = im.tree.CreateProxy(box, &proxy);  // map nodes stay put
-        else if (proxy.made == im.shapes.back().made) im.still[i] = 1;
-        else im.tree.MoveProxy(proxy.id, box, b2Vec2_zero);
-        proxy.made = im.shapes.back().made;
+        const Collider& c = *colliders[i];
+        auto [it, isNew] = im.proxies.try_emplace(c.serial());
+        Impl::Proxy& proxy = it->second;  // map nodes stay put
         proxy.seenFrame = im.frame;
         proxy.index = i;
+        im.shapes.push_back(&proxy.shape);
+        // Neither its object's world matrix nor its own parts changed: placed as it was.
+        c.object().worldMatrix();  // worked out now if it was stale, with a new stamp
+        const uint64_t stamp = c.object().worldStamp();
+        if (!isNew && stamp == proxy.worldStamp && ownPartsOf(c, proxy.box) == proxy.own) {
+            im.still[i] = 1;
+            continue;
+        }
+        PlacedShape placed = place(c);
+        proxy.worldStamp = stamp;
+        proxy.box = dynamic_cast<const BoxCollider*>(&c) != nullptr;
+        proxy.own = ownPartsOf(c, proxy.box);
+        b2AABB box;
+        placed.get().ComputeAABB(&box, placed.transform, 0);
+        if (isNew) proxy.id = im.tree.CreateProxy(box, &proxy);
+        else if (proxy.shape.made == placed.made) im.still[i] = 1;
+        else im.tree.MoveProxy(proxy.id, box, b2Vec2_zero);
+        proxy.shape = placed;
     }
     std::erase_if(im.proxies, [&](auto& entry) {
         if (entry.second.seenFrame == im.frame) return false;
@@ -177,7 +207,7 @@ void Physics::step() {
         if (im.still[i]) continue;
         Query q{&im.tree, i, &im.still, &im.pairs};
         b2AABB box;
-        im.shapes[i].get().ComputeAABB(&box, im.shapes[i].transform, 0);
+        im.shapes[i]->get().ComputeAABB(&box, im.shapes[i]->transform, 0);
         im.tree.Query(&q, box);
     }
     // In scene order, whatever the tree's shape: the order the moments come in.
@@ -187,8 +217,8 @@ void Physics::step() {
         Collider& b = *colliders[j];
         if (&a.object() == &b.object()) continue;  // an object does not touch itself
         if (!a.isTrigger && !b.isTrigger) continue;
-        if (!b2TestOverlap(&im.shapes[i].get(), 0, &im.shapes[j].get(), 0, im.shapes[i].transform,
-                           im.shapes[j].transform))
+        if (!b2TestOverlap(&im.shapes[i]->get(), 0, &im.shapes[j]->get(), 0, im.shapes[i]->transform,
+                           im.shapes[j]->transform))
             continue;
         const PairKey key = keyOf(a, b);
         im.now.push_back(key);
