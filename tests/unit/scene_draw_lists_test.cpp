@@ -226,6 +226,10 @@ TEST_F(SceneDrawListsTest, TheDrawingStepDrawsWhatAFreshOneDrawsThroughEveryChan
     };
     const Change changes[] = {
         {"an element added", [&] { image("Spoon", "sprites/spoon.svg", panel, {0, -30, 0}); }},
+        {"a scaler added to the canvas (half size)", [&] { ui->addComponent<engine::CanvasScaler>(); }},
+        {"the scaler changed (a quarter)",
+         [&] { ui->getComponent<engine::CanvasScaler>()->referenceResolution = {1440, 2560}; }},
+        {"the scaler removed", [&] { ui->removeComponent<engine::CanvasScaler>(); }},
         {"siblings reordered", [&] { label->setAsFirstSibling(); }},
         {"an element moved", [&] { play->setLocalPosition({60, 10, 0}); }},
         {"an element reparented", [&] { play->setParent(ui); }},

@@ -544,6 +544,7 @@ const RenderSystem::UiTree& RenderSystem::uiTreeOf(Canvas& canvas) {
         if (t.canvas == &canvas) return t;
     UiTree& tree = uiTrees_.emplace_back();
     tree.canvas = &canvas;
+    tree.scaler = canvas.object().getComponent<CanvasScaler>();
     // Depth first, as drawn; hidden objects too (showing one does not move the version).
     auto add = [&](auto& self, SceneObject& o) -> void {
         const auto at = static_cast<uint32_t>(tree.elements.size());
@@ -565,7 +566,8 @@ const RenderSystem::UiTree& RenderSystem::uiTreeOf(Canvas& canvas) {
 }
 
 void RenderSystem::drawCanvas(const View& v, Canvas& canvas) {
-    drawElement(v, uiTreeOf(canvas), 0, CanvasToScreen(canvas, engine_.screen()), Affine2D{});
+    const UiTree& tree = uiTreeOf(canvas);
+    drawElement(v, tree, 0, CanvasToScreen(canvas, tree.scaler, engine_.screen()), Affine2D{});
 }
 
 void RenderSystem::drawElement(const View& v, const UiTree& tree, uint32_t index, const CanvasToScreen& toScreen,

@@ -26,6 +26,7 @@ class SpriteRenderer;
 class SpriteMask;
 class ParticleSystem;
 class Canvas;
+class CanvasScaler;
 class Camera;
 class CanvasToScreen;
 class Button;
@@ -96,6 +97,7 @@ private:
     };
     struct UiTree {
         Canvas* canvas = nullptr;
+        CanvasScaler* scaler = nullptr;  // its object's, if any
         std::vector<UiElement> elements;
         std::vector<ParticleSystem*> particles;
     };

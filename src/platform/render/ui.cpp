@@ -103,8 +103,12 @@ Affine2D uiToScreen(const SceneObject& object, const Canvas& canvas, const Scree
     return CanvasToScreen(canvas, screen).of(object);
 }
 
-CanvasToScreen::CanvasToScreen(const Canvas& canvas, const Screen& screen) : root_(&canvas.object()) {
-    const float s = canvasScaleFactor(root_->getComponent<CanvasScaler>(), screen);
+CanvasToScreen::CanvasToScreen(const Canvas& canvas, const Screen& screen)
+    : CanvasToScreen(canvas, canvas.object().getComponent<CanvasScaler>(), screen) {}
+
+CanvasToScreen::CanvasToScreen(const Canvas& canvas, const CanvasScaler* scaler, const Screen& screen)
+    : root_(&canvas.object()) {
+    const float s = canvasScaleFactor(scaler, screen);
     base_ = {s, 0, 0, -s, static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f};
     rootInverse_ = root_->worldMatrix().inverse();
 }

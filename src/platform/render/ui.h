@@ -142,6 +142,8 @@ Affine2D uiToScreen(const SceneObject& object, const Canvas& canvas, const Scree
 class CanvasToScreen {
 public:
     CanvasToScreen(const Canvas& canvas, const Screen& screen);
+    /// The same with the canvas's scaler (or null) already at hand.
+    CanvasToScreen(const Canvas& canvas, const CanvasScaler* scaler, const Screen& screen);
     Affine2D of(const SceneObject& object) const;
 
 private:
