@@ -37,7 +37,8 @@
 // and to $SPRINKLE_PROBE_OUT.states the states drawn in, "frame kind format
 // scale blend target_format" a line, in the order of their first draw;
 // and to $SPRINKLE_PROBE_OUT.textures the sizes of the textures made from
-// surfaces before the first present, "WxH" a line: the pictures of the first frame.
+// surfaces before the first present, and of the parts of textures filled then
+// (pictures put into a shared page), "WxH" a line: the pictures of the first frame.
 //
 // With $SPRINKLE_PROBE_LIST=N, the draws of frame N go to $SPRINKLE_PROBE_OUT.draws,
 // one a line: "kind texture format blend target pixels" (the texture's pixel
@@ -283,6 +284,22 @@ void *SDL_CreateTextureFromSurface(void *r, void *surface) {
         madePixels += static_cast<int64_t>(s->w) * s->h;
     }
     return next_SDL_CreateTextureFromSurface(r, surface);
+}
+
+// A picture put into a part of a texture (a page of pictures) is a picture of
+// the first frame as a texture of its own is.
+int SDL_UpdateTexture(void *t, const void *rect, const void *pixels, int pitch) {
+    NEXT(SDL_UpdateTexture, int (*)(void *, const void *, const void *, int));
+    struct Rect {
+        int x, y, w, h;
+    };
+    const Rect *r = static_cast<const Rect *>(rect);
+    if (isMain && allPresents == 0 && r && textureCount < kMaxTextures) {
+        textureSizes[textureCount][0] = r->w;
+        textureSizes[textureCount][1] = r->h;
+        ++textureCount;
+    }
+    return next_SDL_UpdateTexture(t, rect, pixels, pitch);
 }
 
 void *SDL_CreateTexture(void *r, uint32_t format, int access, int w, int h) {

@@ -395,25 +395,41 @@ TEST_F(DamagePixels, UnderAnOpaqueMiddleWhatLiesBelowIsLeftOutAndTheFrameIsTheFr
         {"a sprite over the lid moves", [](SceneObject&, SceneObject&, SceneObject& o) { o.setLocalPosition({-0.3f, 0.5f, 0}); }, true},
         {"the lid fades", [](SceneObject& l, SceneObject&, SceneObject&) { l.getComponent<engine::SpriteRenderer>()->color.a = 0.7f; }, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (const char* name : {"Back", "Red", "Lid", "Green"})
-            for (SceneObject* o : engine.findAll(name)) o->destroy();
-        step();
-        sprite("Back", "sprites/back.svg", {0, 0, 0}, {8, 12});
-        SceneObject* under = sprite("Red", "sprites/red.svg", {0.3f, 0.2f, 0}, {2, 2});
-        SceneObject* lid = sprite("Lid", "sprites/lid.svg", {0, 0, 0}, {5, 5});
-        SceneObject* over = sprite("Green", "sprites/green.svg", {-0.5f, -0.4f, 0}, {1.5f, 1.5f});
-        ASSERT_TRUE(settle(lid)) << "the offscreen back buffer keeps its picture";
-        lid->setLocalPosition({0, 0, 0});
-        frame();
-        const int before = device->framesDrawnInPart(), hidden = device->partsHidden();
-        c.change(*lid, *under, *over);
-        ASSERT_TRUE(frame());
-        EXPECT_EQ(device->framesDrawnInPart() - before, 1) << "drawn in part";
-        EXPECT_EQ(device->partsHidden() > hidden, c.hides);
-        const std::vector<unsigned char> inPart = shown();
-        EXPECT_LE(largestDifference(inPart, whole()), 1);
+    // Each picture a texture of its own, or all prepared as a scene's are, in a shared page.
+    for (const bool paged : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(paged ? "in a page" : "textures of their own");
+            for (const char* name : {"Back", "Red", "Lid", "Green"})
+                for (SceneObject* o : engine.findAll(name)) o->destroy();
+            step();
+            if (paged) {
+                renderer->setDevice(nullptr);
+                device = std::make_shared<engine::sdl::SdlRenderDevice>(video_->renderer(), assets_);
+                device->setDamageTolerance({0, 0, 1, 0.9f});
+                renderer->setDevice(device);
+            }
+            sprite("Back", "sprites/back.svg", {0, 0, 0}, {8, 12});
+            SceneObject* under = sprite("Red", "sprites/red.svg", {0.3f, 0.2f, 0}, {2, 2});
+            SceneObject* lid = sprite("Lid", "sprites/lid.svg", {0, 0, 0}, {5, 5});
+            SceneObject* over = sprite("Green", "sprites/green.svg", {-0.5f, -0.4f, 0}, {1.5f, 1.5f});
+            if (paged) {
+                step();
+                renderer->prepareScene();
+                device->finishPrepared(0);
+                ASSERT_EQ(device->pagedPictures(), 4u);
+            }
+            ASSERT_TRUE(settle(lid)) << "the offscreen back buffer keeps its picture";
+            lid->setLocalPosition({0, 0, 0});
+            frame();
+            const int before = device->framesDrawnInPart(), hidden = device->partsHidden();
+            c.change(*lid, *under, *over);
+            ASSERT_TRUE(frame());
+            EXPECT_EQ(device->framesDrawnInPart() - before, 1) << "drawn in part";
+            EXPECT_EQ(device->partsHidden() > hidden, c.hides);
+            const std::vector<unsigned char> inPart = shown();
+            EXPECT_LE(largestDifference(inPart, whole()), 1);
+        }
     }
 }
 

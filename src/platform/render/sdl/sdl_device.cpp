@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -17,6 +18,7 @@
 #include "platform/render/sdl/opaque_inside.h"
 #include "platform/render/sdl/picture_file.h"
 #include "platform/render/sdl/sdl_vertex.h"
+#include "platform/render/sdl/texture_pages.h"
 
 namespace engine::sdl {
 
@@ -26,6 +28,8 @@ constexpr float kGrowFactor = 1.25f;  // re-rasterise an SVG once it is drawn th
 constexpr int kMaxTexture = 4096;
 constexpr const char* kFontFile = "fonts/DejaVuSans-Bold.ttf";
 constexpr double kPrepareBudget = 0.003;  // seconds a frame spends making prepared textures
+constexpr int kPageSide = 2048;            // the largest page, where the renderer allows it
+constexpr int kPagedSide = 1024;           // a picture larger than this on either side keeps a texture of its own
 constexpr uint64_t kTextKeptFrames = 120;  // a text rendering not drawn for this long is freed
 constexpr float kTextStretch = 1.5f;       // how far a moving text's rendering is scaled before a new one
 
@@ -144,6 +148,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     pool_.reset();  // frees what it rasterised for nobody
     for (auto& [path, e] : sprites_)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    for (const auto& page : pages_) SDL_DestroyTexture(page->texture);
     for (auto& [key, t] : texts_)
         for (const TextEntry& r : t.sizes)
             if (r.texture) SDL_DestroyTexture(r.texture);
@@ -159,6 +164,13 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 void SdlRenderDevice::retire(SDL_Texture* texture) { retiring_.push_back(texture); }
 
+bool SdlRenderDevice::recorded(const SDL_Texture* t) const {
+    for (const std::vector<Command>* list : {&commands_, &lastCommands_})
+        for (const Command& c : *list)
+            if (c.texture == t) return true;
+    return false;
+}
+
 void SdlRenderDevice::destroyRetired() {
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
 #ifdef __GLIBC__
@@ -169,6 +181,7 @@ void SdlRenderDevice::destroyRetired() {
     if (!retired_.empty()) malloc_trim(0);
 #endif
     retired_.clear();
+    placesRetired_.clear();
 }
 
 Vec2 SdlRenderDevice::outputSize() const {
@@ -226,29 +239,35 @@ UvRect uvOf(PixelRect part, Vec2 full) {
 
 bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested, PixelRect part,
                             const std::string& rasterError, std::optional<bool> opaque,
-                            std::optional<PixelRect> inside) {
+                            std::optional<PixelRect> inside, PagePicture* place) {
     std::string error = rasterError;
-    SDL_Texture* t = s ? textureFrom(renderer_, s, SDL_ScaleModeLinear) : nullptr;
-    if (s && !t) error = SDL_GetError();
-    if (!t) {
-        if (!e.texture) {
+    // A picture planned into a page goes there, if it came out at the size planned.
+    PagePicture* paged = nullptr;
+    if (place && s && s->w == place->rect.w && s->h == place->rect.h && fill(*place, s)) paged = place;
+    else if (place) dropPlace(place, false);
+    SDL_Texture* t = s && !paged ? textureFrom(renderer_, s, SDL_ScaleModeLinear) : nullptr;
+    if (s && !t && !paged) error = SDL_GetError();
+    if (!t && !paged) {
+        if (!e.texture && !e.paged) {
             e.failed = true;
             Log::errorf("sprite '{}' could not be loaded: {}", path, error);
         }
         if (s) SDL_FreeSurface(s);
         return false;
     }
-    if (e.texture) {
-        opaque_.erase(e.texture);
-        insides_.erase(e.texture);
-        retire(e.texture);
-    }
+    giveUp(e, false);
     changed_ = true;
     ++texturesFreed_;
     e.texture = t;
+    e.paged = paged;
+    const void* key = handleOf(e);
     // Only pictures large enough to be a background are worth the look.
-    if (opaque ? *opaque : s->w * s->h >= 256 * 256 && surfaceIsOpaque(s)) opaque_.insert(t);
-    if (const PixelRect in = inside ? *inside : opaqueInside(s); in.w > 0 && in.h > 0) insides_[t] = {in, s->w, s->h};
+    if (opaque ? *opaque : s->w * s->h >= 256 * 256 && surfaceIsOpaque(s)) opaque_.insert(key);
+    if (const PixelRect in = inside ? *inside : opaqueInside(s); in.w > 0 && in.h > 0) {
+        // Kept in the texels of the texture drawn from, as the draws' texture coordinates are.
+        if (paged) insides_[key] = {{in.x + paged->rect.x, in.y + paged->rect.y, in.w, in.h}, paged->page->w, paged->page->h};
+        else insides_[key] = {in, s->w, s->h};
+    }
     e.rasterised = isSvg(path) ? svgRasterSize(e.natural, requested) : Vec2{static_cast<float>(s->w), static_cast<float>(s->h)};
     e.held = uvOf(part, e.rasterised);
     e.requested = requested;
@@ -258,7 +277,8 @@ bool SdlRenderDevice::adopt(const std::string& path, SpriteEntry& e, SDL_Surface
 }
 
 Vec2 SdlRenderDevice::rasterSizeFor(const SpriteEntry& e, const std::string& path, Vec2 needed) const {
-    if (!isSvg(path)) return e.texture ? Vec2{0, 0} : e.natural;
+    const bool made = e.texture || e.paged;
+    if (!isSvg(path)) return made ? Vec2{0, 0} : e.natural;
     // Rasterise so that the picture's larger side covers what the screen needs.
     const float scale = std::max(needed.x / e.natural.x, needed.y / e.natural.y);
     const Vec2 want{std::ceil(e.natural.x * scale), std::ceil(e.natural.y * scale)};
@@ -266,10 +286,10 @@ Vec2 SdlRenderDevice::rasterSizeFor(const SpriteEntry& e, const std::string& pat
     const bool canGrow = e.rasterised.x < kMaxTexture && e.rasterised.y < kMaxTexture;
     const Vec2 exact{std::max(8.0f, want.x), std::max(8.0f, want.y)};
     // Prepared ahead but not drawn yet: it is drawn as if it had been made now.
-    if (e.texture && !e.drawn) return e.requested == exact ? Vec2{0, 0} : exact;
-    if (e.texture && !(tooSmall && canGrow)) return {0, 0};
+    if (made && !e.drawn) return e.requested == exact ? Vec2{0, 0} : exact;
+    if (made && !(tooSmall && canGrow)) return {0, 0};
     // Some headroom, so that a slowly growing sprite is not rasterised every frame.
-    if (!e.texture) return exact;
+    if (!made) return exact;
     return {std::max(8.0f, want.x * 1.15f), std::max(8.0f, want.y * 1.15f)};
 }
 
@@ -280,22 +300,25 @@ Picture SdlRenderDevice::sprite(const std::string& path, Vec2 needed, const UvRe
     if (e.pending) {
         // Prepared at another size or part than it is first drawn at (it has moved
         // or grown since): made now as it is drawn, without waiting for the other.
-        if (!e.texture && (rasterSizeFor(e, path, needed) != e.pending->pixels || !e.pendingHeld.contains(shown)))
+        if (!e.texture && !e.paged &&
+            (rasterSizeFor(e, path, needed) != e.pending->pixels || !e.pendingHeld.contains(shown))) {
             e.pending.reset();
-        else
+            if (e.pendingPlace) dropPlace(std::exchange(e.pendingPlace, nullptr), false);
+        } else {
             claim(path, e);
+        }
     }
     Vec2 size = rasterSizeFor(e, path, needed);
-    if (size.x <= 0 && e.texture && !e.held.contains(shown)) {
+    if (size.x <= 0 && (e.texture || e.paged) && !e.held.contains(shown)) {
         // What shows has left the part made. Once drawn, it moves: whole from now
         // on, rather than cut again at every step of its way.
         if (e.drawn) e.whole = true;
         size = e.requested;
     }
     if (size.x > 0) rasterise(path, e, size, partFor(e, path, size, shown));
-    if (e.failed || !e.texture) return {placeholder_, {0, 0}, true};
+    if (e.failed || (!e.texture && !e.paged)) return {placeholder_, {0, 0}, true};
     e.drawn = true;
-    return {e.texture, e.natural, false, e.held};
+    return {handleOf(e), e.natural, false, e.held};
 }
 
 void SdlRenderDevice::prepare(const std::string& path, Vec2 needed, const UvRect& shown) {
@@ -310,23 +333,114 @@ void SdlRenderDevice::prepare(const std::string& path, Vec2 needed, const UvRect
     if (!file) return;  // sprite() reports it when it is drawn
     if (!pool_) pool_ = std::make_unique<RasterPool>(rasterWorkers());
     const PixelRect part = partFor(e, path, size, shown);
-    e.pendingHeld = uvOf(part, isSvg(path) ? svgRasterSize(e.natural, size) : size);
+    const Vec2 raster = isSvg(path) ? svgRasterSize(e.natural, size) : size;
+    e.pendingHeld = uvOf(part, raster);
     e.pending = pool_->submit(*file, size, part);
+    // The large pictures (backgrounds) keep textures of their own.
+    const int w = part.w > 0 ? part.w : static_cast<int>(raster.x), h = part.w > 0 ? part.h : static_cast<int>(raster.y);
+    e.pageable = w <= kPagedSide && h <= kPagedSide && fitsPage(w, h, pageSide());
+    e.pendingTexels = {w, h};
+    unplanned_ = unplanned_ || e.pageable;
     preparing_.push_back(path);
 }
 
 void SdlRenderDevice::claim(const std::string& path, SpriteEntry& e) {
+    if (unplanned_) planPages();
     std::shared_ptr<RasterPool::Job> job = std::move(e.pending);
+    PagePicture* place = std::exchange(e.pendingPlace, nullptr);
     SDL_Surface* s = pool_->take(*job);
     // A texture made meanwhile at a larger size stays.
     const Vec2 full = !s ? Vec2{0, 0}
                   : isSvg(path) ? svgRasterSize(e.natural, job->pixels)
                                 : Vec2{static_cast<float>(s->w), static_cast<float>(s->h)};
-    if (s && e.texture && (full.x < e.rasterised.x || full.y < e.rasterised.y)) {
+    if (s && (e.texture || e.paged) && (full.x < e.rasterised.x || full.y < e.rasterised.y)) {
         SDL_FreeSurface(s);
+        if (place) dropPlace(place, false);
         return;
     }
-    adopt(path, e, s, job->pixels, job->part, job->error, job->opaque, job->opaqueInside);
+    adopt(path, e, s, job->pixels, job->part, job->error, job->opaque, job->opaqueInside, place);
+}
+
+int SdlRenderDevice::pageSide() {
+    if (pageSide_ > 0) return pageSide_;
+    SDL_RendererInfo info{};
+    pageSide_ = kPageSide;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        if (info.max_texture_width > 0) pageSide_ = std::min(pageSide_, info.max_texture_width);
+        if (info.max_texture_height > 0) pageSide_ = std::min(pageSide_, info.max_texture_height);
+    }
+    return pageSide_;
+}
+
+void SdlRenderDevice::planPages() {
+    unplanned_ = false;
+    std::vector<SpriteEntry*> entries;
+    std::vector<PagePlan::Size> sizes;
+    for (const std::string& path : preparing_) {
+        SpriteEntry& e = sprites_[path];
+        if (!e.pending || !e.pageable || e.pendingPlace) continue;
+        e.pageable = false;
+        // What comes out at another size after all keeps a texture of its own (adopt).
+        entries.push_back(&e);
+        sizes.push_back({e.pendingTexels.x, e.pendingTexels.y});
+    }
+    // A page of one picture draws nothing together.
+    if (entries.size() < 2) return;
+    const PagePlan plan = sdl::planPages(sizes, pageSide());
+    std::vector<Page*> made;
+    for (const PagePlan::Size& size : plan.pages) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.w, size.h);
+        if (!t) {
+            // Its pictures keep textures of their own.
+            Log::errorf("a texture page of {} x {} could not be made: {}", size.w, size.h, SDL_GetError());
+            made.push_back(nullptr);
+            continue;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        pages_.push_back(std::make_unique<Page>(Page{t, size.w, size.h, 0}));
+        made.push_back(pages_.back().get());
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Page* page = made[static_cast<size_t>(plan.places[i].page)];
+        if (!page) continue;
+        auto place = std::make_unique<PagePicture>(PagePicture{page, plan.places[i].rect});
+        entries[i]->pendingPlace = place.get();
+        ++page->pictures;
+        places_.emplace(place.get(), std::move(place));
+    }
+}
+
+bool SdlRenderDevice::fill(PagePicture& place, const SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    withGutter(s, gutterScratch_);
+    const SDL_Rect r{place.rect.x - kPageGutter, place.rect.y - kPageGutter, place.rect.w + 2 * kPageGutter,
+                     place.rect.h + 2 * kPageGutter};
+    return SDL_UpdateTexture(place.page->texture, &r, gutterScratch_.data(), r.w * 4) == 0;
+}
+
+void SdlRenderDevice::dropPlace(PagePicture* place, bool now) {
+    Page* page = place->page;
+    if (auto it = places_.find(place); it != places_.end()) {
+        placesRetiring_.push_back(std::move(it->second));
+        places_.erase(it);
+    }
+    if (--page->pictures > 0) return;
+    if (now && !recorded(page->texture)) SDL_DestroyTexture(page->texture);
+    else retire(page->texture);
+    std::erase_if(pages_, [&](const std::unique_ptr<Page>& p) { return p.get() == page; });
+}
+
+void SdlRenderDevice::giveUp(SpriteEntry& e, bool now) {
+    const void* key = handleOf(e);
+    if (!key) return;
+    opaque_.erase(key);
+    insides_.erase(key);
+    if (e.paged) dropPlace(e.paged, now);
+    else if (now && !recorded(e.texture)) SDL_DestroyTexture(e.texture);
+    else retire(e.texture);
+    e.texture = nullptr;
+    e.paged = nullptr;
 }
 
 void SdlRenderDevice::finishPrepared(double seconds) {
@@ -334,6 +448,7 @@ void SdlRenderDevice::finishPrepared(double seconds) {
     const uint64_t start = SDL_GetPerformanceCounter();
     const double limit = seconds * static_cast<double>(SDL_GetPerformanceFrequency());
     size_t kept = 0;
+    if (unplanned_) planPages();
     for (size_t i = 0; i < preparing_.size(); ++i) {
         SpriteEntry& e = sprites_[preparing_[i]];
         if (!e.pending) continue;  // claimed by a draw meanwhile
@@ -352,39 +467,40 @@ void SdlRenderDevice::finishPrepared(double seconds) {
 
 void SdlRenderDevice::releaseUnused() {
     bool freed = false;
-    // What a recorded frame still draws with waits for it to be replaced; the rest goes now.
-    std::unordered_set<SDL_Texture*> recorded;
-    for (const std::vector<Command>* list : {&commands_, &lastCommands_})
-        for (const Command& c : *list)
-            if (c.texture) recorded.insert(c.texture);
     for (auto& [path, e] : sprites_) {
         if (e.scene == scene_) continue;
         // Its size and whether it failed are kept: they are the file's.
         e.pending.reset();  // the pool frees what it made for nobody
-        if (e.texture) {
-            opaque_.erase(e.texture);
-            insides_.erase(e.texture);
-            if (recorded.count(e.texture)) retire(e.texture);
-            else SDL_DestroyTexture(e.texture);
+        if (e.pendingPlace) dropPlace(std::exchange(e.pendingPlace, nullptr), true);
+        e.pageable = false;
+        if (e.texture || e.paged) {
+            // What a recorded frame still draws with waits for it to be replaced; the rest goes now.
+            giveUp(e, true);
             changed_ = true;
             ++texturesFreed_;
             freed = true;
         }
-        e.texture = nullptr;
         e.rasterised = e.requested = {0, 0};
         e.held = {};
         e.drawn = e.whole = false;
     }
     std::erase_if(preparing_, [&](const std::string& path) { return !sprites_[path].pending; });
 #ifdef __GLIBC__
-    // The pages go back before the new scene's pictures are rasterised: the
+    // The freed memory goes back before the new scene's pictures are rasterised: the
     // workers' heaps could not have used them.
     if (freed) malloc_trim(0);
 #endif
 }
 
 size_t SdlRenderDevice::spriteTextures() const {
-    return static_cast<size_t>(std::count_if(sprites_.begin(), sprites_.end(), [](const auto& s) { return s.second.texture; }));
+    return static_cast<size_t>(
+        std::count_if(sprites_.begin(), sprites_.end(), [](const auto& s) { return s.second.texture || s.second.paged; }));
+}
+
+size_t SdlRenderDevice::pagedPictures() const {
+    size_t n = 0;
+    for (const auto& page : pages_) n += static_cast<size_t>(page->pictures);
+    return n;
 }
 
 Vec2 SdlRenderDevice::spriteSize(const std::string& path) {
@@ -561,12 +677,29 @@ void SdlRenderDevice::draw(const Picture& picture, std::span<const Vertex> verti
     if (vertices.empty()) return;
     Command c{Command::Kind::Draw};
     c.blend = blend;
+    c.picture = picture.texture;
     c.texture = static_cast<SDL_Texture*>(picture.texture);
     c.firstVertex = static_cast<uint32_t>(vertices_.size());
     c.vertices = static_cast<uint32_t>(vertices.size());
     c.firstIndex = static_cast<uint32_t>(indices_.size());
     c.indices = static_cast<uint32_t>(indices.size());
-    for (const Vertex& v : vertices) vertices_.push_back(sdlVertex(v));
+    const PagePicture* paged = nullptr;
+    if (picture.texture && !places_.empty())
+        if (const auto it = places_.find(picture.texture); it != places_.end()) paged = it->second.get();
+    if (paged) {
+        // Drawn from its page: texture coordinates across the picture map into its place there.
+        c.texture = paged->page->texture;
+        const float pw = static_cast<float>(paged->page->w), ph = static_cast<float>(paged->page->h);
+        const float x = static_cast<float>(paged->rect.x), y = static_cast<float>(paged->rect.y);
+        const float w = static_cast<float>(paged->rect.w), h = static_cast<float>(paged->rect.h);
+        for (const Vertex& v : vertices) {
+            SDL_Vertex s = sdlVertex(v);
+            s.tex_coord = {(x + s.tex_coord.x * w) / pw, (y + s.tex_coord.y * h) / ph};
+            vertices_.push_back(s);
+        }
+    } else {
+        for (const Vertex& v : vertices) vertices_.push_back(sdlVertex(v));
+    }
     indices_.insert(indices_.end(), indices.begin(), indices.end());
     commands_.push_back(c);
 }
@@ -648,7 +781,7 @@ bool SdlRenderDevice::drawnPieces() {
         if (c.kind == Command::Kind::DrawLayer || (c.kind == Command::Kind::Target && c.layer != Layer::Screen))
             return false;
         if (c.kind != Command::Kind::Draw) continue;
-        pieces_.push_back({c.texture, std::span<const SDL_Vertex>(lastVertices_).subspan(c.firstVertex, c.vertices),
+        pieces_.push_back({c.picture, std::span<const SDL_Vertex>(lastVertices_).subspan(c.firstVertex, c.vertices),
                            std::span<const int>(lastIndices_).subspan(c.firstIndex, c.indices)});
     }
     return true;
@@ -670,6 +803,7 @@ bool SdlRenderDevice::finishFrame() {
     // The frame that used the oldest given-up textures is replaced now.
     destroyRetired();
     std::swap(retired_, retiring_);
+    std::swap(placesRetired_, placesRetiring_);
     const Vec2 out = outputSize();
     const int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
     const bool same = !changed_ && into_.empty() && out == lastOutput_ && commands_ == lastCommands_ &&
@@ -742,7 +876,7 @@ void SdlRenderDevice::replayInside(const std::vector<SDL_Rect>& rects) {
         if (c.kind != Command::Kind::Draw || c.blend != Blend::Normal || c.vertices != 4 || c.indices != 6 || !c.texture ||
             (cover && i == *cover))  // what the covering background hides is not drawn already
             continue;
-        const auto in = insides_.find(c.texture);
+        const auto in = insides_.find(c.picture);
         if (in == insides_.end()) continue;
         hiddenBy_[i] = hiddenBy(std::span<const SDL_Vertex>(lastVertices_).subspan(c.firstVertex, 4),
                                 std::span<const int>(lastIndices_).subspan(c.firstIndex, 6), in->second.inside,
@@ -842,7 +976,7 @@ std::optional<size_t> SdlRenderDevice::coveringDraw() const {
         cs[1].kind != Command::Kind::Clear || cs[2].kind != Command::Kind::Draw)
         return std::nullopt;
     const Command& d = cs[2];
-    if (d.blend != Blend::Normal || d.vertices != 4 || !d.texture || !opaque_.count(d.texture)) return std::nullopt;
+    if (d.blend != Blend::Normal || d.vertices != 4 || !d.texture || !opaque_.count(d.picture)) return std::nullopt;
     float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
     for (uint32_t i = 0; i < 4; ++i) {
         const SDL_Vertex& v = lastVertices_[d.firstVertex + i];

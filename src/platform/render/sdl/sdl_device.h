@@ -1,8 +1,9 @@
 // The SDL_Renderer backend of RenderDevice: a cache of sprite textures (SVGs
 // rasterised at the size the screen needs, ahead on worker threads when a scene is
-// prepared, freed when a later scene has no use for them), text textures made with
-// SDL2_ttf, the checker placeholder and the soft dot, the two offscreen layers of
-// the mask pass with their custom blend modes, and kept pictures (render targets
+// prepared, and then sharing texture pages so that neighbouring draws go to the GL
+// driver as one (texture_pages.h); freed when a later scene has no use for them),
+// text textures made with SDL2_ttf, the checker placeholder and the soft dot,
+// the two offscreen layers of the mask pass with their custom blend modes, and kept pictures (render targets
 // drawn into only where they change, bounded to what they show). A frame's draws
 // are recorded and drawn at its end (finishFrame), so that a frame identical to
 // the last one is not drawn at all, and, where the window keeps its picture
@@ -126,8 +127,11 @@ public:
 
     /// How many times an SVG has been rasterised (for checking the cache).
     int rasterisations() const { return rasterisations_; }
-    /// Sprite textures held now.
+    /// Sprite textures held now (a picture in a page counts as one).
     size_t spriteTextures() const;
+    /// Texture pages held now, and the pictures placed in them and not given up.
+    size_t pages() const { return pages_.size(); }
+    size_t pagedPictures() const;
     /// Textures held for pictures from bytes.
     size_t pixelTextures() const { return pixelTextures_.size(); }
     /// Kept pictures made so far, and the textures and pixels held for them now.
@@ -136,8 +140,20 @@ public:
     long long keptPixels() const;
 
 private:
-    struct SpriteEntry {
+    /// A texture page: prepared pictures side by side (texture_pages.h).
+    struct Page {
         SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int pictures = 0;  // placed in it and not given up: it goes with the last
+    };
+    /// A picture's place in a page; a Picture's texture handle is its address.
+    struct PagePicture {
+        Page* page = nullptr;
+        PixelRect rect;  // the picture's own texels in the page
+    };
+    struct SpriteEntry {
+        SDL_Texture* texture = nullptr;  // a lone texture, or
+        PagePicture* paged = nullptr;    // its place in a page
         Vec2 natural{0, 0};
         Vec2 rasterised{0, 0};  // the whole raster's size, whatever part of it the texture holds
         UvRect held{};          // the part of the picture the texture holds
@@ -147,6 +163,9 @@ private:
         bool drawn = false;   // a prepared texture not drawn yet is used only at the very size drawn
         Vec2 requested{0, 0};  // the size the texture was asked for
         std::shared_ptr<RasterPool::Job> pending;  // prepared, texture not made yet
+        bool pageable = false;            // the pending job's picture is to share a page
+        PagePicture* pendingPlace = nullptr;  // where it goes in one, once planned
+        SDL_Point pendingTexels{0, 0};        // the size it is to come out at (of the part asked for, if cut)
         uint64_t scene = 0;    // the last scene that asked for it (scene_ then)
     };
     struct TextEntry {
@@ -172,7 +191,22 @@ private:
     void claim(const std::string& path, SpriteEntry& e);
     bool adopt(const std::string& path, SpriteEntry& e, SDL_Surface* s, Vec2 requested, PixelRect part,
                const std::string& error, std::optional<bool> opaque = std::nullopt,
-               std::optional<PixelRect> inside = std::nullopt);
+               std::optional<PixelRect> inside = std::nullopt, PagePicture* place = nullptr);
+    /// What a Picture of the entry carries as its texture.
+    static void* handleOf(const SpriteEntry& e) { return e.paged ? static_cast<void*>(e.paged) : e.texture; }
+    /// Gives up the entry's texture or its place in a page; what a recorded
+    /// frame may still draw with waits for it (retire), unless `now`.
+    void giveUp(SpriteEntry& e, bool now);
+    /// Gives up a place in a page, and the page with its last picture.
+    void dropPlace(PagePicture* place, bool now);
+    /// Places the prepared pictures not placed yet in new pages of their own.
+    void planPages();
+    /// Copies a picture's pixels, with the gutter, into its place.
+    bool fill(PagePicture& place, const SDL_Surface* s);
+    /// Whether the frame being recorded or the last one draws with `t`.
+    bool recorded(const SDL_Texture* t) const;
+    /// The largest side of a page.
+    int pageSide();
     /// The draw that begins the frame by covering the whole output with an opaque
     /// picture, if there is one: what it covers need not be cleared or blended.
     std::optional<size_t> coveringDraw() const;
@@ -184,6 +218,9 @@ private:
         Blend blend = Blend::Normal;
         Color color{};
         SDL_Texture* texture = nullptr;
+        /// The picture drawn: the texture, or the place in the page `texture`
+        /// (what is known of a picture, opaque_ and insides_, is kept by it).
+        const void* picture = nullptr;
         uint32_t firstVertex = 0, vertices = 0, firstIndex = 0, indices = 0;
         bool operator==(const Command&) const = default;
     };
@@ -270,13 +307,21 @@ private:
     int layerW_ = 0, layerH_ = 0;
     int rasterisations_ = 0;
     std::vector<Command> commands_, lastCommands_;
-    std::unordered_set<SDL_Texture*> opaque_;  // sprite textures without a see-through pixel
-    /// Sprite textures with an opaque middle: that rectangle, and the texture's size.
+    std::unordered_set<const void*> opaque_;  // sprite pictures (Command::picture) without a see-through pixel
+    /// Sprite pictures with an opaque middle: that rectangle, and the size of the
+    /// texture they are drawn from, both in its texels (a page's, for a picture in one).
     struct OpaqueInside {
         PixelRect inside;
         int w = 0, h = 0;
     };
-    std::unordered_map<SDL_Texture*, OpaqueInside> insides_;
+    std::unordered_map<const void*, OpaqueInside> insides_;
+    std::vector<std::unique_ptr<Page>> pages_;
+    std::unordered_map<const void*, std::unique_ptr<PagePicture>> places_;  // by address
+    // Places given up: kept, as the textures are, until no recorded frame names them.
+    std::vector<std::unique_ptr<PagePicture>> placesRetiring_, placesRetired_;
+    bool unplanned_ = false;  // pictures were prepared since pages were last planned
+    int pageSide_ = 0;
+    std::vector<uint32_t> gutterScratch_;
     /// Of the draws lastCommands_[0, end), the one whose opaque middle hides the
     /// most of what lies under it within `r`, and what it hides there; none: end.
     /// `cover`: the covering background's draw (coveringDraw), under which nothing is drawn.
