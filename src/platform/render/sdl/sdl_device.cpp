@@ -457,6 +457,7 @@ void SdlRenderDevice::finishPrepared(double seconds) {
         else preparing_[kept++] = preparing_[i];
     }
     preparing_.resize(kept);
+    if (preparing_.empty()) gutterScratch_ = {};  // as large as the largest picture put into a page
 #ifdef __GLIBC__
     // A scene's pictures are all made: the surfaces they were rasterised into, on
     // the workers' own heaps, and the textures of the scene before are free, but
