@@ -209,7 +209,11 @@ TEST_F(TexturePagePixels, APageGoesWithTheLastOfItsPicturesAndStaysWhileOneIsHel
     EXPECT_EQ(device->pages(), 0u);
     EXPECT_EQ(device->pagedPictures(), 0u);
     EXPECT_EQ(device->spriteTextures(), 0u);
-    frame();  // the frames that drew from the page are replaced without a fault
+    // A screenshot before the next frame draws the last one, which drew from the page.
+    std::vector<unsigned char> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(device->readPixels(px, w, h));
+    frame();
     frame();
 }
 
