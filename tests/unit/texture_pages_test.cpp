@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,21 @@ TEST(TexturePages, APageIsNoLargerThanWhatItHoldsNeeds) {
     EXPECT_LE(static_cast<long>(plan.pages[0].w) * plan.pages[0].h, 16L * 32 * 32 * 3 / 2);
 }
 
+TEST(TexturePages, PicturesArePlannedIntoAPageThereAlreadyOnlyIfTheyFit) {
+    const std::vector<PagePlan::Size> sizes{{100, 60}, {50, 50}, {40, 70}};
+    const std::optional<PagePlan> in = engine::sdl::planOnePage(sizes, 200, 140);
+    ASSERT_TRUE(in.has_value());
+    ASSERT_EQ(in->pages.size(), 1u);
+    EXPECT_EQ(in->pages[0].w, 200);
+    EXPECT_EQ(in->pages[0].h, 140);
+    for (const PagePlan::Place& p : in->places) {
+        const PixelRect g = withGutterRound(p.rect);
+        EXPECT_TRUE(g.x >= 0 && g.y >= 0 && g.x + g.w <= 200 && g.y + g.h <= 140);
+    }
+    EXPECT_FALSE(engine::sdl::planOnePage(sizes, 120, 70).has_value()) << "not all fit";
+    EXPECT_FALSE(engine::sdl::planOnePage(sizes, 101, 400).has_value()) << "the widest does not fit with its gutter";
+}
+
 // Each picture has a differently coloured border texel, its middle partly see-through:
 // a texel of a neighbour or of nothing read at an edge shows.
 class TexturePagePixels : public testsupport::GlWindowTest {
@@ -104,13 +120,15 @@ protected:
         Vec2 offset;    // of the quads' centres from whole pixels
     };
 
-    /// The four pictures drawn in a row with `p` on grey, by `d`, read back.
-    static std::vector<unsigned char> drawn(engine::sdl::SdlRenderDevice& d, const Placing& p) {
+    /// The pictures (all four, or the first `count` at `scale` times their
+    /// sizes) drawn in a row with `p` on grey, by `d`, read back.
+    static std::vector<unsigned char> drawn(engine::sdl::SdlRenderDevice& d, const Placing& p,
+                                            size_t count = std::size(kPictures), float scale = 1) {
         d.target(engine::Layer::Screen);
         d.clear({0.5f, 0.5f, 0.5f, 1});
         float y = 30;
-        for (size_t i = 0; i < std::size(kPictures); ++i) {
-            const engine::Picture pic = d.sprite(kPictures[i], kSizes[i]);
+        for (size_t i = 0; i < count; ++i) {
+            const engine::Picture pic = d.sprite(kPictures[i], kSizes[i] * scale);
             EXPECT_FALSE(pic.placeholder);
             const float hw = kSizes[i].x * p.scale / 2, hh = kSizes[i].y * p.scale / 2;
             const float a = p.degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
@@ -215,6 +233,26 @@ TEST_F(TexturePagePixels, APageGoesWithTheLastOfItsPicturesAndStaysWhileOneIsHel
     EXPECT_TRUE(device->readPixels(px, w, h));
     frame();
     frame();
+}
+
+TEST_F(TexturePagePixels, TheNextScenesPicturesInThePageOfTheSceneBeforeShowNothingOfIt) {
+    device->beginScene();
+    for (size_t i = 0; i < std::size(kPictures); ++i) device->prepare(kPictures[i], kSizes[i] * 1.6f);
+    device->finishPrepared(0);
+    const Placing p{"scaled", 2.3f, 21, 1, {0.3f, 0.6f}};
+    drawn(*device, p, std::size(kPictures), 1.6f);
+    // The next scene has two of them, smaller: they go where the four were.
+    device->beginScene();
+    device->releaseUnused();
+    ASSERT_EQ(device->pages(), 0u);
+    for (size_t i = 0; i < 2; ++i) device->prepare(kPictures[i], kSizes[i]);
+    device->finishPrepared(0);
+    ASSERT_EQ(device->pages(), 1u);
+    engine::sdl::SdlRenderDevice lone(video_->renderer(), assets_);
+    const std::vector<unsigned char> paged = drawn(*device, p, 2), own = drawn(lone, p, 2);
+    int most = 0;
+    for (size_t i = 0; i < own.size(); ++i) most = std::max(most, std::abs(paged[i] - own[i]));
+    EXPECT_LE(most, 1);
 }
 
 TEST_F(TexturePagePixels, APicturePreparedAtOneSizeAndDrawnAtAnotherLeavesItsPlace) {

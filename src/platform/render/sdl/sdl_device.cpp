@@ -149,6 +149,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [path, e] : sprites_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (const auto& page : pages_) SDL_DestroyTexture(page->texture);
+    if (spare_.texture) SDL_DestroyTexture(spare_.texture);
     for (auto& [key, t] : texts_)
         for (const TextEntry& r : t.sizes)
             if (r.texture) SDL_DestroyTexture(r.texture);
@@ -386,10 +387,15 @@ void SdlRenderDevice::planPages() {
     }
     // A page of one picture draws nothing together.
     if (entries.size() < 2) return;
-    const PagePlan plan = sdl::planPages(sizes, pageSide());
+    std::optional<PagePlan> inSpare;
+    if (spare_.texture) inSpare = planOnePage(sizes, spare_.w, spare_.h);
+    const PagePlan plan = inSpare ? *inSpare : sdl::planPages(sizes, pageSide());
+    if (spare_.texture && !inSpare) SDL_DestroyTexture(spare_.texture);
     std::vector<Page*> made;
     for (const PagePlan::Size& size : plan.pages) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.w, size.h);
+        SDL_Texture* t = inSpare ? spare_.texture
+                                 : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.w, size.h);
+        spare_ = {};
         if (!t) {
             // Its pictures keep textures of their own.
             Log::errorf("a texture page of {} x {} could not be made: {}", size.w, size.h, SDL_GetError());
@@ -413,10 +419,30 @@ void SdlRenderDevice::planPages() {
 
 bool SdlRenderDevice::fill(PagePicture& place, const SDL_Surface* s) {
     if (s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
-    withGutter(s, gutterScratch_);
-    const SDL_Rect r{place.rect.x - kPageGutter, place.rect.y - kPageGutter, place.rect.w + 2 * kPageGutter,
-                     place.rect.h + 2 * kPageGutter};
-    return SDL_UpdateTexture(place.page->texture, &r, gutterScratch_.data(), r.w * 4) == 0;
+    const PixelRect r = place.rect;
+    const int g = kPageGutter, w = r.w, h = r.h;
+    auto pixel = [&](int x, int y) {
+        return static_cast<const uint32_t*>(s->pixels)[static_cast<ptrdiff_t>(y) * (s->pitch / 4) + x];
+    };
+    // The picture straight from its surface, then its edges copied outward in
+    // strips (a copy of the whole with its gutter would take as much again).
+    const SDL_Rect inner{r.x, r.y, w, h};
+    bool done = SDL_UpdateTexture(place.page->texture, &inner, s->pixels, s->pitch) == 0;
+    for (int k = 1; k <= g && done; ++k) {
+        for (const int y : {0, h - 1}) {  // rows above and below, corners included
+            edgeScratch_.assign(static_cast<size_t>(w + 2 * g), 0);
+            for (int x = -g; x < w + g; ++x) edgeScratch_[static_cast<size_t>(x + g)] = pixel(std::clamp(x, 0, w - 1), y);
+            const SDL_Rect row{r.x - g, y == 0 ? r.y - k : r.y + h - 1 + k, w + 2 * g, 1};
+            done = done && SDL_UpdateTexture(place.page->texture, &row, edgeScratch_.data(), (w + 2 * g) * 4) == 0;
+        }
+        for (const int x : {0, w - 1}) {  // columns left and right
+            edgeScratch_.assign(static_cast<size_t>(h), 0);
+            for (int y = 0; y < h; ++y) edgeScratch_[static_cast<size_t>(y)] = pixel(x, y);
+            const SDL_Rect column{x == 0 ? r.x - k : r.x + w - 1 + k, r.y, 1, h};
+            done = done && SDL_UpdateTexture(place.page->texture, &column, edgeScratch_.data(), 4) == 0;
+        }
+    }
+    return done;
 }
 
 void SdlRenderDevice::dropPlace(PagePicture* place, bool now) {
@@ -426,8 +452,25 @@ void SdlRenderDevice::dropPlace(PagePicture* place, bool now) {
         places_.erase(it);
     }
     if (--page->pictures > 0) return;
-    if (now && !recorded(page->texture)) SDL_DestroyTexture(page->texture);
-    else retire(page->texture);
+    const bool drawing = std::any_of(commands_.begin(), commands_.end(),
+                                     [&](const Command& c) { return c.texture == page->texture; });
+    if (now && !drawing) {
+        // A scene that went. Its last frame, which drew from the whole page, is
+        // not drawn again (but by a screenshot taken before the next frame, which
+        // leaves out what it drew from the page); the page is kept for the next
+        // scene's pictures, if they fit: the GL driver does not give a destroyed
+        // texture's memory back at once, and a new page beside it would take as
+        // much again.
+        if (std::erase_if(lastCommands_, [&](const Command& c) { return c.texture == page->texture; })) {
+            screenHolds_ = false;
+            damage_.forget();
+            changed_ = true;
+        }
+        if (spare_.texture) SDL_DestroyTexture(spare_.texture);
+        spare_ = {page->texture, page->w, page->h, 0};
+    } else {
+        retire(page->texture);
+    }
     std::erase_if(pages_, [&](const std::unique_ptr<Page>& p) { return p.get() == page; });
 }
 
@@ -457,7 +500,9 @@ void SdlRenderDevice::finishPrepared(double seconds) {
         else preparing_[kept++] = preparing_[i];
     }
     preparing_.resize(kept);
-    if (preparing_.empty()) gutterScratch_ = {};  // as large as the largest picture put into a page
+    if (preparing_.empty()) {
+        if (spare_.texture) SDL_DestroyTexture(std::exchange(spare_, {}).texture);  // a scene without pages
+    }
 #ifdef __GLIBC__
     // A scene's pictures are all made: the surfaces they were rasterised into, on
     // the workers' own heaps, and the textures of the scene before are free, but

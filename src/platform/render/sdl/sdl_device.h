@@ -319,9 +319,10 @@ private:
     std::unordered_map<const void*, std::unique_ptr<PagePicture>> places_;  // by address
     // Places given up: kept, as the textures are, until no recorded frame names them.
     std::vector<std::unique_ptr<PagePicture>> placesRetiring_, placesRetired_;
+    Page spare_;  // the page of a scene that went, for the next scene's pictures
     bool unplanned_ = false;  // pictures were prepared since pages were last planned
     int pageSide_ = 0;
-    std::vector<uint32_t> gutterScratch_;
+    std::vector<uint32_t> edgeScratch_;  // one edge of a picture, for its gutter
     /// Of the draws lastCommands_[0, end), the one whose opaque middle hides the
     /// most of what lies under it within `r`, and what it hides there; none: end.
     /// `cover`: the covering background's draw (coveringDraw), under which nothing is drawn.

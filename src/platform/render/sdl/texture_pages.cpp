@@ -1,11 +1,10 @@
 #include "platform/render/sdl/texture_pages.h"
 
-#include <SDL_surface.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <optional>
 
 namespace engine::sdl {
 
@@ -70,16 +69,30 @@ PagePlan packSkyline(std::span<const PagePlan::Size> sizes, std::span<const size
     return plan;
 }
 
-}  // namespace
-
-PagePlan planPages(std::span<const PagePlan::Size> sizes, int maxSide) {
-    if (sizes.empty()) return {};
+/// Tallest first, then widest: the skyline stays even.
+std::vector<size_t> tallestFirst(std::span<const PagePlan::Size> sizes) {
     std::vector<size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    // Tallest first, then widest: the skyline stays even.
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return sizes[a].h != sizes[b].h ? sizes[a].h > sizes[b].h : sizes[a].w > sizes[b].w;
     });
+    return order;
+}
+
+}  // namespace
+
+std::optional<PagePlan> planOnePage(std::span<const PagePlan::Size> sizes, int width, int height) {
+    for (const PagePlan::Size& s : sizes)
+        if (s.w + 2 * kPageGutter > width || s.h + 2 * kPageGutter > height) return std::nullopt;
+    PagePlan plan = packSkyline(sizes, tallestFirst(sizes), width, height);
+    if (plan.pages.size() != 1) return std::nullopt;
+    plan.pages[0] = {width, height};
+    return plan;
+}
+
+PagePlan planPages(std::span<const PagePlan::Size> sizes, int maxSide) {
+    if (sizes.empty()) return {};
+    const std::vector<size_t> order = tallestFirst(sizes);
     int widest = 0;
     for (const PagePlan::Size& s : sizes) widest = std::max(widest, s.w + 2 * kPageGutter);
     // Of pages of a few widths, the fewest and then the smallest texels.
@@ -98,22 +111,6 @@ PagePlan planPages(std::span<const PagePlan::Size> sizes, int maxSide) {
         }
     }
     return best;
-}
-
-void withGutter(const SDL_Surface* s, std::vector<uint32_t>& out) {
-    const int g = kPageGutter, w = s->w, h = s->h, ow = w + 2 * g, oh = h + 2 * g;
-    out.resize(static_cast<size_t>(ow) * static_cast<size_t>(oh));
-    for (int y = 0; y < oh; ++y) {
-        const int from = std::clamp(y - g, 0, h - 1);
-        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                            static_cast<ptrdiff_t>(from) * s->pitch);
-        uint32_t* row = out.data() + static_cast<size_t>(y) * static_cast<size_t>(ow);
-        std::memcpy(row + g, src, static_cast<size_t>(w) * 4);
-        for (int k = 0; k < g; ++k) {
-            row[k] = src[0];
-            row[g + w + k] = src[w - 1];
-        }
-    }
 }
 
 }  // namespace engine::sdl

@@ -8,12 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/render/sdl/picture_file.h"
-
-struct SDL_Surface;
 
 namespace engine::sdl {
 
@@ -41,12 +40,11 @@ struct PagePlan {
 /// page with its gutter (see fitsPage).
 PagePlan planPages(std::span<const PagePlan::Size> sizes, int maxSide);
 
+/// The same in one page of exactly `width` × `height` (a page that is there
+/// already), if they fit.
+std::optional<PagePlan> planOnePage(std::span<const PagePlan::Size> sizes, int width, int height);
+
 /// Whether a picture of w × h, with its gutter, fits a page of `maxSide`.
 bool fitsPage(int w, int h, int maxSide);
-
-/// The pixels of a 32-bit surface, with its edge pixels copied kPageGutter
-/// times outward on every side (corners too), into `out` row by row:
-/// (w + 2 gutters) × (h + 2 gutters) pixels.
-void withGutter(const SDL_Surface* surface, std::vector<uint32_t>& out);
 
 }  // namespace engine::sdl
