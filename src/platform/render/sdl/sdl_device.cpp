@@ -466,8 +466,9 @@ void SdlRenderDevice::dropPlace(PagePicture* place, bool now) {
             damage_.forget();
             changed_ = true;
         }
-        if (spare_.texture) SDL_DestroyTexture(spare_.texture);
-        spare_ = {page->texture, page->w, page->h, 0};
+        // Of two, the larger is kept.
+        if (static_cast<long long>(page->w) * page->h >= static_cast<long long>(spare_.w) * spare_.h) std::swap(*page, spare_);
+        if (page->texture) SDL_DestroyTexture(page->texture);
     } else {
         retire(page->texture);
     }
@@ -487,7 +488,10 @@ void SdlRenderDevice::giveUp(SpriteEntry& e, bool now) {
 }
 
 void SdlRenderDevice::finishPrepared(double seconds) {
-    if (preparing_.empty()) return;
+    if (preparing_.empty()) {
+        if (spare_.texture) SDL_DestroyTexture(std::exchange(spare_, {}).texture);  // no pictures came for it
+        return;
+    }
     const uint64_t start = SDL_GetPerformanceCounter();
     const double limit = seconds * static_cast<double>(SDL_GetPerformanceFrequency());
     size_t kept = 0;
@@ -500,9 +504,6 @@ void SdlRenderDevice::finishPrepared(double seconds) {
         else preparing_[kept++] = preparing_[i];
     }
     preparing_.resize(kept);
-    if (preparing_.empty()) {
-        if (spare_.texture) SDL_DestroyTexture(std::exchange(spare_, {}).texture);  // a scene without pages
-    }
 #ifdef __GLIBC__
     // A scene's pictures are all made: the surfaces they were rasterised into, on
     // the workers' own heaps, and the textures of the scene before are free, but
