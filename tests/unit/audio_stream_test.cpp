@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio/mixer_audio_device.h"
+#include "support/mix_tap.h"
 #include "platform/audio/streamed_clip.h"
 #include "platform/core/log.h"
 
@@ -117,25 +118,7 @@ TEST(ClipStream, CarriesTheClipAcrossItsLoopPointAndKeepsTimeThroughAShortfall) 
     EXPECT_EQ(file->failureToReport(), "");
 }
 
-// What the mixer hands to the device, as it mixes it.
-struct MixTap {
-    std::mutex mutex;
-    std::vector<int16_t> samples;
-    static void tap(void* self, Uint8* stream, int len) {
-        auto* t = static_cast<MixTap*>(self);
-        std::lock_guard lock(t->mutex);
-        const auto* s = reinterpret_cast<const int16_t*>(stream);
-        t->samples.insert(t->samples.end(), s, s + len / 2);
-    }
-    // What was heard, the silence between left out.
-    std::vector<int16_t> sounding() {
-        std::lock_guard lock(mutex);
-        std::vector<int16_t> out;
-        for (int16_t x : samples)
-            if (x != 0) out.push_back(x);
-        return out;
-    }
-};
+using testsupport::MixTap;
 
 // Small rings and a low threshold, so that short test clips stream and wrap often.
 constexpr engine::StreamSizes kSmall{8192, 8192};

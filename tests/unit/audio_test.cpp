@@ -24,6 +24,7 @@
 #include "platform/audio/recording_audio_device.h"
 #include "platform/audio/wav_file.h"
 #include "support/engine_fixture.h"
+#include "support/mix_tap.h"
 
 namespace fs = std::filesystem;
 using engine::AssetRef;
@@ -440,17 +441,7 @@ TEST(AudioMixerDevice, PlaysGeneratedClipsOnTheDummyDriver) {
     EXPECT_FALSE(device->isPlaying(loop));
 }
 
-// What the mixer hands to the device, as it mixes it.
-struct MixTap {
-    std::mutex mutex;
-    std::vector<int16_t> samples;
-    static void tap(void* self, Uint8* stream, int len) {
-        auto* t = static_cast<MixTap*>(self);
-        std::lock_guard lock(t->mutex);
-        const auto* s = reinterpret_cast<const int16_t*>(stream);
-        t->samples.insert(t->samples.end(), s, s + len / 2);
-    }
-};
+using testsupport::MixTap;
 
 TEST(AudioMixerDevice, MonoClipsAreHeldAsMonoAndPlayTheirOwnSamples) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
