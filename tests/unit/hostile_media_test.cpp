@@ -143,6 +143,23 @@ TEST(HostileMedia, PicturesAreCheckedForTypeSizeAndDrawingCostBeforeDecoding) {
          "would cost too much to draw"},
         {"a thousand circles", svg(R"(width="10" height="10")", circles), "would cost too much to draw"},
         {"an SVG of a megabyte", svg(R"(width="10" height="10")", std::string(1 << 20, ' ')), "too large"},
+        // The decoder reads 256 stops from a gradient that has one: refused, however the stop is written.
+        {"a gradient with one stop",
+         svg(R"(width="10" height="10")", R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#fff"/>)"
+                                          R"svg(</linearGradient></defs><rect width="10" height="10" fill="url(#g)"/>)svg"),
+         "gradient \"g\" has a single stop"},
+        {"a second stop the decoder never reads",
+         svg(R"(width="10" height="10")", R"(<radialGradient><stop offset="0"/><!-- <stop offset="1"/> -->)"
+                                          R"(<stoffset="1"/></radialGradient>)"),
+         "gradient number 1 has a single stop"},
+        {"a stop after its gradient's end tag counts for it",
+         svg(R"(width="10" height="10")", R"(<linearGradient id="a"><stop offset="0"/></linearGradient>)"
+                                          R"(<stop offset="1"/><linearGradient id="b"/>)"),
+         "", {10, 10}},
+        {"gradients of two stops, and none", svg(R"(width="10" height="10")",
+                                                 R"(<linearGradient id="a"><stop offset="0"/><stop offset="1"/>)"
+                                                 R"(</linearGradient><radialGradient id="b" href="#a"/>)"),
+         "", {10, 10}},
         {"neither", "GIF89a", "neither PNG nor SVG"},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -61,6 +63,41 @@ std::optional<double> pixels(std::string_view v) {
     return std::nullopt;
 }
 
+/// The first gradient the decoder would hold with exactly one stop, by its id (or
+/// its place, counted from 1), if any. The decoder (SDL2_image's nanosvg) fills
+/// such a gradient's colour table by reading 256 stops from it, far past its one.
+/// Its tags are found as the decoder finds them: each runs from a '<' to the
+/// next '>', end tags and those starting with '!' or '?' (comments, declarations)
+/// are skipped, and a stop belongs to the gradient begun last, wherever it is closed.
+std::optional<std::string> gradientWithOneStop(std::string_view text) {
+    struct Gradient {
+        std::string name;
+        int stops = 0;
+    };
+    std::vector<Gradient> gradients;
+    for (size_t open = text.find('<'); open != std::string_view::npos; open = text.find('<', open + 1)) {
+        const size_t close = text.find('>', open);
+        if (close == std::string_view::npos) break;  // a tag never closed is never read
+        std::string_view tag = text.substr(open + 1, close - open - 1);
+        open = close;
+        while (!tag.empty() && std::isspace(static_cast<unsigned char>(tag.front()))) tag.remove_prefix(1);
+        if (tag.empty() || tag.front() == '/' || tag.front() == '!' || tag.front() == '?') continue;
+        size_t end = 0;
+        while (end < tag.size() && !std::isspace(static_cast<unsigned char>(tag[end]))) ++end;
+        const std::string_view name = tag.substr(0, end);
+        if (name == "linearGradient" || name == "radialGradient") {
+            bool twice = false;
+            const auto id = attribute(tag, "id", twice);
+            gradients.push_back({id ? fmt::format("\"{}\"", id->substr(0, 40)) : fmt::format("number {}", gradients.size() + 1)});
+        } else if (name == "stop" && !gradients.empty()) {
+            ++gradients.back().stops;
+        }
+    }
+    for (const Gradient& g : gradients)
+        if (g.stops == 1) return g.name;
+    return std::nullopt;
+}
+
 std::optional<PictureHeader> checkSvg(std::string_view text, std::string& error) {
     const size_t open = text.find("<svg");
     const size_t close = open == std::string_view::npos ? open : text.find('>', open);
@@ -95,6 +132,11 @@ std::optional<PictureHeader> checkSvg(std::string_view text, std::string& error)
     if (!(*w >= 1 && *h >= 1 && *w <= kPictureSideLimit && *h <= kPictureSideLimit)) {
         error = fmt::format("the SVG's natural size {:.0f} x {:.0f} is outside 1 to {} pixels a side", *w, *h,
                             kPictureSideLimit);
+        return std::nullopt;
+    }
+    if (const auto lone = gradientWithOneStop(text)) {
+        error = fmt::format("the SVG's gradient {} has a single stop, which the decoder cannot draw safely "
+                            "(give it two stops, or a plain colour)", *lone);
         return std::nullopt;
     }
     const int cost = svgCost(text);
