@@ -15,11 +15,11 @@ struct Loaded {
     std::string error;  // empty when loaded
 };
 
+/// Finds `symbol`; the first one missing is named in `missing`.
 template <class Fn>
-bool bind(void* handle, const char* symbol, Fn& fn, std::string& missing) {
+void bind(void* handle, const char* symbol, Fn& fn, std::string& missing) {
     fn = reinterpret_cast<Fn>(dlsym(handle, symbol));
     if (!fn && missing.empty()) missing = symbol;
-    return fn != nullptr;
 }
 
 Loaded load(const std::string& name) {

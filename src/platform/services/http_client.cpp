@@ -1,11 +1,10 @@
 #include "platform/services/http_client.h"
 
-#include <condition_variable>
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>

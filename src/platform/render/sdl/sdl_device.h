@@ -2,14 +2,14 @@
 // rasterised at the size the screen needs, ahead on worker threads when a scene is
 // prepared, and then sharing texture pages so that neighbouring draws go to the GL
 // driver as one (texture_pages.h); freed when a later scene has no use for them),
-// text textures made with SDL2_ttf, the checker placeholder and the soft dot,
-// the two offscreen layers of the mask pass with their custom blend modes, and kept pictures (render targets
-// drawn into only where they change, bounded to what they show). A frame's draws
-// are recorded and drawn at its end (finishFrame), so that a frame identical to
-// the last one is not drawn at all, and, where the window keeps its picture
-// between presents, only the parts of the window that changed are drawn again
-// (screen_damage.h), and there nothing under a sprite's opaque middle
-// (opaque_inside.h); draws wholly off the output are left out. When a scene
+// text textures made with SDL2_ttf, the checker placeholder and the soft dot, the
+// two offscreen layers of the mask pass with their custom blend modes, and kept
+// pictures (render targets drawn into only where they change, bounded to what
+// they show). A frame's draws are recorded and drawn at its end (finishFrame), so
+// that a frame identical to the last one is not drawn at all, and, where the
+// window keeps its picture between presents, only the parts of the window that
+// changed are drawn again (screen_damage.h), and there nothing under a sprite's
+// opaque middle (opaque_inside.h); draws wholly off the output are left out. When a scene
 // loads, the device draws once in every state it draws in (warmUp), so that the
 // GL driver's first-draw work is done then.
 #pragma once

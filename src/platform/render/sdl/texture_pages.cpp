@@ -1,8 +1,6 @@
 #include "platform/render/sdl/texture_pages.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <numeric>
 #include <optional>
 

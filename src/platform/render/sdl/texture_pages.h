@@ -35,9 +35,11 @@ struct PagePlan {
     std::vector<Size> pages;
 };
 
-/// Packs pictures of `sizes` (width, height each) on shelves, tallest first,
-/// into pages of at most `maxSide` × `maxSide` texels. Every size must fit one
-/// page with its gutter (see fitsPage).
+/// Packs pictures of `sizes` (width, height each), tallest first, each at the
+/// lowest place on the skyline of what is placed so far, into pages of at most
+/// `maxSide` × `maxSide` texels; of a few page widths tried, the one that needs
+/// the fewest pages and then the fewest texels. Every size must fit one page
+/// with its gutter (see fitsPage).
 PagePlan planPages(std::span<const PagePlan::Size> sizes, int maxSide);
 
 /// The same in one page of exactly `width` × `height` (a page that is there
