@@ -36,7 +36,7 @@ void BuildTable::load(const std::string& tableFile) {
                                          kLargestBuildIndex));
         std::string error;
         const auto path = pathInside(dir, s["file"].get<std::string>(), error);
-        if (!path) throw SceneError(where + ": " + error);
+        if (!path) throw SceneError(fmt::format("{}: {}", where, error));
         SceneEntry e{static_cast<int>(*index), s["name"].get<std::string>(),
                      std::filesystem::path(*path).lexically_normal().string()};
         if (!indexes.insert(e.index).second)

@@ -96,10 +96,11 @@ size_t AtlasManifest::stepFor(Vec2 output) const {
     const float scale = std::min(output.x / reference.x, output.y / reference.y);
     size_t best = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
-        if (static_cast<float>(steps[i]) >= scale * 0.99f &&
-            (static_cast<float>(steps[best]) < scale * 0.99f || steps[i] < steps[best]))
-            best = i;
-        else if (static_cast<float>(steps[best]) < scale * 0.99f && steps[i] > steps[best])
+        const bool sharpEnough = static_cast<float>(steps[i]) >= scale * 0.99f;
+        const bool bestSharpEnough = static_cast<float>(steps[best]) >= scale * 0.99f;
+        // The smallest step sharp enough; while none is, the sharpest.
+        if ((sharpEnough && (!bestSharpEnough || steps[i] < steps[best])) ||
+            (!bestSharpEnough && steps[i] > steps[best]))
             best = i;
     }
     return best;

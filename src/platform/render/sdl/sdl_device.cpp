@@ -125,7 +125,8 @@ void SdlRenderDevice::decodeLoop() {
             if (s != loaded) SDL_FreeSurface(loaded);
             if (!s) error = SDL_GetError();
         } else {
-            error = rw ? IMG_GetError() : SDL_GetError();
+            // SDL_image reports through SDL_GetError (IMG_GetError is the same call).
+            error = SDL_GetError();
         }
         if (rw) SDL_RWclose(rw);
         {
@@ -806,10 +807,10 @@ void SdlRenderDevice::replay() {
         switch (c.kind) {
             case Command::Kind::Target: {
                 target = c.layer;
-                if (c.layer == Layer::Screen) {
-                    SDL_SetRenderTarget(renderer_, gameTexture_);
-                } else if (SDL_Texture* t = layerTexture(c.layer)) {
-                    SDL_SetRenderTarget(renderer_, t);
+                // A layer that could not be made draws into the game's picture.
+                SDL_Texture* layer = c.layer == Layer::Screen ? nullptr : layerTexture(c.layer);
+                if (layer) {
+                    SDL_SetRenderTarget(renderer_, layer);
                     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
                     SDL_RenderClear(renderer_);
                 } else {
@@ -909,8 +910,7 @@ std::optional<std::string> SdlRenderDevice::savePng(const std::string& file) {
     SDL_RWops* out = gatherInto(png);
     const int rc = out ? IMG_SavePNG_RW(s, out, 1) : -1;
     SDL_FreeSurface(s);
-    if (rc != 0 || png.empty())
-        return "the screenshot could not be encoded: " + std::string(out ? IMG_GetError() : SDL_GetError());
+    if (rc != 0 || png.empty()) return std::string("the screenshot could not be encoded: ") + SDL_GetError();
     if (auto error = replaceFile(file, png)) return "the screenshot could not be saved: " + *error;
     return std::nullopt;
 }
