@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <system_error>
 
@@ -64,6 +65,10 @@ SDL_RWops* MemoryAssets::open(const std::string& file, std::string& error, bool&
     if (it == files_.end()) {
         missing = true;
         error = "cannot be opened (no such asset in memory)";
+        return nullptr;
+    }
+    if (it->second.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = "is too large to be read from memory";
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
