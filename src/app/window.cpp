@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/asset_source.h"
 #include "platform/core/data_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -48,7 +49,7 @@ constexpr std::size_t kIconFileLimit = 1 << 20;
 void setIcon(SDL_Window* window, const std::string& assetsDir) {
     std::string error;
     const auto file = engine::assetFile(assetsDir, kIcon, error);
-    const auto bytes = file ? engine::readRegularFile(*file, kIconFileLimit, error) : std::nullopt;
+    const auto bytes = file ? engine::readAsset(*file, kIconFileLimit, error) : std::nullopt;
     const engine::PictureDecode icon = bytes ? engine::decodePicture(*bytes, {128, 128}) : engine::PictureDecode{};
     if (bytes && !icon.picture) error = icon.error;
     SDL_Surface* s = icon.picture ? SDL_CreateRGBSurfaceWithFormatFrom(

@@ -4,10 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
-#include "platform/core/data_file.h"
+#include "platform/core/asset_source.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -20,8 +21,8 @@ constexpr int kPageSideLimit = 16384;
 }  // namespace
 
 std::shared_ptr<const AtlasManifest> AtlasManifest::read(const std::string& assetsDir, std::string& error) {
-    const std::string where = assetsDir + "/atlas/manifest.json";
-    const std::optional<std::string> text = readRegularFile(where, kManifestLimit, error);
+    const std::string where = (std::filesystem::path(assetsDir) / "atlas" / "manifest.json").string();
+    const std::optional<std::string> text = readAsset(where, kManifestLimit, error);
     if (!text) {
         error = fmt::format("{}: {}", where, error);
         return nullptr;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/core/asset_source.h"
 #include "platform/core/data_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -27,7 +28,7 @@ Vec2 spriteNaturalSize(Engine& engine, const AssetRef& sprite) {
     std::string error;
     Vec2 size{0, 0};
     if (const std::optional<std::string> file = assetFile(assets, sprite.path, error)) {
-        if (const std::optional<std::string> bytes = readRegularFile(*file, 16u << 20, error)) {
+        if (const std::optional<std::string> bytes = readAsset(*file, 16u << 20, error)) {
             const PictureDecode d = decodePicture(*bytes);
             if (d.picture)
                 size = {static_cast<float>(d.picture->width), static_cast<float>(d.picture->height)};

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/core/asset_source.h"
 #include "platform/core/data_file.h"
 #include "platform/core/log.h"
 #include "platform/core/output_file.h"
@@ -117,7 +118,7 @@ void SdlRenderDevice::decodeLoop() {
         SDL_Surface* s = nullptr;
         std::string error;
         // Pages are PNG, and only PNG is decoded, whatever the file holds.
-        SDL_RWops* rw = SDL_RWFromFile(job->file.c_str(), "rb");
+        SDL_RWops* rw = openAsset(job->file, kAssetFileLimit, error);
         if (SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr) {
             s = loaded->format->format == SDL_PIXELFORMAT_RGBA32
                     ? loaded
@@ -125,8 +126,9 @@ void SdlRenderDevice::decodeLoop() {
             if (s != loaded) SDL_FreeSurface(loaded);
             if (!s) error = SDL_GetError();
         } else {
-            // SDL_image reports through SDL_GetError (IMG_GetError is the same call).
-            error = SDL_GetError();
+            // SDL_image reports through SDL_GetError (IMG_GetError is the same
+            // call); without a file, the opener has said why.
+            if (rw) error = SDL_GetError();
         }
         if (rw) SDL_RWclose(rw);
         {
@@ -441,7 +443,7 @@ SdlRenderDevice::SpriteEntry& SdlRenderDevice::entry(const std::string& path) {
         // A PNG sprite is drawn at its own pixels, from a texture of its own (made when first drawn).
         std::string error;
         const std::optional<std::string> file = assetFile(assetsDir_, path, error);
-        const std::optional<std::string> bytes = file ? readRegularFile(*file, kSpriteFileLimit, error) : std::nullopt;
+        const std::optional<std::string> bytes = file ? readAsset(*file, kSpriteFileLimit, error) : std::nullopt;
         const PictureDecode decoded = bytes ? decodePicture(*bytes) : PictureDecode{};
         if (decoded.picture) {
             if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -539,10 +541,14 @@ TTF_Font* SdlRenderDevice::font(int pixels) {
     if (auto it = fonts_.find(pixels); it != fonts_.end()) return it->second;
     if (fontFailed_) return nullptr;
     const std::string file = (std::filesystem::path(assetsDir_) / kFontFile).string();
-    TTF_Font* f = TTF_OpenFont(file.c_str(), pixels);
+    std::string error;
+    SDL_RWops* rw = openAsset(file, kAssetFileLimit, error);
+    // The font reads its file as it draws: SDL_ttf closes it with the font.
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
     if (!f) {
         fontFailed_ = true;
-        Log::errorf("font '{}' could not be loaded: {}", kFontFile, TTF_GetError());
+        if (rw) error = fmt::format("it is not a font SDL_ttf reads ({})", TTF_GetError());
+        Log::errorf("font '{}' could not be loaded: {}", kFontFile, error);
         return nullptr;
     }
     fonts_[pixels] = f;
