@@ -46,7 +46,7 @@ SDL_RWops* FolderAssets::open(const std::string& file, std::string& error, bool&
     return nullptr;
 }
 
-MemoryAssets::MemoryAssets(std::string root)
+MemoryAssets::MemoryAssets(const std::string& root)
     : root_(std::filesystem::path(root.empty() ? "." : root).lexically_normal().string()) {}
 
 void MemoryAssets::add(const std::string& relative, std::string bytes) {

@@ -44,7 +44,7 @@ public:
 class MemoryAssets final : public AssetSource {
 public:
     /// Holds the assets of the folder `root`, which need not exist.
-    explicit MemoryAssets(std::string root);
+    explicit MemoryAssets(const std::string& root);
     /// `relative` (a path inside the folder) holds `bytes`.
     void add(const std::string& relative, std::string bytes);
     std::size_t size() const { return files_.size(); }
