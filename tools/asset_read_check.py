@@ -40,6 +40,7 @@ ALLOWED = {
     "play_script.cpp": "reads the play script named on the command line and its includes",
     "output_file.cpp": "writes the command line's output files (screenshots, recordings)",
     "feed_check.cpp": "reads the feed file named on the command line (--parse-feed)",
+    "http_client.cpp": "looks for a certificate in the system's CA folders (Android), no asset",
 }
 
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)

@@ -147,6 +147,8 @@ int run(const Options& o) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    // The renderer asked for is SDL's own variable, which the video opening reads.
+    if (o.renderer) ::setenv("SDL_RENDER_DRIVER", o.renderer->c_str(), 1);
     // What the sound and video drivers say while they start is kept for --log debug.
     DriverChatter chatter(!o.headless && engine::Log::echoLevel() > engine::LogLevel::Debug);
     installPlatformServices(e, o, assets, o.dataDir ? *o.dataDir : defaultDataDir());

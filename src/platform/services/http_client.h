@@ -14,7 +14,9 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -43,6 +45,17 @@ struct HttpResult {
 
 /// True for an address the client will fetch: http:// or https:// (either case).
 bool isFetchableUrl(const std::string& url);
+
+/// Where Android keeps the certificates it trusts, newest place first: the
+/// updatable store of Android 14 and later, then the system image's. There is no
+/// CA file where libcurl looks on a desktop (/etc/ssl), so the client names one
+/// of these (CURLOPT_CAPATH) on Android; the peer is always verified.
+inline constexpr std::initializer_list<const char*> kAndroidCaFolders = {"/apex/com.android.conscrypt/cacerts",
+                                                                         "/system/etc/security/cacerts"};
+
+/// The first of `folders` that is a folder holding at least one regular file,
+/// or nothing when none is.
+std::optional<std::string> firstCaFolder(std::initializer_list<const char*> folders);
 
 /// Cancels a download when its owner no longer wants it. The completion of a
 /// cancelled download is not run.
