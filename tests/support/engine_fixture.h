@@ -1,5 +1,5 @@
 // A fresh engine per test, with every type registered, a fresh run (game
-// session) and the log quiet and empty.
+// session) and a log of its own, quiet and empty.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@ protected:
     EngineTest() {
         game::registerAllTypes();
         engine::Log::setEcho(false);
-        engine::Log::clear();
         freshRun();
     }
 
@@ -36,6 +35,8 @@ protected:
     void step(int frames = 1) { harness.step(frames); }
     void stepSeconds(float s) { harness.stepSeconds(s); }
 
+    engine::LogHistory logLines;  ///< this test's own, from before its engine is made to after it goes
+    engine::Log::Keeping keepingLog{logLines};
     engine::Engine engine;
     engine::Harness harness{engine};
 };
