@@ -96,32 +96,35 @@ void CP_AdsManager::update() {
 // ------------------------------------------------------------- interstitial
 
 void CP_AdsManager::RequestInterstitial() {
+    // The run's rotation position and the lists it walks.
+    int& linkNumber = run().linkNumber;
+    CpAdLists& games = lists();
     // An installed game's removal asks again: a loop in place of that
     // recursion, bounded by the entries, since each pass that goes round removes one.
     for (;;) {
-        Log::debugf("Problem is here {}  {}", lists().totalInterstitialLinks, run().linkNumber);
-        if (lists().totalInterstitialLinks <= 0) return;
+        Log::debugf("Problem is here {}  {}", games.totalInterstitialLinks, linkNumber);
+        if (games.totalInterstitialLinks <= 0) return;
         // A position at or past the last entry, whether by the count or because
         // the feed has not (or will never) put a game there, is the end of the list.
-        const bool pastEnd = run().linkNumber >= lists().totalInterstitialLinks ||
-                             run().linkNumber >= static_cast<int>(lists().interstitialPackages.size());
+        const bool pastEnd = linkNumber >= games.totalInterstitialLinks ||
+                             linkNumber >= static_cast<int>(games.interstitialPackages.size());
         if (pastEnd) {
             if (settingText("Repeat") == "true") {
                 Log::info("Repeat is On");
-                run().linkNumber = 0;
-                if (lists().interstitialPackages.empty()) return;
+                linkNumber = 0;
+                if (games.interstitialPackages.empty()) return;
             } else {
                 Log::info("Repeat is offf");
-                lists().totalInterstitialLinks = 0;
+                games.totalInterstitialLinks = 0;
                 return;
             }
         }
-        if (isAppInstalledOn(engine(), lists().interstitialPackages[run().linkNumber])) {
-            Log::infof("if : {}", run().linkNumber);
-            eraseIntEntry(run().linkNumber);  // UpdateIntList, and round again
+        if (isAppInstalledOn(engine(), games.interstitialPackages[linkNumber])) {
+            Log::infof("if : {}", linkNumber);
+            eraseIntEntry(linkNumber);  // UpdateIntList, and round again
             continue;
         }
-        Log::infof("Interstitial : {}", run().linkNumber);
+        Log::infof("Interstitial : {}", linkNumber);
         LoadingInterstitial();
         return;
     }
@@ -143,11 +146,14 @@ void CP_AdsManager::UpdateIntList(int index) {
 }
 
 void CP_AdsManager::LoadingInterstitial() {
+    // The run's rotation position and the lists it walks.
+    int& linkNumber = run().linkNumber;
+    CpAdLists& games = lists();
     run().LoadedInst = nullptr;
-    Log::infof("Interstitial Loaded {}   {}", run().linkNumber, lists().interstitialLinks.size());
+    Log::infof("Interstitial Loaded {}   {}", linkNumber, games.interstitialLinks.size());
     // A picture that has not arrived yet, or that is not a picture, prepares nothing.
-    if (run().linkNumber >= 0 && run().linkNumber < static_cast<int>(lists().interstitialLinks.size()))
-        run().LoadedInst = lists().interstitialLinks[run().linkNumber];
+    if (linkNumber >= 0 && linkNumber < static_cast<int>(games.interstitialLinks.size()))
+        run().LoadedInst = games.interstitialLinks[linkNumber];
 }
 
 bool CP_AdsManager::consentGiven(const char* what) {
@@ -166,12 +172,14 @@ void CP_AdsManager::ShowInterstitial() {
 }
 
 void CP_AdsManager::ShowCustomInterstitial() {
+    // The run's rotation position and the lists it walks.
+    int& linkNumber = run().linkNumber;
+    CpAdLists& games = lists();
     Log::debug("Problem is here");
     if (!InterstitialIsLoaded()) return;
-    const bool known =
-        run().linkNumber >= 0 && run().linkNumber < static_cast<int>(lists().interstitialPackages.size());
+    const bool known = linkNumber >= 0 && linkNumber < static_cast<int>(games.interstitialPackages.size());
     Log::infof("Custom InterstitialLog: {}{}    {}", kStoreLinkPrefix,
-               known ? lists().interstitialPackages[run().linkNumber] : "?", run().linkNumber);
+               known ? games.interstitialPackages[linkNumber] : "?", linkNumber);
     engine::SceneObject* view = interstitialView();
     engine::SceneObject* pictureSpot = view ? view->child(0) : nullptr;
     engine::Image* background = view ? view->getComponent<engine::Image>() : nullptr;
@@ -184,16 +192,15 @@ void CP_AdsManager::ShowCustomInterstitial() {
     InterstitialShowed(engine()) = true;
     HideBanner();
     view->setActive(true);
-    Log::infof("{} = Ad ID", run().linkNumber);
+    Log::infof("{} = Ad ID", linkNumber);
     // A colour that cannot be read gives our own background: the game's own
     // picture is still shown, never the previous game's under this game's link.
-    const bool hasColour = run().linkNumber >= 0 && run().linkNumber < static_cast<int>(lists().bgColorsList.size());
+    const bool hasColour = linkNumber >= 0 && linkNumber < static_cast<int>(games.bgColorsList.size());
     std::string why = "no colour for this game";
-    std::optional<engine::Color> colour =
-        hasColour ? hexToColor(lists().bgColorsList[run().linkNumber], &why) : std::nullopt;
+    std::optional<engine::Color> colour = hasColour ? hexToColor(games.bgColorsList[linkNumber], &why) : std::nullopt;
     if (!colour) {
         Log::errorf("Error the background colour '{}' cannot be read: {}",
-                    hasColour ? lists().bgColorsList[run().linkNumber] : "", why);
+                    hasColour ? games.bgColorsList[linkNumber] : "", why);
         colour = hexToColor(kFallbackBackground);
     }
     background->color = *colour;
