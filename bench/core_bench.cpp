@@ -177,4 +177,13 @@ BENCHMARK_TEMPLATE(BM_Lookup_CollidersOfTheTree, Way::DynamicCast)->Unit(benchma
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The log keeps its lines, as in the game, so that a figure counts keeping them.
+    engine::LogHistory log;
+    const engine::Log::Keeping keeping(log);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

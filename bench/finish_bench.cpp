@@ -65,7 +65,6 @@ struct FinishScene {
     FinishScene() {
         engine::Log::setEcho(false);
         game::registerAllTypes();
-        audio::AudioManager::instance = {};
         e.services().assetsDir = assetsDir();
         e.services().audio = std::make_shared<engine::RecordingAudioDevice>(e);
         renderer = &e.ensureSystem<engine::RenderSystem>(engine::Phase::Draw);
@@ -76,10 +75,7 @@ struct FinishScene {
         for (engine::SceneObject* o : e.findAll("Toppings")) manager = o->getComponent<finish::ToppingManager>();
         h.stepSeconds(1.6f);  // the cake and the first bowl arrive
     }
-    ~FinishScene() {
-        renderer->setDevice(nullptr);
-        audio::AudioManager::instance = {};
-    }
+    ~FinishScene() { renderer->setDevice(nullptr); }
 
     /// Both creaming passes ended, four toppings, the next button: eating.
     void toEating() {

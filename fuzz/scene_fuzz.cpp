@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Engine e;
     try {
         const nlohmann::json doc = engine::readJsonFile(scene);
-        engine::LoadContext ctx(scene);
+        engine::LoadContext ctx(scene, &e);
         for (engine::SceneObject* root : engine::buildObjects(e, doc, ctx)) e.discardStaged(root);
     } catch (const engine::SceneError&) {
         // Refused with a message: what a bad file should get.

@@ -12,6 +12,7 @@
 #include "platform/services/settings_store.h"
 #include "shell/consent_and_screen.h"
 #include "shell/grown_ups_gate.h"
+#include "session/game_session.h"
 
 namespace ads {
 
@@ -38,24 +39,16 @@ void CP_AdsManager::bind(engine::Binder<CP_AdsManager>& b) {
     b.op("HideSplash", &CP_AdsManager::HideSplash);
 }
 
-void CP_AdsManager::resetRunState() {
-    cp = {};
-    CpAdLists::clearAll();
-    splashPackages.clear();
-    splashLinks.clear();
-    totalSplashLinks = 0;
-    linkNumber = 0;
-    LoadedInst = nullptr;
-    InterstitialShowed = false;
-    BannerShowed = false;
-    bannerlinkNumber = -1;
-    LoadedBanner = nullptr;
-    BannerFirstTime = 0;
-    bannerShownID = 0;
-    bannerWaitsForConsent = false;
-    resetSplashState();
-    HouseAdRequests::requestInterstitial = nullptr;
-    HouseAdRequests::requestBanner = nullptr;
+engine::ComponentRef<CP_AdsManager>& CP_AdsManager::cp(engine::Engine& engine) {
+    return game::session(engine).houseAds.cp;
+}
+
+SplashState CP_AdsManager::splashState(engine::Engine& engine) {
+    game::GameSession& s = game::session(engine);
+    CpAdLists& lists = s.houseAds.cpAdLists;
+    game::HouseSplashRun& run = s.houseAds.cpSplash;
+    return SplashState{lists.splashPackages, lists.splashLinks,   lists.totalSplashLinks, run.SplashlinkNumber,
+                       run.LoadedSplash,     run.SplashFirstTime, run.SplashShowed,       run.SplashShownID};
 }
 
 std::string CP_AdsManager::settingText(const char* key) const {
@@ -64,65 +57,69 @@ std::string CP_AdsManager::settingText(const char* key) const {
 }
 
 void CP_AdsManager::awake() {
-    if (cp && cp.get() != this) {
+    engine::ComponentRef<CP_AdsManager>& registered = cp(engine());
+    if (registered && registered.get() != this) {
         object().destroy();
         return;
     }
-    cp = this;
+    registered = this;
     object().markPersistent();
-    HouseAdRequests::requestInterstitial = [] {
-        if (CP_AdsManager* m = cp.get()) m->RequestInterstitial();
+    HouseAdRequests::requestInterstitial(engine()) = [&e = engine()] {
+        if (CP_AdsManager* m = cp(e).get()) m->RequestInterstitial();
     };
-    HouseAdRequests::requestBanner = [] {
-        if (CP_AdsManager* m = cp.get()) m->RequestBanner();
+    HouseAdRequests::requestBanner(engine()) = [&e = engine()] {
+        if (CP_AdsManager* m = cp(e).get()) m->RequestBanner();
     };
 }
 
 void CP_AdsManager::onDestroy() {
-    if (cp.get() != this) return;
+    if (cp(engine()).get() != this) return;
     // The run is ending: give the sounds back and let the feed know nobody listens.
     if (mute_.active()) mute_.restore();
-    HouseAdRequests::requestInterstitial = nullptr;
-    HouseAdRequests::requestBanner = nullptr;
+    HouseAdRequests::requestInterstitial(engine()) = nullptr;
+    HouseAdRequests::requestBanner(engine()) = nullptr;
 }
 
 void CP_AdsManager::update() {
     // The grown-ups' gate over the interstitial takes the back key for itself.
-    if (engine().input().backKeyDown() && InterstitialShowed && !shell::GrownUpsGate::holdsBackKey(engine()))
+    if (engine().input().backKeyDown() && InterstitialShowed(engine()) && !shell::GrownUpsGate::holdsBackKey(engine()))
         invoke("CancelInterstitial", kBackKeyCloseSeconds);
-    if (bannerWaitsForConsent && shell::consentOnRecord(engine())) {
-        bannerWaitsForConsent = false;
+    if (run().bannerWaitsForConsent && shell::consentOnRecord(engine())) {
+        run().bannerWaitsForConsent = false;
         RequestBanner();
     }
     if (AppControllerAds::isNetworkBannerShowing) HideBanner();
     // A scene that opens under the interstitial is muted too.
-    if (InterstitialShowed && mute_.active()) mute_.mute(engine());
+    if (InterstitialShowed(engine()) && mute_.active()) mute_.mute(engine());
 }
 
 // ------------------------------------------------------------- interstitial
 
 void CP_AdsManager::RequestInterstitial() {
+    // The run's rotation position and the lists it walks.
+    int& linkNumber = run().linkNumber;
+    CpAdLists& games = lists();
     // An installed game's removal asks again: a loop in place of that
     // recursion, bounded by the entries, since each pass that goes round removes one.
     for (;;) {
-        Log::debugf("Problem is here {}  {}", totalInterstitialLinks, linkNumber);
-        if (totalInterstitialLinks <= 0) return;
+        Log::debugf("Problem is here {}  {}", games.totalInterstitialLinks, linkNumber);
+        if (games.totalInterstitialLinks <= 0) return;
         // A position at or past the last entry, whether by the count or because
         // the feed has not (or will never) put a game there, is the end of the list.
-        const bool pastEnd =
-            linkNumber >= totalInterstitialLinks || linkNumber >= static_cast<int>(interstitialPackages.size());
+        const bool pastEnd = linkNumber >= games.totalInterstitialLinks ||
+                             linkNumber >= static_cast<int>(games.interstitialPackages.size());
         if (pastEnd) {
             if (settingText("Repeat") == "true") {
                 Log::info("Repeat is On");
                 linkNumber = 0;
-                if (interstitialPackages.empty()) return;
+                if (games.interstitialPackages.empty()) return;
             } else {
                 Log::info("Repeat is offf");
-                totalInterstitialLinks = 0;
+                games.totalInterstitialLinks = 0;
                 return;
             }
         }
-        if (IsAppInstalled(engine(), interstitialPackages[linkNumber])) {
+        if (isAppInstalledOn(engine(), games.interstitialPackages[linkNumber])) {
             Log::infof("if : {}", linkNumber);
             eraseIntEntry(linkNumber);  // UpdateIntList, and round again
             continue;
@@ -137,10 +134,10 @@ void CP_AdsManager::eraseIntEntry(int index) {
     auto eraseAt = [index](auto& list) {
         if (index >= 0 && index < static_cast<int>(list.size())) list.erase(list.begin() + index);
     };
-    eraseAt(interstitialLinks);
-    eraseAt(interstitialPackages);
-    eraseAt(bgColorsList);
-    totalInterstitialLinks = static_cast<int>(interstitialLinks.size());
+    eraseAt(lists().interstitialLinks);
+    eraseAt(lists().interstitialPackages);
+    eraseAt(lists().bgColorsList);
+    lists().totalInterstitialLinks = static_cast<int>(lists().interstitialLinks.size());
 }
 
 void CP_AdsManager::UpdateIntList(int index) {
@@ -149,11 +146,14 @@ void CP_AdsManager::UpdateIntList(int index) {
 }
 
 void CP_AdsManager::LoadingInterstitial() {
-    LoadedInst = nullptr;
-    Log::infof("Interstitial Loaded {}   {}", linkNumber, interstitialLinks.size());
+    // The run's rotation position and the lists it walks.
+    int& linkNumber = run().linkNumber;
+    CpAdLists& games = lists();
+    run().LoadedInst = nullptr;
+    Log::infof("Interstitial Loaded {}   {}", linkNumber, games.interstitialLinks.size());
     // A picture that has not arrived yet, or that is not a picture, prepares nothing.
-    if (linkNumber >= 0 && linkNumber < static_cast<int>(interstitialLinks.size()))
-        LoadedInst = interstitialLinks[linkNumber];
+    if (linkNumber >= 0 && linkNumber < static_cast<int>(games.interstitialLinks.size()))
+        run().LoadedInst = games.interstitialLinks[linkNumber];
 }
 
 bool CP_AdsManager::consentGiven(const char* what) {
@@ -172,11 +172,14 @@ void CP_AdsManager::ShowInterstitial() {
 }
 
 void CP_AdsManager::ShowCustomInterstitial() {
+    // The run's rotation position and the lists it walks.
+    int& linkNumber = run().linkNumber;
+    CpAdLists& games = lists();
     Log::debug("Problem is here");
     if (!InterstitialIsLoaded()) return;
-    const bool known = linkNumber >= 0 && linkNumber < static_cast<int>(interstitialPackages.size());
-    Log::infof("Custom InterstitialLog: {}{}    {}", kStoreLinkPrefix, known ? interstitialPackages[linkNumber] : "?",
-               linkNumber);
+    const bool known = linkNumber >= 0 && linkNumber < static_cast<int>(games.interstitialPackages.size());
+    Log::infof("Custom InterstitialLog: {}{}    {}", kStoreLinkPrefix,
+               known ? games.interstitialPackages[linkNumber] : "?", linkNumber);
     engine::SceneObject* view = interstitialView();
     engine::SceneObject* pictureSpot = view ? view->child(0) : nullptr;
     engine::Image* background = view ? view->getComponent<engine::Image>() : nullptr;
@@ -185,25 +188,25 @@ void CP_AdsManager::ShowCustomInterstitial() {
         logError("the house interstitial view (child 2, with an Image and a picture Image as its child 0) is missing");
         return;
     }
-    if (!InterstitialShowed) mute_.mute(engine());
-    InterstitialShowed = true;
+    if (!InterstitialShowed(engine())) mute_.mute(engine());
+    InterstitialShowed(engine()) = true;
     HideBanner();
     view->setActive(true);
     Log::infof("{} = Ad ID", linkNumber);
     // A colour that cannot be read gives our own background: the game's own
     // picture is still shown, never the previous game's under this game's link.
-    const bool hasColour = linkNumber >= 0 && linkNumber < static_cast<int>(bgColorsList.size());
+    const bool hasColour = linkNumber >= 0 && linkNumber < static_cast<int>(games.bgColorsList.size());
     std::string why = "no colour for this game";
-    std::optional<engine::Color> colour = hasColour ? hexToColor(bgColorsList[linkNumber], &why) : std::nullopt;
+    std::optional<engine::Color> colour = hasColour ? hexToColor(games.bgColorsList[linkNumber], &why) : std::nullopt;
     if (!colour) {
-        Log::errorf("Error the background colour '{}' cannot be read: {}", hasColour ? bgColorsList[linkNumber] : "",
-                    why);
+        Log::errorf("Error the background colour '{}' cannot be read: {}",
+                    hasColour ? games.bgColorsList[linkNumber] : "", why);
         colour = hexToColor(kFallbackBackground);
     }
     background->color = *colour;
-    picture->picture = LoadedInst;
+    picture->picture = run().LoadedInst;
     picture->preserveAspect = true;
-    LoadedInst = nullptr;
+    run().LoadedInst = nullptr;
 }
 
 void CP_AdsManager::restoreSound() {
@@ -217,31 +220,32 @@ void CP_AdsManager::ClickInterstitial() {
     // opened the store page it goes as a tap on it always went. Closing the
     // gate leaves it open, with its own close button. A link that cannot be
     // opened at all dismisses it at once.
-    const int shown = linkNumber;
+    const int shown = run().linkNumber;
     engine::ComponentRef<CP_AdsManager> self(this);
-    const bool asking = openStorePage(engine(), interstitialPackages, linkNumber, "house interstitial", [self, shown] {
-        CP_AdsManager* m = self.get();
-        if (m && InterstitialShowed && linkNumber == shown) m->dismissAfterClick();
-    });
+    const bool asking =
+        openStorePage(engine(), lists().interstitialPackages, run().linkNumber, "house interstitial", [self, shown] {
+            CP_AdsManager* m = self.get();
+            if (m && m->InterstitialShowing() && m->run().linkNumber == shown) m->dismissAfterClick();
+        });
     if (!asking) dismissAfterClick();
 }
 
 void CP_AdsManager::dismissAfterClick() {
-    LoadedInst = nullptr;
+    run().LoadedInst = nullptr;
     restoreSound();
-    InterstitialShowed = false;
-    ++linkNumber;
+    InterstitialShowed(engine()) = false;
+    ++run().linkNumber;
     RequestInterstitial();
     if (engine::SceneObject* view = interstitialView()) view->setActive(false);
 }
 
 void CP_AdsManager::CancelInterstitial() {
-    ++linkNumber;
-    LoadedInst = nullptr;
-    Log::debugf("Problem is here {}", linkNumber);
+    ++run().linkNumber;
+    run().LoadedInst = nullptr;
+    Log::debugf("Problem is here {}", run().linkNumber);
     restoreSound();
     if (!AppControllerAds::PutOffLogs) Log::info("Interstial is canceled");
-    InterstitialShowed = false;
+    InterstitialShowed(engine()) = false;
     if (engine::SceneObject* view = interstitialView()) view->setActive(false);
     RequestInterstitial();
 }
@@ -277,22 +281,19 @@ void CP_AdsManager::RateNowClicked() {
 // ------------------------------------------------------------------- banner
 
 HouseRotation CP_AdsManager::bannerRotation() {
-    return HouseRotation{"Requesting Banner ",
-                         bannerPackages,
-                         bannerLinks,
-                         totalBannerLinks,
-                         bannerlinkNumber,
-                         [this](const std::string& package) { return IsAppInstalled(engine(), package); },
-                         [this] { HideBanner(); },
-                         [this](const std::string& url) { startRoutine(bannerImageLoading(url)); }};
+    return HouseRotation{
+        "Requesting Banner ",     lists().bannerPackages,
+        lists().bannerLinks,      lists().totalBannerLinks,
+        run().bannerlinkNumber,   [this](const std::string& package) { return isAppInstalledOn(engine(), package); },
+        [this] { HideBanner(); }, [this](const std::string& url) { startRoutine(bannerImageLoading(url)); }};
 }
 
 void CP_AdsManager::RequestBanner() {
     // The feed asks once, often while the consent panel is still up: the
     // picture is fetched when consent is on record.
     if (!shell::consentOnRecord(engine())) {
-        if (!bannerWaitsForConsent) Log::info("house ads: the banner picture waits for consent");
-        bannerWaitsForConsent = true;
+        if (!run().bannerWaitsForConsent) Log::info("house ads: the banner picture waits for consent");
+        run().bannerWaitsForConsent = true;
         return;
     }
     bannerRotation().request();
@@ -307,10 +308,10 @@ engine::Routine CP_AdsManager::bannerImageLoading(std::string url) {
         bannerRotation().dropFailed(url);
         co_return;
     }
-    LoadedBanner = result.picture;
+    run().LoadedBanner = result.picture;
     if (!AppControllerAds::PutOffLogs) Log::infof("Banner : {}", result.picture->width);
-    if (BannerFirstTime != 0) co_return;
-    BannerFirstTime = 1;
+    if (run().BannerFirstTime != 0) co_return;
+    run().BannerFirstTime = 1;
 }
 
 void CP_AdsManager::ShowBannerVisual() {
@@ -318,10 +319,12 @@ void CP_AdsManager::ShowBannerVisual() {
     if (engine::SceneObject* view = bannerView()) view->setActive(true);
 }
 
-void CP_AdsManager::ClickBanner() { openStorePage(engine(), bannerPackages, bannerShownID, "house banner"); }
+void CP_AdsManager::ClickBanner() {
+    openStorePage(engine(), lists().bannerPackages, run().bannerShownID, "house banner");
+}
 
 void CP_AdsManager::HideBanner() {
-    BannerShowed = false;
+    run().BannerShowed = false;
     cancelInvoke("ShowBanner");
     if (engine::SceneObject* view = bannerView()) view->setActive(false);
 }

@@ -35,30 +35,24 @@
 #include "platform/core/type_registry.h"
 #include "platform/render/pixel_picture.h"
 #include "shell/main_menu.h"
+#include "session/game_session.h"
 
 namespace ads {
 
-class CP_AdsManager : public engine::Component, public CpAdLists, public HouseSplashHost<CP_AdsManager> {
+class CP_AdsManager : public engine::Component, public HouseSplashHost<CP_AdsManager> {
 public:
-    static inline engine::ComponentRef<CP_AdsManager> cp;
+    /// The run's registered manager.
+    static engine::ComponentRef<CP_AdsManager>& cp(engine::Engine& engine);
 
     engine::ObjectRef rateUsDB;  ///< the rate-us dialog (scene data)
 
-    // --- interstitial state, process-wide
-    static inline int linkNumber = 0;             ///< the entry shown next
-    static inline engine::PictureRef LoadedInst;  ///< the picture prepared for the next showing
+    // The rotation state is the run's (game session): the lists the feed
+    // fills, and the interstitial and banner positions and pictures.
+    CpAdLists& lists() const { return cpAdLists(engine()); }
+    game::HouseAdsRun& run() const { return game::session(engine()).houseAds; }
     /// A house interstitial is on screen. The flag itself is the shell's, so
     /// that the menu can leave it the back key without reaching into ads/.
-    static inline bool& InterstitialShowed = shell::MainMenu::interstitialShowing;
-    static inline bool BannerShowed = false;  ///< cleared by HideBanner; nothing sets it
-
-    // --- banner state, process-wide
-    static inline int bannerlinkNumber = -1;
-    static inline engine::PictureRef LoadedBanner;  ///< the last banner picture downloaded
-    static inline int BannerFirstTime = 0;
-    static inline int bannerShownID = 0;  ///< the entry a tap opens; nothing changes it
-    /// The feed asked for the banner before consent was on record: asked again once it is.
-    static inline bool bannerWaitsForConsent = false;
+    static bool& InterstitialShowed(engine::Engine& engine) { return shell::MainMenu::interstitialShowing(engine); }
 
     /// How long the back key waits before it closes a house interstitial.
     static constexpr float kBackKeyCloseSeconds = 0.5f;
@@ -75,10 +69,10 @@ public:
     void RequestInterstitial();
     void UpdateIntList(int index);
     void LoadingInterstitial();
-    bool InterstitialIsLoaded() const { return LoadedInst != nullptr; }
+    bool InterstitialIsLoaded() const { return run().LoadedInst != nullptr; }
     void ShowInterstitial();
     void ShowCustomInterstitial();
-    bool InterstitialShowing() const { return InterstitialShowed; }
+    bool InterstitialShowing() const { return InterstitialShowed(engine()); }
     void ClickInterstitial();
     void CancelInterstitial();
     void HideInterstitial();
@@ -95,10 +89,10 @@ public:
     void RequestBanner();
     void UpdateBannerList(int index);
     engine::Routine bannerImageLoading(std::string url);
-    bool BannerIsLoaded() const { return LoadedBanner != nullptr; }
+    bool BannerIsLoaded() const { return run().LoadedBanner != nullptr; }
     void ShowBanner() {}
     void ShowBannerVisual();
-    bool BannerShowing() const { return BannerShowed; }
+    bool BannerShowing() const { return run().BannerShowed; }
     void ClickBanner();
     void HideBanner();
 
@@ -106,8 +100,8 @@ public:
     // which the feed never fills
     void ShowSplash() { splash_.ShowSplash(); }
 
-    /// The process-wide state of a fresh run (tests start each case from it).
-    static void resetRunState();
+    /// The manager's own splash lists (in CpAdLists) and rotation.
+    static SplashState splashState(engine::Engine& engine);
 
     static void bind(engine::Binder<CP_AdsManager>& b);
 
@@ -121,7 +115,7 @@ private:
     /// Consent is on record; logs that `what` does not show when it is not.
     bool consentGiven(const char* what);
     /// Removes entry `index` from the three interstitial lists and recounts.
-    static void eraseIntEntry(int index);
+    void eraseIntEntry(int index);
     std::string settingText(const char* key) const;
 
     SoundMute mute_;

@@ -7,6 +7,7 @@
 #include "platform/services/settings_store.h"
 #include "shell/consent_and_screen.h"
 #include "shell/scene_flow.h"
+#include "session/game_session.h"
 
 namespace ads {
 
@@ -28,14 +29,23 @@ std::string CustomMediationAdsManager::tag() const {
     return "AdNetwork(" + (n ? n->name() : std::string("none")) + "):";
 }
 
+engine::ComponentRef<CustomMediationAdsManager>& CustomMediationAdsManager::INSTANCE_MAM(engine::Engine& engine) {
+    return game::session(engine).INSTANCE_MAM;
+}
+
+RewardedAdComplete& CustomMediationAdsManager::rewardedAdComplete(engine::Engine& engine) {
+    return game::session(engine).rewardedAdComplete;
+}
+
 void CustomMediationAdsManager::awake() {
-    if (INSTANCE_MAM && INSTANCE_MAM.get() != this) {
+    engine::ComponentRef<CustomMediationAdsManager>& registered = INSTANCE_MAM(engine());
+    if (registered && registered.get() != this) {
         object().destroy();
         return;
     }
-    INSTANCE_MAM = this;
+    registered = this;
     object().markPersistent();
-    shell::LoadingScreen::midpointRequest = &CustomMediationAdsManager::RequestFromLoadingScene;
+    shell::LoadingScreen::midpointRequest(engine()) = [&e = engine()] { RequestFromLoadingScene(e); };
 
     engine::AdNetwork* n = network();
     if (!n) {
@@ -167,23 +177,23 @@ void CustomMediationAdsManager::ShowRewardedAd() {
     if (engine::AdNetwork* n = network()) n->showRewarded();
 }
 
-void CustomMediationAdsManager::ChangeBannerPos(BannerPositionX pos) {
+void CustomMediationAdsManager::ChangeBannerPos(engine::Engine& engine, BannerPositionX pos) {
     if (pos != BannerPositionX::TopSmart && pos != BannerPositionX::BottomSmart) return;
-    if (!engine::Engine::hasCurrent() || !shell::consentOnRecord(engine::Engine::current())) return;
-    engine::AdNetwork* n = engine::Engine::current().services().ads.get();
+    if (!shell::consentOnRecord(engine)) return;
+    engine::AdNetwork* n = engine.services().ads.get();
     // Both smart positions show at the top: the game keeps the bottom for play.
     if (n && n->isBannerLoaded()) n->showBanner(engine::BannerAlignment::TopCentre);
 }
 
 void CustomMediationAdsManager::showHouseInterstitial() {
-    if (CP_AdsManager* house = CP_AdsManager::cp.get())
+    if (CP_AdsManager* house = CP_AdsManager::cp(engine()).get())
         house->ShowInterstitial();
     else
         Log::infof("{} no house-ad manager in this run", tag());
 }
 
-void CustomMediationAdsManager::RequestFromLoadingScene() {
-    if (CustomMediationAdsManager* m = INSTANCE_MAM.get()) {
+void CustomMediationAdsManager::RequestFromLoadingScene(engine::Engine& engine) {
+    if (CustomMediationAdsManager* m = INSTANCE_MAM(engine).get()) {
         m->ShowInterstitialAd();
         return;
     }

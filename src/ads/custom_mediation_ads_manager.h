@@ -32,8 +32,10 @@ using RewardedAdComplete = std::function<void()>;
 
 class CustomMediationAdsManager : public engine::Component {
 public:
-    static inline engine::ComponentRef<CustomMediationAdsManager> INSTANCE_MAM;
-    static inline RewardedAdComplete rewardedAdComplete;
+    /// The run's registered wrapper.
+    static engine::ComponentRef<CustomMediationAdsManager>& INSTANCE_MAM(engine::Engine& engine);
+    /// The run's rewarded-video completion.
+    static RewardedAdComplete& rewardedAdComplete(engine::Engine& engine);
 
     static constexpr float kBannerPollSeconds = 1.0f;
 
@@ -51,12 +53,12 @@ public:
     void ShowRewardedAd();
     /// TopSmart and BottomSmart both show a loaded banner at the top; the
     /// adaptive positions do nothing.
-    static void ChangeBannerPos(BannerPositionX pos);
+    static void ChangeBannerPos(engine::Engine& engine, BannerPositionX pos);
     /// Waits a second; shows the banner if it has loaded, else starts itself again.
     engine::Routine BannerCoroutine();
 
     /// The loading scene's midpoint request: ShowInterstitialAd on INSTANCE_MAM.
-    static void RequestFromLoadingScene();
+    static void RequestFromLoadingScene(engine::Engine& engine);
 
     static void bind(engine::Binder<CustomMediationAdsManager>& b);
 

@@ -18,6 +18,7 @@
 #include "platform/services/installed_apps.h"
 #include "platform/services/settings_store.h"
 #include "shell/consent_and_screen.h"
+#include "session/game_session.h"
 
 namespace ads {
 
@@ -113,18 +114,23 @@ void FetchAdsData::bind(engine::Binder<FetchAdsData>& b) {
 
 // --- start-up
 
+engine::ComponentRef<FetchAdsData>& FetchAdsData::instance(engine::Engine& engine) {
+    return game::session(engine).fetchAdsData;
+}
+
 void FetchAdsData::awake() {
-    if (FetchAdsData* live = instance.get(); live && live != this) {
+    engine::ComponentRef<FetchAdsData>& registered = instance(engine());
+    if (FetchAdsData* live = registered.get(); live && live != this) {
         Log::infof("{} the feed is already being fetched (by '{}'); this copy on '{}' removes itself", kTag,
                    live->object().name(), object().name());
         object().destroy();
         return;
     }
-    instance = this;
+    registered = this;
 
     Log::debug(nameOf(GameCategoriesList));
-    CpAdLists::clearAll();
-    SplashAdLists::clearAll();
+    cpLists().clearAll();
+    splashLists().clearAll();
     object().markPersistent();
     if (!settingsReady()) {
         Log::infof("{} no settings store in this run; the feed is not fetched", kTag);
@@ -140,7 +146,7 @@ void FetchAdsData::awake() {
 }
 
 void FetchAdsData::onDestroy() {
-    if (instance.get() == this) instance = {};
+    if (engine::ComponentRef<FetchAdsData>& registered = instance(engine()); registered.get() == this) registered = {};
 }
 
 bool FetchAdsData::isInstalled(const std::string& game) {
@@ -174,8 +180,8 @@ bool FetchAdsData::store(const std::string& key, const std::string& value, Store
 // --- reporting
 
 void FetchAdsData::finish() {
-    Log::infof("{} done: {} interstitial, {} banner and {} splash games", kTag, CpAdLists::interstitialLinks.size(),
-               CpAdLists::bannerLinks.size(), SplashAdLists::splashLinks.size());
+    Log::infof("{} done: {} interstitial, {} banner and {} splash games", kTag, cpLists().interstitialLinks.size(),
+               cpLists().bannerLinks.size(), splashLists().splashLinks.size());
     if (report_) report_->finished = true;
 }
 
@@ -254,9 +260,9 @@ engine::Routine FetchAdsData::readGameList(Kind kind, std::string url) {
     const std::string& refreshKey = banner ? BannerRefreshTime : SplashRefreshTime;
     const std::string& portraitKey = banner ? PortBannerImage : PortSplashImage;
     const std::string& landscapeKey = banner ? landBannerImage : landSplashImage;
-    std::vector<std::string>& packages = banner ? CpAdLists::bannerPackages : SplashAdLists::splashPackages;
-    std::vector<std::string>& links = banner ? CpAdLists::bannerLinks : SplashAdLists::splashLinks;
-    int& total = banner ? CpAdLists::totalBannerLinks : SplashAdLists::totalSplashLinks;
+    std::vector<std::string>& packages = banner ? cpLists().bannerPackages : splashLists().splashPackages;
+    std::vector<std::string>& links = banner ? cpLists().bannerLinks : splashLists().splashLinks;
+    int& total = banner ? cpLists().totalBannerLinks : splashLists().totalSplashLinks;
 
     engine::HttpResult r;
     if (url.empty())
@@ -344,7 +350,7 @@ engine::Routine FetchAdsData::readGameList(Kind kind, std::string url) {
 
     if (banner) {
         startRoutine(GetSplashUrl(stored("SplashLinks")));
-        if (HouseAdRequests::requestBanner) HouseAdRequests::requestBanner();
+        if (const std::function<void()>& request = HouseAdRequests::requestBanner(engine())) request();
     } else {
         startRoutine(GetInterstitialUrl(stored("InterstitialLink")));
     }
@@ -404,7 +410,7 @@ engine::Routine FetchAdsData::GetInterstitialUrl(std::string url) {
         stop(fmt::format("{} reads back as '{}', not a whole number", NOIG, engine::excerpt(storedCount)));
         co_return;
     }
-    CpAdLists::totalInterstitialLinks = *total;
+    cpLists().totalInterstitialLinks = *total;
     ReadAds();
 }
 
@@ -414,8 +420,8 @@ void FetchAdsData::ReadAds() {
         const int n = myLocalCounter;
         // A position at or past the document's count is the end of the list:
         // a document that lists 0 games shows none, whatever keys it holds.
-        if (n >= CpAdLists::totalInterstitialLinks) {
-            CpAdLists::totalInterstitialLinks = static_cast<int>(CpAdLists::interstitialLinks.size());
+        if (n >= cpLists().totalInterstitialLinks) {
+            cpLists().totalInterstitialLinks = static_cast<int>(cpLists().interstitialLinks.size());
             finish();
             return;
         }
@@ -425,7 +431,7 @@ void FetchAdsData::ReadAds() {
             // Reading ends here; the count stays the document's.
             const std::string why =
                 fmt::format("{} is {} but there is no {}{} key; reading ends there", NumberOfGames,
-                            CpAdLists::totalInterstitialLinks, game ? Category : std::string("Game"), n);
+                            cpLists().totalInterstitialLinks, game ? Category : std::string("Game"), n);
             Log::infof("{} interstitial: {}", kTag, why);
             noteGame("interstitial", n, game ? *game : std::string(), false, why);
             finish();
@@ -449,13 +455,13 @@ void FetchAdsData::ReadAds() {
         else if (!picture)
             reason = fmt::format("no {}{} key, the picture for this screen ({})", pictureKey, n,
                                  portrait ? "upright portrait" : "not upright portrait");
-        if (reason.empty() && CpAdLists::interstitialLinks.size() >= static_cast<size_t>(kMaxInterstitialGames)) {
+        if (reason.empty() && cpLists().interstitialLinks.size() >= static_cast<size_t>(kMaxInterstitialGames)) {
             leaveOutFrom(n, fmt::format("{} games are kept already, the most a run keeps", kMaxInterstitialGames));
             return;
         }
         if (reason.empty()) {
-            CpAdLists::interstitialPackages.push_back(*game);
-            CpAdLists::bgColorsList.push_back(*colour);
+            cpLists().interstitialPackages.push_back(*game);
+            cpLists().bgColorsList.push_back(*colour);
             pendingInterstitial_ = n;
             startRoutine(GetImage(*picture));
             return;
@@ -469,8 +475,8 @@ void FetchAdsData::ReadAds() {
 engine::Routine FetchAdsData::GetImage(std::string url) {
     const int n = pendingInterstitial_;
     const std::string package =
-        CpAdLists::interstitialPackages.empty() ? std::string() : CpAdLists::interstitialPackages.back();
-    const std::string colour = CpAdLists::bgColorsList.empty() ? std::string() : CpAdLists::bgColorsList.back();
+        cpLists().interstitialPackages.empty() ? std::string() : cpLists().interstitialPackages.back();
+    const std::string colour = cpLists().bgColorsList.empty() ? std::string() : cpLists().bgColorsList.back();
 
     // The documents say nothing about the player; a picture is part of an ad,
     // and no ad loads before consent is on record.
@@ -484,9 +490,9 @@ engine::Routine FetchAdsData::GetImage(std::string url) {
     else
         p = co_await engine::DownloadPicture(*this, url, housePictureFit(engine()));
 
-    auto& packages = CpAdLists::interstitialPackages;
-    auto& colours = CpAdLists::bgColorsList;
-    auto& pictures = CpAdLists::interstitialLinks;
+    auto& packages = cpLists().interstitialPackages;
+    auto& colours = cpLists().bgColorsList;
+    auto& pictures = cpLists().interstitialLinks;
     // The game's package and colour went in when it was accepted; the manager
     // may have dropped them since (the game got installed meanwhile).
     const bool stillPending =
@@ -512,7 +518,9 @@ engine::Routine FetchAdsData::GetImage(std::string url) {
             co_return;
         }
         pictures.push_back(std::move(p.picture));
-        if (pictures.size() == 1 && HouseAdRequests::requestInterstitial) HouseAdRequests::requestInterstitial();
+        if (const std::function<void()>& request = HouseAdRequests::requestInterstitial(engine());
+            pictures.size() == 1 && request)
+            request();
         std::vector<std::string> warnings;
         std::string colourError;
         if (!hexToColor(colour, &colourError))
@@ -526,22 +534,22 @@ engine::Routine FetchAdsData::GetImage(std::string url) {
 
     ++myLocalCounter;
     Log::info(fmt::format("{}Assigning Count check ", pictures.size()));
-    if (myLocalCounter < CpAdLists::totalInterstitialLinks) {
+    if (myLocalCounter < cpLists().totalInterstitialLinks) {
         ReadAds();
     } else {
-        CpAdLists::totalInterstitialLinks = static_cast<int>(pictures.size());
+        cpLists().totalInterstitialLinks = static_cast<int>(pictures.size());
         finish();
     }
 }
 
 void FetchAdsData::leaveOutFrom(int n, const std::string& why) {
-    const int last = CpAdLists::totalInterstitialLinks - 1;
+    const int last = cpLists().totalInterstitialLinks - 1;
     const std::string which =
         n >= last ? fmt::format("interstitial game {} is", n) : fmt::format("interstitial games {} to {} are", n, last);
     const std::string line = fmt::format("{} left out: {}", which, why);
     Log::infof("{} {}", kTag, line);
     noteGame("interstitial", n, {}, false, line);
-    CpAdLists::totalInterstitialLinks = static_cast<int>(CpAdLists::interstitialLinks.size());
+    cpLists().totalInterstitialLinks = static_cast<int>(cpLists().interstitialLinks.size());
     finish();
 }
 

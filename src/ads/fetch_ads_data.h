@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "ads/feed_parser.h"
+#include "ads/house_ad_lists.h"
 #include "platform/core/component.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/routine.h"
@@ -122,7 +123,7 @@ public:
     static constexpr long kInterstitialPixelBudget = 8L << 20;
 
     /// The live instance, if any.
-    static inline engine::ComponentRef<FetchAdsData> instance;
+    static engine::ComponentRef<FetchAdsData>& instance(engine::Engine& engine);
 
     void awake() override;
     void onDestroy() override;
@@ -143,6 +144,9 @@ public:
     static void bind(engine::Binder<FetchAdsData>& b);
 
 private:
+    /// The run's lists that the feed fills.
+    CpAdLists& cpLists() const { return cpAdLists(engine()); }
+    SplashAdLists& splashLists() const { return splashAdLists(engine()); }
     enum class Kind { Banner, Splash };
     engine::Routine readGameList(Kind kind, std::string url);
     /// Parses a fetched document into ratingDictionary; false (with the

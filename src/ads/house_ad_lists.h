@@ -1,4 +1,4 @@
-// The process-wide lists the house-ad feed fills and the house-ad managers
+// The run's lists that the house-ad feed fills and the house-ad managers
 // rotate through. FetchAdsData empties them at start-up and fills them as the
 // feed's documents arrive; the managers read them while they grow and remove a
 // game's entries when it turns out to be installed.
@@ -7,9 +7,7 @@
 // each. Code that adds or removes an entry keeps them so (a game is added to
 // all of its lists at once, or to none).
 //
-// The lists are static members of these two bases, so that they read as
-// CP_AdsManager::interstitialPackages and SplashAdsManager::splashLinks where
-// the managers derive from them.
+// The lists are the run's, kept in the game session (session/game_session.h).
 #pragma once
 
 #include <functional>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "platform/render/pixel_picture.h"
+#include "session/game_session.h"
 
 namespace engine {
 class Engine;
@@ -46,54 +45,25 @@ engine::PictureFit housePictureFit(engine::Engine& engine);
 /// Whether `id` has the form of a package identifier (the store link's check).
 bool isPackageIdentifier(std::string_view id);
 
+/// The run's lists (game::CpAdLists and game::SplashAdLists, in the session):
+/// CP_AdsManager rotates through the first, SplashAdsManager through the
+/// second, and the feed fills both.
+using game::CpAdLists;
+using game::SplashAdLists;
+inline CpAdLists& cpAdLists(engine::Engine& engine) { return game::session(engine).houseAds.cpAdLists; }
+inline SplashAdLists& splashAdLists(engine::Engine& engine) { return game::session(engine).houseAds.splashAdLists; }
+
 /// The feed's two calls into the house-ad manager. CP_AdsManager sets them when
 /// it registers (to its RequestInterstitial and RequestBanner on `cp`); while
 /// they are empty the feed's calls do nothing.
 struct HouseAdRequests {
     /// Once a run, when the first interstitial picture has arrived.
-    static inline std::function<void()> requestInterstitial;
-    /// Once a run, at the end of the banner step.
-    static inline std::function<void()> requestBanner;
-};
-
-/// Lists of the interstitial and banner house ads (owned by CP_AdsManager).
-struct CpAdLists {
-    static std::vector<std::string> interstitialPackages;      ///< package identifiers
-    static std::vector<std::string> bgColorsList;              ///< background colour texts ("#ffcc00")
-    static std::vector<engine::PictureRef> interstitialLinks;  ///< the pictures, once downloaded
-    /// "NumberOfGames" while the interstitial document is read; the number of
-    /// pictures once the reading has run to its end.
-    static int totalInterstitialLinks;
-
-    static std::vector<std::string> bannerPackages;
-    static std::vector<std::string> bannerLinks;  ///< picture URLs, downloaded by the banner
-    static int totalBannerLinks;
-
-    /// The manager's own splash lists; the feed neither creates nor fills them.
-    static std::vector<std::string> splashPackages;
-    static std::vector<std::string> splashLinks;
-    static int totalSplashLinks;
-
-    /// Empties the five lists the feed fills and sets their two counts to 0
-    /// (the feed's start-up); the manager's own splash lists are left alone.
-    static void clearAll();
-
-    static bool IsAppInstalled(engine::Engine& engine, std::string_view bundleID) {
-        return isAppInstalledOn(engine, bundleID);
+    static std::function<void()>& requestInterstitial(engine::Engine& engine) {
+        return game::session(engine).houseAds.requestInterstitial;
     }
-};
-
-/// Lists of the splash house ads (owned by SplashAdsManager).
-struct SplashAdLists {
-    static std::vector<std::string> splashPackages;
-    static std::vector<std::string> splashLinks;  ///< picture URLs
-    static int totalSplashLinks;
-
-    /// Empties both lists and sets the count to 0 (the feed's start-up).
-    static void clearAll();
-
-    static bool IsAppInstalled(engine::Engine& engine, std::string_view bundleID) {
-        return isAppInstalledOn(engine, bundleID);
+    /// Once a run, at the end of the banner step.
+    static std::function<void()>& requestBanner(engine::Engine& engine) {
+        return game::session(engine).houseAds.requestBanner;
     }
 };
 

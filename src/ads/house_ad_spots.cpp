@@ -5,6 +5,7 @@
 #include "platform/core/screen.h"
 #include "platform/render/image.h"
 #include "platform/render/ui.h"
+#include "session/game_session.h"
 
 namespace ads {
 
@@ -29,21 +30,23 @@ void sitAtTheFoot(engine::SceneObject& banner, const engine::SceneObject& canvas
 }  // namespace
 
 void HouseBannerSpot::start() {
-    CP_AdsManager* m = CP_AdsManager::cp.get();
-    if (!m || !m->BannerIsLoaded() || CP_AdsManager::InterstitialShowed) return;
+    CP_AdsManager* m = CP_AdsManager::cp(engine()).get();
+    if (!m || !m->BannerIsLoaded() || CP_AdsManager::InterstitialShowed(engine())) return;
     if (engine::SceneObject* banner = m->object().child(1)) sitAtTheFoot(*banner, m->object());
     m->ShowBannerVisual();
 }
 
 void HouseBannerSpot::onSceneUnload() {
-    if (CP_AdsManager* m = CP_AdsManager::cp.get()) m->HideBanner();
+    if (CP_AdsManager* m = CP_AdsManager::cp(engine()).get()) m->HideBanner();
 }
+
+int& RateUsPrompt::visits(engine::Engine& engine) { return game::session(engine).houseAds.rateUsVisits; }
 
 void RateUsPrompt::bind(engine::Binder<RateUsPrompt>& b) { b.name("RateUsPrompt"); }
 
 void RateUsPrompt::start() {
-    if (++visits != 2) return;
-    if (CP_AdsManager* m = CP_AdsManager::cp.get()) m->ShowRateUsDB();
+    if (++visits(engine()) != 2) return;
+    if (CP_AdsManager* m = CP_AdsManager::cp(engine()).get()) m->ShowRateUsDB();
 }
 
 }  // namespace ads

@@ -24,7 +24,7 @@ public:
 class RateUsPrompt : public engine::Component {
 public:
     /// Menu visits so far in this run.
-    static inline int visits = 0;
+    static int& visits(engine::Engine& engine);
     void start() override;
     static void bind(engine::Binder<RateUsPrompt>& b);
 };

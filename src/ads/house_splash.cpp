@@ -18,10 +18,10 @@ using engine::Log;
 
 HouseRotation HouseSplash::rotation() {
     return HouseRotation{"Requesting Splash ",
-                         s_.splashPackages,
-                         s_.splashLinks,
-                         s_.totalSplashLinks,
-                         s_.SplashlinkNumber,
+                         s().splashPackages,
+                         s().splashLinks,
+                         s().totalSplashLinks,
+                         s().SplashlinkNumber,
                          [this](const std::string& package) { return isAppInstalledOn(owner_.engine(), package); },
                          [this] { HideSplash(); },
                          [this](const std::string& url) { owner_.startRoutine(SplashImageLoading(url)); }};
@@ -47,7 +47,7 @@ std::optional<int> HouseSplash::refreshSeconds() const {
 void HouseSplash::ShowSplash() {
     engine::SceneObject* shownIn = sceneSplash_ ? splashObject.get() : nullptr;
     if (shownIn) shownIn->setActive(false);
-    if (s_.totalSplashLinks <= 0) {
+    if (s().totalSplashLinks <= 0) {
         Log::debug("False");
         return;
     }
@@ -57,14 +57,14 @@ void HouseSplash::ShowSplash() {
     }
     owner_.cancelInvoke("ShowSplash");
     if (!SplashIsLoaded()) {
-        s_.SplashShowed = false;
+        s().SplashShowed = false;
     } else {
-        s_.SplashShowed = true;
-        s_.SplashShownID = s_.SplashlinkNumber;
+        s().SplashShowed = true;
+        s().SplashShownID = s().SplashlinkNumber;
         if (shownIn)
-            if (auto* image = shownIn->getComponent<engine::Image>()) image->picture = s_.LoadedSplash;
+            if (auto* image = shownIn->getComponent<engine::Image>()) image->picture = s().LoadedSplash;
         Log::info("GoodSplash");
-        s_.LoadedSplash = nullptr;
+        s().LoadedSplash = nullptr;
         if (!AppControllerAds::isNetworkSplashShowing) ShowSplashVisual();
         const std::optional<int> seconds = refreshSeconds();
         if (!seconds) return;  // stays on this picture: no next show, no next picture
@@ -87,10 +87,10 @@ engine::Routine HouseSplash::SplashImageLoading(std::string url) {
         rotation().dropFailed(url);
         co_return;
     }
-    s_.LoadedSplash = result.picture;
+    s().LoadedSplash = result.picture;
     if (!AppControllerAds::PutOffLogs) Log::infof("Splash : {}", result.picture->width);
-    if (s_.SplashFirstTime != 0) co_return;
-    s_.SplashFirstTime = 1;
+    if (s().SplashFirstTime != 0) co_return;
+    s().SplashFirstTime = 1;
     if (SplashIsLoaded()) {
         Log::info("Splash LoadedTrue");
         if (sceneSplash_) ShowSplash();
@@ -98,7 +98,7 @@ engine::Routine HouseSplash::SplashImageLoading(std::string url) {
 }
 
 bool HouseSplash::SplashIsLoaded() {
-    const engine::PictureRef& p = s_.LoadedSplash;
+    const engine::PictureRef& p = s().LoadedSplash;
     Log::info(p ? fmt::format("Return Splash {}x{}", p->width, p->height) : std::string("Return Splash"));
     return p != nullptr;
 }
@@ -109,10 +109,12 @@ void HouseSplash::ShowSplashVisual() {
     if (engine::SceneObject* o = splashObject.get()) o->setActive(true);
 }
 
-void HouseSplash::ClickSplash() { openStorePage(owner_.engine(), s_.splashPackages, s_.SplashShownID, "house splash"); }
+void HouseSplash::ClickSplash() {
+    openStorePage(owner_.engine(), s().splashPackages, s().SplashShownID, "house splash");
+}
 
 void HouseSplash::HideSplash() {
-    s_.SplashShowed = false;
+    s().SplashShowed = false;
     owner_.cancelInvoke("ShowSplash");
     if (!sceneSplash_) return;
     if (engine::SceneObject* o = splashObject.get()) o->setActive(false);

@@ -5,7 +5,8 @@
 // stays 0, so its ShowSplash only says "False"). Both hold it through
 // HouseSplashHost (house_splash_host.h).
 //
-// The state is process-wide and held by the owner; this is the logic over it.
+// The state is the run's (in the game session) and named by the owner; this is
+// the logic over it.
 // A picture that fails to download or is not a picture is never shown: its
 // game is dropped from the rotation and the next one is asked for. Before
 // consent is on record nothing is shown or fetched; a tap on the splash goes
@@ -35,11 +36,14 @@ struct SplashState {
 
 class HouseSplash {
 public:
+    /// The state a splash works on, in the run that `engine` carries.
+    using StateOf = SplashState (*)(engine::Engine& engine);
+
     /// `owner` binds "ShowSplash" by name (the refresh is a delayed call of it).
     /// With `sceneSplash` the owner shows pictures in `splashObject` and shows
     /// the run's first picture as soon as it arrives.
-    HouseSplash(engine::Component& owner, SplashState state, bool sceneSplash)
-        : owner_(owner), s_(state), sceneSplash_(sceneSplash) {}
+    HouseSplash(engine::Component& owner, StateOf state, bool sceneSplash)
+        : owner_(owner), stateOf_(state), sceneSplash_(sceneSplash) {}
 
     engine::ObjectRef splashObject;  ///< the image that shows the picture (scene splash only)
 
@@ -50,7 +54,7 @@ public:
     engine::Routine SplashImageLoading(std::string url);
     bool SplashIsLoaded();
     void ShowSplashVisual();
-    bool SplashShowing() const { return s_.SplashShowed; }
+    bool SplashShowing() const { return s().SplashShowed; }
     void ClickSplash();
     void HideSplash();
 
@@ -60,8 +64,10 @@ public:
 
 private:
     HouseRotation rotation();
+    /// Looked up at each use: the owner is made before it joins an engine.
+    SplashState s() const { return stateOf_(owner_.engine()); }
     engine::Component& owner_;
-    SplashState s_;
+    StateOf stateOf_;
     bool sceneSplash_;
 };
 

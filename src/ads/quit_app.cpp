@@ -11,7 +11,7 @@ namespace ads {
 void QuitAPP::bind(engine::Binder<QuitAPP>& b) { b.name("QuitAPP"); }
 
 void QuitAPP::update() {
-    if (!engine().input().backKeyDown() || CP_AdsManager::InterstitialShowed) return;
+    if (!engine().input().backKeyDown() || CP_AdsManager::InterstitialShowed(engine())) return;
     if (shell::GrownUpsGate::holdsBackKey(engine())) return;  // it closes the gate instead
     engine::Log::info("QuitAPP: the back key quits the game");
     engine().quit();

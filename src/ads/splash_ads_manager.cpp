@@ -1,6 +1,7 @@
 #include "ads/splash_ads_manager.h"
 
 #include "ads/cp_ads_manager.h"
+#include "session/game_session.h"
 
 namespace ads {
 
@@ -13,14 +14,20 @@ void SplashAdsManager::bind(engine::Binder<SplashAdsManager>& b) {
     b.op("HideSplash", &SplashAdsManager::HideSplash);
 }
 
-void SplashAdsManager::resetRunState() {
-    cp = {};
-    SplashAdLists::clearAll();
-    resetSplashState();
+engine::ComponentRef<SplashAdsManager>& SplashAdsManager::cp(engine::Engine& engine) {
+    return game::session(engine).houseAds.splashCp;
+}
+
+SplashState SplashAdsManager::splashState(engine::Engine& engine) {
+    game::GameSession& s = game::session(engine);
+    game::SplashAdLists& lists = s.houseAds.splashAdLists;
+    game::HouseSplashRun& run = s.houseAds.sceneSplash;
+    return SplashState{lists.splashPackages, lists.splashLinks,   lists.totalSplashLinks, run.SplashlinkNumber,
+                       run.LoadedSplash,     run.SplashFirstTime, run.SplashShowed,       run.SplashShownID};
 }
 
 void SplashAdsManager::awake() {
-    cp = this;
+    cp(engine()) = this;
     ShowSplash();
 }
 
@@ -32,7 +39,7 @@ void SplashAdsManager::ShowSplash() {
 void SplashCalling::bind(engine::Binder<SplashCalling>& b) { b.name("SplashCalling"); }
 
 void SplashCalling::start() {
-    if (CP_AdsManager* m = CP_AdsManager::cp.get()) m->ShowSplash();
+    if (CP_AdsManager* m = CP_AdsManager::cp(engine()).get()) m->ShowSplash();
 }
 
 }  // namespace ads

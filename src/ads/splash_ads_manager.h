@@ -3,8 +3,8 @@
 // first picture is shown as soon as it arrives, and from then on a new picture
 // every "SplashRefreshTime" seconds while each arrives within the interval.
 // A tap on `SplashObject` (ClickSplash) opens the game's store page. The
-// rotation position, the prepared picture and the first-time flag are
-// process-wide; the component itself lives and dies with its scene.
+// rotation position, the prepared picture and the first-time flag are the
+// run's (game session); the component itself lives and dies with its scene.
 //
 // SplashCalling, in the splash scene, calls ShowSplash on the house-ad manager
 // on its first frame (which, the manager's splash lists being empty, says "False").
@@ -18,9 +18,10 @@
 
 namespace ads {
 
-class SplashAdsManager : public engine::Component, public SplashAdLists, public HouseSplashHost<SplashAdsManager> {
+class SplashAdsManager : public engine::Component, public HouseSplashHost<SplashAdsManager> {
 public:
-    static inline engine::ComponentRef<SplashAdsManager> cp;  ///< the instance that woke last
+    /// The instance that woke last in this run.
+    static engine::ComponentRef<SplashAdsManager>& cp(engine::Engine& engine);
 
     engine::ObjectRef SplashObject;  ///< the image that shows the picture (scene data)
 
@@ -31,8 +32,8 @@ public:
     /// Shows in `SplashObject`; the other splash calls and state are the host's.
     void ShowSplash();
 
-    /// The process-wide state of a fresh run (tests).
-    static void resetRunState();
+    /// The run's splash lists and rotation (SplashAdLists, and its own HouseSplashRun).
+    static SplashState splashState(engine::Engine& engine);
 
     static void bind(engine::Binder<SplashAdsManager>& b);
 };

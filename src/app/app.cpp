@@ -31,6 +31,7 @@
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
 #include "platform/testing/harness.h"
+#include "session/game_session.h"
 
 namespace app {
 
@@ -112,6 +113,8 @@ std::optional<std::string> findAssetsDir(const Options& o) {
 int run(const Options& o) {
     game::registerAllTypes();
     engine::Engine e;
+    // The run's state outside any scene; it goes with the engine at the end.
+    e.services().session = std::make_shared<game::GameSession>();
     if (o.seed) e.random().seed(*o.seed);
     const std::optional<std::string> found = findAssetsDir(o);
     if (!found) {

@@ -25,6 +25,7 @@
 #include "platform/services/http_client.h"
 #include "platform/services/installed_apps.h"
 #include "platform/services/settings_store.h"
+#include "session/game_session.h"
 
 namespace app {
 
@@ -107,6 +108,7 @@ int checkFeed(const std::string& url, const Options& o) {
         s.settings = std::make_shared<engine::FileSettingsStore>(scratch.path());
         s.http = engine::makeCurlHttpClient();
         s.installedApps = std::make_shared<engine::DesktopInstalledApps>(scratch.path(), o.installed);
+        s.session = std::make_shared<game::GameSession>();  // the walk's own run
 
         engine::SceneObject* holder = e.createStaged("FeedCheck", nullptr);
         auto* feed = holder->addComponent<ads::FetchAdsData>();
@@ -175,14 +177,13 @@ int checkFeed(const std::string& url, const Options& o) {
               "NumberOfSplashGamesVar", "SplashRefreshTime", "CPF", "Repeat", "NumberOfInterstitialGamesVar"})
             if (s.settings->hasKey(key)) settings[key] = s.settings->getString(key);
         out["settings"] = std::move(settings);
-        out["lists"] = {{"interstitial", ads::CpAdLists::interstitialLinks.size()},
-                        {"banner", ads::CpAdLists::bannerLinks.size()},
-                        {"splash", ads::SplashAdLists::splashLinks.size()}};
+        const game::HouseAdsRun& run = game::session(e).houseAds;
+        out["lists"] = {{"interstitial", run.cpAdLists.interstitialLinks.size()},
+                        {"banner", run.cpAdLists.bannerLinks.size()},
+                        {"splash", run.splashAdLists.splashLinks.size()}};
         if (!report.finished) out["unfinished"] = "the walk did not end within 4 minutes";
         out["ok"] = report.finished && report.everyDocumentParsed();
         std::fputs((out.dump(2, ' ', false, json::error_handler_t::replace) + "\n").c_str(), stdout);
-        ads::CpAdLists::clearAll();
-        ads::SplashAdLists::clearAll();
     }
     return report.finished && report.everyDocumentParsed() ? 0 : 1;
 }

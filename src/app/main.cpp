@@ -8,6 +8,7 @@
 #endif
 
 #include "app/app.h"
+#include "platform/core/log.h"
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -17,5 +18,8 @@ int main(int argc, char** argv) {
     // one heap, the trims after a scene's pictures give back what they freed.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    // The program's log lines, which the play scripts and the drivers' chatter read back.
+    engine::LogHistory log;
+    const engine::Log::Keeping keeping(log);
     return app::runWithArgs(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "session/game_session.h"
 
 namespace audio {
 
@@ -42,11 +43,12 @@ void AudioManager::bind(engine::Binder<AudioManager>& b) {
 }
 
 void AudioManager::awake() {
-    if (instance && instance.get() != this) {
+    engine::ComponentRef<AudioManager>& registered = instance(engine());
+    if (registered && registered.get() != this) {
         object().destroy();
         return;
     }
-    instance = this;
+    registered = this;
     object().markPersistent();
     // The remembered sound switch holds before the music starts below.
     applySoundSetting(engine());
@@ -159,14 +161,18 @@ void AudioManager::PlayMixingParticleParticles(bool status, engine::SceneObject*
     }
 }
 
-void AudioManager::play(const std::string& name) {
-    if (AudioManager* m = instance.get()) m->Play(name);
+engine::ComponentRef<AudioManager>& AudioManager::instance(engine::Engine& engine) {
+    return game::session(engine).audioManager;
 }
-void AudioManager::playShot(const std::string& name) {
-    if (AudioManager* m = instance.get()) m->PlayShot(name);
+
+void AudioManager::play(engine::Engine& engine, const std::string& name) {
+    if (AudioManager* m = instance(engine).get()) m->Play(name);
 }
-void AudioManager::stop(const std::string& name) {
-    if (AudioManager* m = instance.get()) m->Stop(name);
+void AudioManager::playShot(engine::Engine& engine, const std::string& name) {
+    if (AudioManager* m = instance(engine).get()) m->PlayShot(name);
+}
+void AudioManager::stop(engine::Engine& engine, const std::string& name) {
+    if (AudioManager* m = instance(engine).get()) m->Stop(name);
 }
 
 }  // namespace audio

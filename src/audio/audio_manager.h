@@ -48,8 +48,8 @@ public:
     bool isSoundMute = false;  ///< silences Play and PlayShot only
     bool canVibrate = true;
 
-    /// The living registry (empty until the first one wakes).
-    static inline engine::ComponentRef<AudioManager> instance;
+    /// The run's living registry (empty until the first one wakes).
+    static engine::ComponentRef<AudioManager>& instance(engine::Engine& engine);
 
     void awake() override;
     /// Stops the looping sounds (all but the music) as a scene goes, so that a
@@ -79,9 +79,9 @@ public:
 
     /// For callers that may run in a scene without a registry (tests, fixtures):
     /// plays through the instance when there is one.
-    static void play(const std::string& name);
-    static void playShot(const std::string& name);
-    static void stop(const std::string& name);
+    static void play(engine::Engine& engine, const std::string& name);
+    static void playShot(engine::Engine& engine, const std::string& name);
+    static void stop(engine::Engine& engine, const std::string& name);
 
 private:
     Sound* find(const std::string& name);

@@ -22,7 +22,7 @@ void NotYetSound::onPointerUp() {
     refused_ = false;
     // Sliding off cancels, as it does a click.
     if (!refused || engine::pressTargetAt(engine(), engine().input().pointerPosition()) != &object()) return;
-    AudioManager::playShot(sound);
+    AudioManager::playShot(engine(), sound);
 }
 
 }  // namespace audio

@@ -47,7 +47,7 @@ void SoundSwitch::Toggle() {
     const bool on = !engine::soundOn(engine());
     switchSound(engine(), on);
     showIcons();
-    if (on) AudioManager::playShot("Click");
+    if (on) AudioManager::playShot(engine(), "Click");
 }
 
 void SoundSwitch::showIcons() {

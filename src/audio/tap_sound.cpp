@@ -10,6 +10,6 @@ void TapSound::bind(engine::Binder<TapSound>& b) {
     b.op("PlayTapSound", &TapSound::PlayTapSound);
 }
 
-void TapSound::PlayTapSound() { AudioManager::playShot(sound); }
+void TapSound::PlayTapSound() { AudioManager::playShot(engine(), sound); }
 
 }  // namespace audio

@@ -33,8 +33,8 @@ namespace {
 
 bool has(std::string_view name, std::string_view word) { return name.find(word) != std::string_view::npos; }
 
-void play(std::string_view name) { audio::AudioManager::play(std::string(name)); }
-void stop(std::string_view name) { audio::AudioManager::stop(std::string(name)); }
+void play(engine::Engine& e, std::string_view name) { audio::AudioManager::play(e, std::string(name)); }
+void stop(engine::Engine& e, std::string_view name) { audio::AudioManager::stop(e, std::string(name)); }
 
 /// Removes the object's trigger colliders, so that it neither triggers nor takes the pointer again.
 void removeTriggers(SceneObject& o) {
@@ -145,7 +145,7 @@ void BowlReactions::onTriggerEnter(engine::Collider& otherCollider) {
         CommonTask(other);
     else if (action->actionTypes == ActionTypes::spoone)
         spoonful(other);
-    if (audio::AudioManager* registry = audio::AudioManager::instance.get()) {
+    if (audio::AudioManager* registry = audio::AudioManager::instance(engine()).get()) {
         registry->SetPositionPlay(4);
         registry->Play("LittleTask");
     }
@@ -172,7 +172,7 @@ void BowlReactions::spoonful(SceneObject& spoon) {
     spooneCounter += 1;
     const float s = kSpoonfulScale * spooneCounter;
     engine().tweens().scaleTo(*layer, flat(s, s), kArriveSeconds);
-    play("Sugar");
+    play(engine(), "Sugar");
 
     if (spooneCounter == kSpoonfuls) {
         SceneSequencer* seq = sequencer();
@@ -186,7 +186,7 @@ void BowlReactions::spoonful(SceneObject& spoon) {
         seq->MoveItemOut();
         ++currentTask;
         completeStep();
-        play("ItemBack");
+        play(engine(), "ItemBack");
     }
 }
 
@@ -244,14 +244,14 @@ void BowlReactions::placeInto(SceneObject& other, MyActionType& action) {
             if (!inOven || !seq) return;
             inOven->setAsFirstSibling();  // behind the oven's door and glass
             seq->Oven_Working();
-            tasks::IndicationHandler::show();
+            tasks::IndicationHandler::show(me->engine());
             ++me->currentTask;
             // The oven's door and dials finish this sub-task.
         });
     } else {
         placedOutsideOven(other, action);
     }
-    play("LittleTask");
+    play(engine(), "LittleTask");
 }
 
 void BowlReactions::afterCollision(SceneObject& other, MyActionType& action) {
@@ -348,9 +348,9 @@ void BowlReactions::PlayParticles_Sounds(const std::string& objName, bool workin
     for (const PourSound& entry : rules().pourSounds) {
         if (entry.ingredient != objName) continue;
         if (working)
-            play(entry.sound);
+            play(engine(), entry.sound);
         else
-            stop(entry.sound);
+            stop(engine(), entry.sound);
         return;
     }
     Log::info("Hehehe");  // this one pours silently
@@ -385,8 +385,8 @@ void BowlReactions::animationReaction(SceneObject& other) {
             anim->play();
             MixingSprites();
             invoke("AnimationCompleted", kStirSeconds);
-            play("Mixing");
-            if (audio::AudioManager* registry = audio::AudioManager::instance.get())
+            play(engine(), "Mixing");
+            if (audio::AudioManager* registry = audio::AudioManager::instance(engine()).get())
                 registry->PlayMixingParticleParticles(true, &object());
             return;
         }
@@ -397,7 +397,7 @@ void BowlReactions::animationReaction(SceneObject& other) {
             anim->setEnabled(true);  // as for stirring
             anim->play();
             invoke("AnimationCompleted", kSaltSeconds);
-            play("FlourPouring");
+            play(engine(), "FlourPouring");
             return;
         }
         case Reaction::egg: {
@@ -439,7 +439,7 @@ void BowlReactions::cutCake(SceneObject& other) {
     slice->setActive(true);
     anim->setEnabled(true);  // as for stirring
     anim->play();
-    play("CakeCutting");
+    play(engine(), "CakeCutting");
     // CustumAnimationCompleted.CakeCuttingCompleted ends the cut.
 }
 
@@ -469,7 +469,7 @@ void BowlReactions::AnimationCompleted() {
                 if (me && s) me->stirringSpoonOut(*s);
             });
         }
-        if (audio::AudioManager* registry = audio::AudioManager::instance.get())
+        if (audio::AudioManager* registry = audio::AudioManager::instance(engine()).get())
             registry->PlayMixingParticleParticles(false, nullptr);
     } else if (applies(Reaction::eggEnd, Moment::animationEnd, nullptr)) {
         if (eggCounter == 2) {
@@ -487,8 +487,8 @@ void BowlReactions::AnimationCompleted() {
     } else {
         completeStep();  // salt
     }
-    stop("Mixing");
-    stop("FlourPouring");
+    stop(engine(), "Mixing");
+    stop(engine(), "FlourPouring");
 }
 
 void BowlReactions::MixingSprites() {
@@ -563,6 +563,6 @@ void BowlReactions::AddingDelay() {
     });
 }
 
-void BowlReactions::PlayEggSound(int i) { play(i == 1 ? "EggHit" : "EggBreak"); }
+void BowlReactions::PlayEggSound(int i) { play(engine(), i == 1 ? "EggHit" : "EggBreak"); }
 
 }  // namespace bowl

@@ -61,7 +61,9 @@ void Collision_Bed::bind(engine::Binder<Collision_Bed>& b) {
 
 const BowlRules& Collision_Bed::rules() const { return kRules; }
 
-tasks::SceneSequencer* Collision_Bed::sceneSequencer() const { return tasks::BedSceneManager::instance.get(); }
+tasks::SceneSequencer* Collision_Bed::sceneSequencer() const {
+    return tasks::BedSceneManager::instance(engine()).get();
+}
 
 void Collision_Bed::removeDrag(engine::SceneObject& other) { other.removeComponent<drag::Drag_Bed>(); }
 

@@ -56,7 +56,9 @@ void Collision_Sponge::bind(engine::Binder<Collision_Sponge>& b) {
 
 const BowlRules& Collision_Sponge::rules() const { return kRules; }
 
-tasks::SceneSequencer* Collision_Sponge::sceneSequencer() const { return tasks::SpongeSceneManager::instance.get(); }
+tasks::SceneSequencer* Collision_Sponge::sceneSequencer() const {
+    return tasks::SpongeSceneManager::instance(engine()).get();
+}
 
 void Collision_Sponge::removeDrag(engine::SceneObject& other) { other.removeComponent<drag::Drag_Sponge>(); }
 

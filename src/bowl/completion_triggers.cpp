@@ -40,7 +40,7 @@ void CompleteCheck::onTriggerEnter(engine::Collider& other) {
         receiver->sendMessage(nextEvent);
     else
         logErrorf("no nextObj to send '{}' to", nextEvent);
-    audio::AudioManager::stop("Creaming");
+    audio::AudioManager::stop(engine(), "Creaming");
 }
 
 // ------------------------------------------------------------------ TempCollision_Bed1
@@ -68,7 +68,7 @@ void CustumAnimationCompleted::bind(engine::Binder<CustumAnimationCompleted>& b)
 }
 
 void CustumAnimationCompleted::CakeCuttingCompleted() {
-    if (tasks::SpongeSceneManager* seq = tasks::SpongeSceneManager::instance.get()) {
+    if (tasks::SpongeSceneManager* seq = tasks::SpongeSceneManager::instance(engine()).get()) {
         engine::ComponentRef<tasks::SpongeSceneManager> seqRef(seq);
         engine().tweens().moveX(seq->object(), 1, kCakeTimerSeconds).onComplete([seqRef] {
             if (tasks::SpongeSceneManager* s = seqRef.get()) s->TaskCompleted();
@@ -76,8 +76,8 @@ void CustumAnimationCompleted::CakeCuttingCompleted() {
     } else {
         logError("no SpongeSceneManager to complete the cake cutting");
     }
-    audio::AudioManager::stop("CakeCutting");
-    if (audio::AudioManager* registry = audio::AudioManager::instance.get()) registry->PlayTaskParticles();
+    audio::AudioManager::stop(engine(), "CakeCutting");
+    if (audio::AudioManager* registry = audio::AudioManager::instance(engine()).get()) registry->PlayTaskParticles();
 }
 
 }  // namespace bowl

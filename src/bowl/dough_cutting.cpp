@@ -31,8 +31,8 @@ bool isShapedPiece(std::string_view name) {
     return false;
 }
 
-void celebrate() {
-    if (AudioManager* registry = AudioManager::instance.get()) registry->PlayTaskParticles();
+void celebrate(engine::Engine& e) {
+    if (AudioManager* registry = AudioManager::instance(e).get()) registry->PlayTaskParticles();
 }
 
 void hide(SceneObject* o) {
@@ -74,11 +74,11 @@ void CustumAnimationCompleted::onTriggerEnter(engine::Collider& other) {
             } else {
                 piece->logError("no Animator to run the cut");
             }
-            AudioManager::play("KnifeCutting");
+            AudioManager::play(piece->engine(), "KnifeCutting");
         });
         return;
     }
-    AudioManager::play("KnifeCutting");
+    AudioManager::play(engine(), "KnifeCutting");
     toCut.onComplete([self, knifeRef] {
         if (SceneObject* k = knifeRef.get()) k->setActive(false);
         CustumAnimationCompleted* piece = self.get();
@@ -93,7 +93,7 @@ void CustumAnimationCompleted::onTriggerEnter(engine::Collider& other) {
 
 void CustumAnimationCompleted::DoughAnimationCompleted() {
     if (shell::tellScene(engine(), "DoughRolled") == 0) logError("no shaping controller to tell the dough is rolled");
-    celebrate();
+    celebrate(engine());
 }
 
 void CustumAnimationCompleted::DoughCuttingCompleted() {
@@ -101,8 +101,8 @@ void CustumAnimationCompleted::DoughCuttingCompleted() {
     hide(object().child(5));
     hide(object().child(4));
     if (shell::tellScene(engine(), "NextTask") == 0) logError("no shaping controller to go on after the cut");
-    AudioManager::stop("KnifeCutting");
-    celebrate();
+    AudioManager::stop(engine(), "KnifeCutting");
+    celebrate(engine());
 }
 
 void CustumAnimationCompleted::DoughShapeCompleted() {
@@ -111,8 +111,8 @@ void CustumAnimationCompleted::DoughShapeCompleted() {
     hide(object().child(1));
     if (auto* sheet = object().getComponent<engine::Image>()) engine().tweens().fade(*sheet, 0, kSheetFadeSeconds);
     if (shell::tellScene(engine(), "NextTask") == 0) logError("no shaping controller to go on after the cut");
-    AudioManager::stop("KnifeCutting");
-    celebrate();
+    AudioManager::stop(engine(), "KnifeCutting");
+    celebrate(engine());
 }
 
 }  // namespace bowl

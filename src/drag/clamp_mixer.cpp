@@ -20,7 +20,7 @@ void ClampMixer::onPointerDown() {
     onGrab();
     cancelInvoke("StopWhirr");
     pressedAt_ = engine().time().time;
-    audio::AudioManager::play("Blender");
+    audio::AudioManager::play(engine(), "Blender");
 }
 
 void ClampMixer::onPointerDrag() {
@@ -45,7 +45,7 @@ void ClampMixer::onPointerUp() {
         StopWhirr();
 }
 
-void ClampMixer::StopWhirr() { audio::AudioManager::stop("Blender"); }
+void ClampMixer::StopWhirr() { audio::AudioManager::stop(engine(), "Blender"); }
 
 void ClampMixer::MixingCompleted() {
     if (MixerBowl* bowl = collisionScript.get())

@@ -137,7 +137,7 @@ void ReturningDrag::onPointerUp() {
             showOwnHint(d->object(), true);
         }
     });
-    audio::AudioManager::play("ItemBack");
+    audio::AudioManager::play(engine(), "ItemBack");
 }
 
 void ReturningDrag::onDestroy() {
@@ -177,7 +177,7 @@ void Drag_Bed::ShadowStaus(bool status) {
 
 void Drag_Bed::afterGrab() {
     // Not every scene with this drag has hints; without a handler there is nothing to hide.
-    if (tasks::IndicationHandler* hints = tasks::IndicationHandler::instance.get()) hints->HideIndication();
+    if (tasks::IndicationHandler* hints = tasks::IndicationHandler::instance(engine()).get()) hints->HideIndication();
 }
 
 }  // namespace drag

@@ -17,7 +17,7 @@ void Drag_Clamp::bind(engine::Binder<Drag_Clamp>& b) {
 engine::Vec2 Drag_Clamp::onLine(engine::Vec3 p) const { return {std::clamp(p.x, kMinX, kMaxX), kY}; }
 
 void Drag_Clamp::onGrab() {
-    audio::AudioManager* registry = audio::AudioManager::instance.get();
+    audio::AudioManager* registry = audio::AudioManager::instance(engine()).get();
     MixerBowl* bowl = collisionScript.get();
     if (!bowl) logError("no collisionScript to mix in");
     if (registry && bowl) registry->PlayMixingParticleParticles(true, &bowl->object());
@@ -33,7 +33,7 @@ void Drag_Clamp::afterFadeStep(float batterAlpha) {
 }
 
 void Drag_Clamp::onRelease() {
-    if (audio::AudioManager* registry = audio::AudioManager::instance.get())
+    if (audio::AudioManager* registry = audio::AudioManager::instance(engine()).get())
         registry->PlayMixingParticleParticles(false, nullptr);
 }
 

@@ -45,7 +45,7 @@ void Drag_Clamp_RollingPin::onPointerDown() {
         hint->stop();
         if (engine::SceneObject* hand = object().child(0)) hand->setActive(false);
     }
-    audio::AudioManager::play("Creaming");
+    audio::AudioManager::play(engine(), "Creaming");
 }
 
 void Drag_Clamp_RollingPin::onPointerDrag() {
@@ -64,7 +64,7 @@ void Drag_Clamp_RollingPin::onPointerUp() {
     rollDough(*this, false);
     // Once the dough is rolled, the controller turns this pin off and moves on.
     shell::tellScene(engine(), "RollingPinLetGo");
-    audio::AudioManager::stop("Creaming");
+    audio::AudioManager::stop(engine(), "Creaming");
 }
 
 void Drag_Clamp_RollingPin::flip() {

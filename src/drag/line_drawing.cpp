@@ -97,21 +97,21 @@ void DragDrop2D::onPointerDrag() {
         if (!initLine) {
             InitLine();
             initLine = true;
-            audio::AudioManager::play("Creaming");
+            audio::AudioManager::play(engine(), "Creaming");
         }
         DrawLine();
     } else {
         ResetLine();
         initLine = false;
-        audio::AudioManager::stop("Creaming");
+        audio::AudioManager::stop(engine(), "Creaming");
     }
 }
 
 void DragDrop2D::onPointerUp() {
     ResetLine();
     initLine = false;
-    object().setLocalPosition(GameManager::Instance().old_pos);
-    audio::AudioManager::stop("Creaming");
+    object().setLocalPosition(GameManager::Instance(engine()).old_pos);
+    audio::AudioManager::stop(engine(), "Creaming");
 }
 
 void DragDrop2D::InitLine() {

@@ -10,8 +10,13 @@
 #include "platform/tween/tween_engine.h"
 #include "shell/scene_flow.h"
 #include "shell/shown.h"
+#include "session/game_session.h"
 
 namespace finish {
+
+engine::ComponentRef<BedShapeHandler>& BedShapeHandler::instance(engine::Engine& engine) {
+    return game::session(engine).bedShapeHandler;
+}
 
 using audio::AudioManager;
 using engine::Log;
@@ -119,13 +124,13 @@ void BedShapeHandler::bind(engine::Binder<BedShapeHandler>& b) {
 }
 
 void BedShapeHandler::start() {
-    instance = this;
+    instance(engine()) = this;
     NextTask();
-    if (AudioManager* registry = AudioManager::instance.get()) registry->SetPositionPlay(1);
+    if (AudioManager* registry = AudioManager::instance(engine()).get()) registry->SetPositionPlay(1);
 }
 
 void BedShapeHandler::onSceneUnload() {
-    if (AudioManager* registry = AudioManager::instance.get()) {
+    if (AudioManager* registry = AudioManager::instance(engine()).get()) {
         registry->Stop("KnifeCutting");
         registry->Stop("Creaming");
     }
@@ -151,7 +156,7 @@ void BedShapeHandler::NextTask() {
         case 0: MoveItem(dowAnimator ? &dowAnimator->object() : nullptr, 0, kSlideSeconds, 0, true); break;
         case 1:
             MoveItem(rollingPin.get(), 0, kSlideSeconds, 0, true);
-            AudioManager::play("SelectionChange");
+            AudioManager::play(engine(), "SelectionChange");
             break;
         case 2:
             if (SceneObject* pin = rollingPin.get()) {
@@ -162,7 +167,7 @@ void BedShapeHandler::NextTask() {
         case 3: MoveItem(rollingPin.get(), kPinOutX, kSlideSeconds, 0, true); break;
         case 4:
             MoveItem(knife.get(), kKnifeInX, kSlideSeconds, 0, true);
-            AudioManager::play("SelectionChange");
+            AudioManager::play(engine(), "SelectionChange");
             break;
         case 5:
             if (engine::Animator* dough = dowAnimator.get()) {
@@ -180,7 +185,7 @@ void BedShapeHandler::NextTask() {
             setShown(finalDow, true);
             if (engine::Animator* dough = dowAnimator.get()) dough->object().setActive(false);
             setShown(shapesPanel, true);
-            AudioManager::play("PanelOpening");
+            AudioManager::play(engine(), "PanelOpening");
             break;
         case 7:
             if (SceneObject* shaped = finalDow.get())
@@ -190,7 +195,7 @@ void BedShapeHandler::NextTask() {
                     .delay(kAwayDelay)
                     .ease(engine::Ease::Linear);
             setShown(bedBackPanel, true);
-            AudioManager::play("PanelOpening");
+            AudioManager::play(engine(), "PanelOpening");
             break;
         case 8: invoke("ActivateFadder", kFadeDelay); break;
         default: Log::errorf("Case Not Define : {}", currentTask); break;
@@ -249,7 +254,7 @@ void BedShapeHandler::SelectedShapes(int ind) {
     }
     if (selectedItem == 0) tempModifier = kPillowShapeOfDough[ind];
     Log::infof("Selected {} Modify : {}", selectedDow, tempModifier);
-    AudioManager::play("Click");
+    AudioManager::play(engine(), "Click");
 }
 
 void BedShapeHandler::RegenerateKnife() {
@@ -264,7 +269,7 @@ void BedShapeHandler::RegenerateKnife() {
     k->setLocalPosition(kKnifeReturn);
     k->setActive(true);
     engine().tweens().localMoveX(*k, kKnifeRestX, kSlideSeconds);
-    AudioManager::play("SelectionChange");
+    AudioManager::play(engine(), "SelectionChange");
 }
 
 void BedShapeHandler::BedBackSelected(int ind) {
@@ -287,14 +292,14 @@ void BedShapeHandler::BedBackSelected(int ind) {
             logErrorf("no bedShape_{} to bring in", ind + 1);
         }
     }
-    AudioManager::play("SelectionChange");
+    AudioManager::play(engine(), "SelectionChange");
     const engine::ObjectRef* finished = entry(bedShape_Final, ind);
     if (!finished) {
         logErrorf("bedShape_Final has no entry {}", ind);
         return;
     }
     setShown(*finished, true);
-    AudioManager::play("Click");
+    AudioManager::play(engine(), "Click");
 }
 
 void BedShapeHandler::ActivateFadder() {
@@ -304,7 +309,7 @@ void BedShapeHandler::ActivateFadder() {
         return;
     }
     fader->object().setActive(true);
-    AudioManager::play("MainParticle");
+    AudioManager::play(engine(), "MainParticle");
     engine::ComponentRef<BedShapeHandler> self(this);
     engine::ComponentRef<engine::Image> faderRef(fader);
     engine().tweens().fade(*fader, 1, kFadeInSeconds).ease(engine::Ease::Linear).onComplete([self, faderRef] {
@@ -432,14 +437,14 @@ void BedShapeHandler::MainBtnClicked(int ind) {
     selectedItem = ind;
     SelectionBtnStatus(false);
     if (SceneObject* grid = gridOfSelectedItem()) grid->setActive(true);
-    AudioManager::playShot("Click");
+    AudioManager::playShot(engine(), "Click");
 }
 
 void BedShapeHandler::SubGridBtnClicked(int ind) {
     if (!applyDecoration(ind)) return;
     setShown(gridNextBtn, true);
     colorInd = ind;
-    AudioManager::playShot("Click");
+    AudioManager::playShot(engine(), "Click");
 }
 
 void BedShapeHandler::GridNextBtnClicked() {
@@ -451,20 +456,20 @@ void BedShapeHandler::GridNextBtnClicked() {
         SelectionBtnStatus(true);
     else
         setShown(textureGrid, true);
-    AudioManager::playShot("Click");
+    AudioManager::playShot(engine(), "Click");
 }
 
 void BedShapeHandler::TextureClick(int ind) {
     selectedTexture = ind;
     setShown(gridNextBtn, true);
     TempSubGridBtnClicked();
-    AudioManager::playShot("Click");
+    AudioManager::playShot(engine(), "Click");
 }
 
 void BedShapeHandler::TempSubGridBtnClicked() {
     if (!applyDecoration(colorInd)) return;
     if (++clickCounter >= kTextureChoicesToEat) setShown(nextBtn, true);
-    AudioManager::playShot("Click");
+    AudioManager::playShot(engine(), "Click");
 }
 
 // ------------------------------------------------------------------ eating
@@ -494,8 +499,8 @@ void BedShapeHandler::ActivateTapToEat() {
     }
     for (const engine::ObjectRef& o : tapToEat) setShown(o, true);
     Log::info("Eating starts");
-    AudioManager::play("Click");
-    if (AudioManager* registry = AudioManager::instance.get()) registry->PlayCheerSound();
+    AudioManager::play(engine(), "Click");
+    if (AudioManager* registry = AudioManager::instance(engine()).get()) registry->PlayCheerSound();
 }
 
 int BedShapeHandler::recipeScene() const { return shell::scenes::kBedCake; }

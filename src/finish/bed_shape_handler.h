@@ -125,7 +125,7 @@ public:
     engine::ObjectRef nextBtn;                         ///< starts eating; shown from the fourth texture choice
 
     /// The scene's controller, set on its first frame.
-    static inline engine::ComponentRef<BedShapeHandler> instance;
+    static engine::ComponentRef<BedShapeHandler>& instance(engine::Engine& engine);
 
     int selectedItem = 0;      ///< 0 the pillows, 1 the blanket, 2 the bed back
     int selectedBedShape = 0;  ///< 0 to 2

@@ -19,17 +19,17 @@ void EatingControls::EatAgain() {
     }
     eater->ResetData();
     engine::Log::info("Eat again");
-    AudioManager::playShot("Click");
+    AudioManager::playShot(engine(), "Click");
     ateAgain();
 }
 
 void EatingControls::RePlay() {
-    shell::LoadScene::LoadingScreenActivate(recipeScene());
-    AudioManager::playShot("Click");
+    shell::LoadScene::LoadingScreenActivate(engine(), recipeScene());
+    AudioManager::playShot(engine(), "Click");
 }
 
 void EatingControls::RateGame() {
-    AudioManager::playShot("Click");
+    AudioManager::playShot(engine(), "Click");
     shell::GrownUpsGate::openStorePage(engine());
 }
 

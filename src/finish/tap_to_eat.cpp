@@ -32,7 +32,7 @@ void TapToEat::onPointerDown() {
     }
     engine::Log::infof("Bite {}", ++maskCounter);
     if (maskCounter >= kBitesForControls) showControls(true);
-    audio::AudioManager::playShot("EatBite");
+    audio::AudioManager::playShot(engine(), "EatBite");
 }
 
 void TapToEat::ResetData() {

@@ -69,8 +69,8 @@ void ToppingManager::start() {
     } else {
         logError("no cakeObj to bring in");
     }
-    if (AudioManager* registry = AudioManager::instance.get()) registry->SetPositionPlay(1);
-    AudioManager::play("SelectionChange");
+    if (AudioManager* registry = AudioManager::instance(engine()).get()) registry->SetPositionPlay(1);
+    AudioManager::play(engine(), "SelectionChange");
 }
 
 void ToppingManager::bowlArrives(SceneObject& bowl) { engine().tweens().localMoveTo(bowl, kBowlRest, 0.5f); }
@@ -95,7 +95,7 @@ void ToppingManager::MaskingComplete() {
 
     engine()
         .tweens()
-        .localMoveTo(*bag, drag::GameManager::Instance().old_pos, 0.5f)
+        .localMoveTo(*bag, drag::GameManager::Instance(engine()).old_pos, 0.5f)
         .onComplete([self = engine::ComponentRef<ToppingManager>(this), first] {
             ToppingManager* m = self.get();
             SceneObject* bowl = m ? (first ? m->creamBowl : m->creamBowl2).get() : nullptr;
@@ -128,8 +128,8 @@ void ToppingManager::firstBowlGone() {
 void ToppingManager::secondBowlGone() {
     setShown(creamBowl2, false);
     if (engine::Animation* anim = mainBtnAnim.get()) anim->play();
-    AudioManager::play("Particles");
-    if (AudioManager* registry = AudioManager::instance.get()) registry->PlayTaskParticles();
+    AudioManager::play(engine(), "Particles");
+    if (AudioManager* registry = AudioManager::instance(engine()).get()) registry->PlayTaskParticles();
 }
 
 // ------------------------------------------------------------------ toppings
@@ -145,7 +145,7 @@ void ToppingManager::MainBtnClicked(int ind) {
         setShown(mainGrids[static_cast<size_t>(ind)], true);
     else
         logErrorf("no grid {} for this main button", ind);
-    AudioManager::playShot("Click");
+    AudioManager::playShot(engine(), "Click");
 }
 
 engine::SpriteRenderer* ToppingManager::place(size_t i, const char* what) {
@@ -187,7 +187,7 @@ void ToppingManager::GridBtnClicked(int ind) {
         default: break;  // a grid that feeds no place still counts
     }
     if (++clickCounter >= kChoicesForNext) setShown(nextObj, true);
-    AudioManager::playShot("Click");
+    AudioManager::playShot(engine(), "Click");
 }
 
 // ------------------------------------------------------------------ eating
@@ -216,14 +216,14 @@ void ToppingManager::NextBtnClicked() {
     SubGridStatus(false);
     if (engine::Animation* anim = mainBtnAnim.get()) anim->object().setActive(false);
     setShown(tapToEatCollider, true);
-    AudioManager::playShot("Click");
-    if (AudioManager* registry = AudioManager::instance.get()) registry->PlayTaskParticles();
+    AudioManager::playShot(engine(), "Click");
+    if (AudioManager* registry = AudioManager::instance(engine()).get()) registry->PlayTaskParticles();
 }
 
 int ToppingManager::recipeScene() const { return shell::scenes::kSpongeCake; }
 
 void ToppingManager::ateAgain() {
-    if (AudioManager* registry = AudioManager::instance.get()) registry->PlayTaskParticles();
+    if (AudioManager* registry = AudioManager::instance(engine()).get()) registry->PlayTaskParticles();
 }
 
 }  // namespace finish

@@ -1,4 +1,5 @@
 #include "finish/tween_helpers.h"
+#include "session/game_session.h"
 
 namespace finish {
 
@@ -17,13 +18,16 @@ void TweenMoveHelper::bind(engine::Binder<TweenMoveHelper>& b) {
     b.op("PlayTween", &TweenMoveHelper::PlayTween);
 }
 
+bool& TweenMoveHelper::playTweenForOnce(engine::Engine& engine) { return game::session(engine).playTweenForOnce; }
+
 void TweenMoveHelper::start() {
     if (!playOnce) PlayTween();
 }
 
 void TweenMoveHelper::update() {
-    if (!playTweenForOnce) return;
-    playTweenForOnce = false;
+    bool& mine = playTweenForOnce(engine());
+    if (!mine) return;
+    mine = false;
     startRoutine(PlayTweenForOnce());
 }
 

@@ -55,7 +55,7 @@ public:
 
     /// The one-time routine is still to run; shared by every move helper of the
     /// run and cleared by the first one that runs it.
-    static inline bool playTweenForOnce = true;
+    static bool& playTweenForOnce(engine::Engine& engine);
 
     void start() override;
     void update() override;

@@ -29,6 +29,7 @@
 #include "platform/testing/harness.h"
 #include "shell/grown_ups_gate.h"
 #include "shell/scene_flow.h"
+#include "session/game_session.h"
 
 namespace monkey {
 
@@ -87,18 +88,8 @@ std::string readFile(const std::filesystem::path& path) {
     return bytes.value_or(std::string());
 }
 
-/// The process-wide state of a fresh run (the run's singletons, the house-ad lists).
-void freshRun() {
-    ads::CP_AdsManager::resetRunState();
-    ads::SplashAdsManager::resetRunState();
-    ads::CustomMediationAdsManager::INSTANCE_MAM = {};
-    ads::FetchAdsData::instance = {};
-    ads::RateUsPrompt::visits = 0;
-    audio::AudioManager::instance = {};
-    shell::GrownUpsGate::instance = {};
-    shell::LoadingScreen::_sceneIndex = 0;
-    shell::LoadingScreen::midpointRequest = nullptr;
-}
+/// A fresh run: a new game session (the run's singletons, the house-ad lists).
+void freshRun(engine::Engine& e) { e.services().session = std::make_shared<game::GameSession>(); }
 
 enum ScreenKind { kMenu, kRateUs, kBanner, kInterstitial, kSplash, kScreenKinds };
 
@@ -106,23 +97,21 @@ const char* kScreenNames[kScreenKinds] = {"menu", "rate-us", "banner", "intersti
 
 /// Three promoted games of each kind, their pictures as the feed leaves them.
 void fillHouseAds(engine::Engine& e) {
-    using ads::CpAdLists;
-    using ads::SplashAdLists;
+    game::CpAdLists& cp = game::session(e).houseAds.cpAdLists;
+    game::SplashAdLists& splash = game::session(e).houseAds.splashAdLists;
     const std::vector<std::string> games{"com.maker.one", "com.maker.two", "com.maker.three"};
-    CpAdLists::interstitialPackages = games;
-    CpAdLists::bgColorsList = {"#ffcc00", "#7fd8ff", "#b99cff"};
-    CpAdLists::interstitialLinks.clear();
+    cp.interstitialPackages = games;
+    cp.bgColorsList = {"#ffcc00", "#7fd8ff", "#b99cff"};
+    cp.interstitialLinks.clear();
     for (unsigned i = 0; i < games.size(); ++i)
-        CpAdLists::interstitialLinks.push_back(engine::solidPicture(9, 16, 0xff8db3ffu - 0x100u * i));
-    CpAdLists::totalInterstitialLinks = static_cast<int>(games.size());
-    CpAdLists::bannerPackages = games;
-    CpAdLists::bannerLinks = {"http://feed.invalid/b1.png", "http://feed.invalid/b2.png", "http://feed.invalid/b3.png"};
-    CpAdLists::totalBannerLinks = static_cast<int>(games.size());
-    SplashAdLists::splashPackages = games;
-    SplashAdLists::splashLinks = {"http://feed.invalid/s1.png", "http://feed.invalid/s2.png",
-                                  "http://feed.invalid/s3.png"};
-    SplashAdLists::totalSplashLinks = static_cast<int>(games.size());
-    (void)e;
+        cp.interstitialLinks.push_back(engine::solidPicture(9, 16, 0xff8db3ffu - 0x100u * i));
+    cp.totalInterstitialLinks = static_cast<int>(games.size());
+    cp.bannerPackages = games;
+    cp.bannerLinks = {"http://feed.invalid/b1.png", "http://feed.invalid/b2.png", "http://feed.invalid/b3.png"};
+    cp.totalBannerLinks = static_cast<int>(games.size());
+    splash.splashPackages = games;
+    splash.splashLinks = {"http://feed.invalid/s1.png", "http://feed.invalid/s2.png", "http://feed.invalid/s3.png"};
+    splash.totalSplashLinks = static_cast<int>(games.size());
 }
 
 class LinkMonkey {
@@ -132,7 +121,7 @@ public:
     }
 
     LinkMonkeyResult run() {
-        freshRun();
+        freshRun(e_);
         e_.random().seed(result_.seed);
         installServices();
         for (int step = 0; step < options_.steps; ++step) {
@@ -142,7 +131,7 @@ public:
         }
         result_.gameSeconds = e_.time().time;
         result_.opened = urls_->opened();
-        freshRun();
+        freshRun(e_);
         return result_;
     }
 
@@ -181,13 +170,13 @@ private:
         if (kind == kSplash) {
             open("splash.json", 6);
             fillHouseAds(e_);  // after its feed has woken and started the lists afresh
-            ads::SplashAdsManager::LoadedSplash = engine::solidPicture(9, 16, 0xffd23fffu);
-            if (ads::SplashAdsManager* splash = ads::SplashAdsManager::cp.get()) splash->ShowSplash();
+            game::session(e_).houseAds.sceneSplash.LoadedSplash = engine::solidPicture(9, 16, 0xffd23fffu);
+            if (ads::SplashAdsManager* splash = ads::SplashAdsManager::cp(e_).get()) splash->ShowSplash();
         } else {
             open("home.json", 0);
             fillHouseAds(e_);
         }
-        ads::CP_AdsManager* house = ads::CP_AdsManager::cp.get();
+        ads::CP_AdsManager* house = ads::CP_AdsManager::cp(e_).get();
         if (!house) return;
         if (kind == kRateUs) {
             settings_->setInt("Rated", 0);
@@ -221,7 +210,7 @@ private:
     }
 
     void oneStep() {
-        const shell::GrownUpsGate* gate = shell::GrownUpsGate::instance.get();
+        const shell::GrownUpsGate* gate = shell::GrownUpsGate::instance(e_).get();
         const bool wasAsking = gate && !gate->pendingUrl().empty();
         const bool wasOpen = gate && gate->isOpen();
 
@@ -251,11 +240,12 @@ private:
 
         // The loading scene of a cake the child picked leads back to the menu.
         if (e_.currentSceneName() == "1.LoadingScene") {
-            if (shell::LoadingScreen::_sceneIndex != 0) ++result_.loadingScenes;
-            shell::LoadingScreen::_sceneIndex = 0;
+            int& target = shell::LoadingScreen::_sceneIndex(e_);
+            if (target != 0) ++result_.loadingScenes;
+            target = 0;
         }
 
-        gate = shell::GrownUpsGate::instance.get();
+        gate = shell::GrownUpsGate::instance(e_).get();
         const bool asking = gate && !gate->pendingUrl().empty();
         if (!wasAsking && asking) ++result_.gateAsked;
         if (wasAsking && !asking && gate && gate->resting()) ++result_.gateWrong;

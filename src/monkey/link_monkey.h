@@ -53,8 +53,9 @@ struct LinkMonkeyResult {
 };
 
 /// Plays `options.steps` random steps from seed `seed` (the engine's random
-/// source gets it too), from a fresh run's process-wide state, which it leaves
-/// fresh again afterwards (the engine, with the run's objects, is the caller's).
+/// source gets it too), from a fresh run (a new game session on the engine),
+/// which it leaves fresh again afterwards (the engine, with the run's objects,
+/// is the caller's).
 LinkMonkeyResult playLinks(engine::Engine& engine, uint32_t seed, const LinkMonkeyOptions& options = {});
 
 }  // namespace monkey

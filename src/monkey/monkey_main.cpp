@@ -192,6 +192,9 @@ Outcome collect(const Child& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The log lines the monkeys read back (a recipe's progress).
+    engine::LogHistory log;
+    const engine::Log::Keeping keeping(log);
     Args a;
     std::string error;
     if (!parse(argc, argv, a, error)) {

@@ -97,7 +97,7 @@ public:
         harness_.setFrameHook([this] { return watch(); });
         harness_.step();
         while (!harness_.stopped()) {
-            if (!recipe_.sequencer()) {  // between scenes (the loading scene): wait
+            if (!recipe_.sequencer(e_)) {  // between scenes (the loading scene): wait
                 harness_.stepSeconds(0.25f);
                 continue;
             }
@@ -118,7 +118,7 @@ private:
             return false;
         }
         const double now = e_.time().time;
-        if (tasks::SceneSequencer* s = recipe_.sequencer()) {
+        if (tasks::SceneSequencer* s = recipe_.sequencer(e_)) {
             const std::pair<int, int> at{s->mainTaskCounter, s->recipeFinished() ? 0 : s->subTaskCounter};
             if (at != at_) {
                 if (SceneObject* left = current_.get();
@@ -147,7 +147,7 @@ private:
 
     std::string whereItStands(const std::string& why) const {
         std::string s = why;
-        if (tasks::SceneSequencer* seq = recipe_.sequencer()) {
+        if (tasks::SceneSequencer* seq = recipe_.sequencer(e_)) {
             const SceneObject* o = seq->recipeFinished() ? nullptr : seq->currentSubTaskObject();
             s += fmt::format(" at main task {}, sub-task {} ({})", seq->mainTaskCounter, seq->subTaskCounter,
                              o ? "'" + o->name() + "'" : "no object");
@@ -190,7 +190,7 @@ private:
     /// The right moves for the current object that can be made now, in the table's order.
     std::vector<const RightMove*> rightMovesNow() const {
         std::vector<const RightMove*> out;
-        tasks::SceneSequencer* s = recipe_.sequencer();
+        tasks::SceneSequencer* s = recipe_.sequencer(e_);
         const SceneObject* current = s && !s->recipeFinished() ? s->currentSubTaskObject() : nullptr;
         if (!current) return out;
         auto it = recipe_.moves.find(current->name());
@@ -320,7 +320,7 @@ private:
 
     /// What the child carries: the object of the first right move that drags, if it can be picked up.
     std::string moverOf(const RightMove* right) const {
-        tasks::SceneSequencer* s = recipe_.sequencer();
+        tasks::SceneSequencer* s = recipe_.sequencer(e_);
         const SceneObject* current = s && !s->recipeFinished() ? s->currentSubTaskObject() : nullptr;
         if (!right || !current) return {};
         auto it = recipe_.moves.find(current->name());

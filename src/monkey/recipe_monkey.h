@@ -56,7 +56,7 @@ struct Recipe {
     int scene = -1;           ///< its build index
     int finishingScene = -1;  ///< the run is won when this scene opens
     /// The running sequencer, or null (not yet started, or the scene has gone).
-    std::function<tasks::SceneSequencer*()> sequencer;
+    std::function<tasks::SceneSequencer*(engine::Engine&)> sequencer;
     /// Objects carrying a component of one of these types are the scene's targets.
     std::vector<std::string> targetTypes;
     /// Objects the child holds down (the mixer); held in short bursts as wrong moves.

@@ -10,7 +10,9 @@ Recipe spongeRecipe() {
     r.name = "sponge";
     r.scene = 4;
     r.finishingScene = 5;
-    r.sequencer = []() -> tasks::SceneSequencer* { return tasks::SpongeSceneManager::instance.get(); };
+    r.sequencer = [](engine::Engine& e) -> tasks::SceneSequencer* {
+        return tasks::SpongeSceneManager::instance(e).get();
+    };
     r.targetTypes = {"Collision_Sponge", "TempCollision_Bed1"};
     r.holdables = {"MixerMachine"};
     r.leaves = {"HomeBtn"};
@@ -46,7 +48,7 @@ Recipe bedRecipe() {
     r.name = "bed";
     r.scene = 2;
     r.finishingScene = 3;
-    r.sequencer = []() -> tasks::SceneSequencer* { return tasks::BedSceneManager::instance.get(); };
+    r.sequencer = [](engine::Engine& e) -> tasks::SceneSequencer* { return tasks::BedSceneManager::instance(e).get(); };
     r.targetTypes = {"Collision_Bed", "TempCollision_Bed1"};
     r.holdables = {"MixerMachine"};
     r.leaves = {"HomeBtn"};

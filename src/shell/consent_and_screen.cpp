@@ -57,7 +57,7 @@ void PotraitKroScreneko::AcceptConsent() {
 }
 
 void PotraitKroScreneko::PrivacyPolicyClicked() {
-    audio::AudioManager::play("Click");
+    audio::AudioManager::play(engine(), "Click");
     const std::string& url = engine().services().app.privacyPolicyUrl;
     if (engine::UrlOpener* urls = engine().services().urls.get())
         urls->open(url);

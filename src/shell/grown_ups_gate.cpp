@@ -13,6 +13,7 @@
 #include "platform/render/ui.h"
 #include "platform/services/strings.h"
 #include "platform/services/url_opener.h"
+#include "session/game_session.h"
 
 namespace shell {
 
@@ -95,7 +96,7 @@ void setText(const engine::ObjectRef& ref, std::string words, float fontSize = 0
 }
 
 // One-shots: quick taps on the keys each sound, overlapping.
-void playClick() { audio::AudioManager::playShot("Click"); }
+void playClick(engine::Engine& e) { audio::AudioManager::playShot(e, "Click"); }
 
 }  // namespace
 
@@ -155,7 +156,7 @@ bool GrownUpsGate::open(engine::Engine& engine, std::string url, std::function<v
         urls->open(url);  // refused, and says why
         return false;
     }
-    GrownUpsGate* gate = instance.get();
+    GrownUpsGate* gate = instance(engine).get();
     if (!gate || !gate->object().activeInHierarchy()) {
         Log::errorf("grown-ups' gate: there is none in this run, so {} is not opened", url);
         return false;
@@ -168,13 +169,17 @@ bool GrownUpsGate::openStorePage(engine::Engine& engine, std::function<void()> a
     return open(engine, engine.services().app.storePage(), std::move(afterOpened));
 }
 
-bool GrownUpsGate::showing() {
-    const GrownUpsGate* gate = instance.get();
+engine::ComponentRef<GrownUpsGate>& GrownUpsGate::instance(engine::Engine& engine) {
+    return game::session(engine).grownUpsGate;
+}
+
+bool GrownUpsGate::showing(engine::Engine& engine) {
+    const GrownUpsGate* gate = instance(engine).get();
     return gate && gate->isOpen();
 }
 
-bool GrownUpsGate::holdsBackKey(const engine::Engine& engine) {
-    const GrownUpsGate* gate = instance.get();
+bool GrownUpsGate::holdsBackKey(engine::Engine& engine) {
+    const GrownUpsGate* gate = instance(engine).get();
     return gate && (gate->isOpen() || gate->backClosedFrame_ == engine.time().frameCount);
 }
 
@@ -190,17 +195,18 @@ double GrownUpsGate::now() const { return engine().time().unscaledTime; }
 // ------------------------------------------------------------------ moments
 
 void GrownUpsGate::awake() {
-    if (instance && instance.get() != this) {
+    engine::ComponentRef<GrownUpsGate>& registered = instance(engine());
+    if (registered && registered.get() != this) {
         object().destroy();
         return;
     }
-    instance = this;
+    registered = this;
     object().markPersistent();
     build();
 }
 
 void GrownUpsGate::onDestroy() {
-    if (instance.get() == this) instance = {};
+    if (engine::ComponentRef<GrownUpsGate>& registered = instance(engine()); registered.get() == this) registered = {};
 }
 
 void GrownUpsGate::update() {
@@ -308,7 +314,7 @@ void GrownUpsGate::setKeysOn(bool on) {
 }
 
 void GrownUpsGate::KeyPressed(int digit) {
-    playClick();
+    playClick(engine());
     if (!isOpen() || url_.empty() || resting()) return;
     if (digit != answer_[static_cast<size_t>(entered_)] || now() - askedAt_ < kReadingSeconds) {
         ++wrongInARow_;
@@ -332,7 +338,7 @@ void GrownUpsGate::KeyPressed(int digit) {
 }
 
 void GrownUpsGate::Close() {
-    playClick();
+    playClick(engine());
     if (!isOpen()) return;
     if (!url_.empty()) Log::infof("grown-ups' gate: closed; {} is not opened", url_);
     shut();

@@ -56,7 +56,7 @@ public:
     using Answer = std::array<int, kAnswerLength>;
 
     /// The run's gate, if one has woken.
-    static inline engine::ComponentRef<GrownUpsGate> instance;
+    static engine::ComponentRef<GrownUpsGate>& instance(engine::Engine& engine);
 
     /// A key pressed sooner than this after the question appeared is a wrong answer.
     static constexpr double kReadingSeconds = 0.6;
@@ -72,11 +72,11 @@ public:
     /// open() on this app's own page in the store (the rate buttons).
     static bool openStorePage(engine::Engine& engine, std::function<void()> afterOpened = {});
     /// The gate of the run is asking (or resting) on screen.
-    static bool showing();
+    static bool showing(engine::Engine& engine);
     /// The back key of this frame belongs to the gate (it is open, or it closed
     /// on this very press): the menu, the house interstitial and the quit
     /// handler leave it alone.
-    static bool holdsBackKey(const engine::Engine& engine);
+    static bool holdsBackKey(engine::Engine& engine);
 
     /// The numbers of a question in the words of `words`' language, e.g.
     /// "seven, two, nine"; nothing when `question` is not one (how a play script

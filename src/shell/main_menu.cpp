@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "shell/grown_ups_gate.h"
 #include "shell/scene_flow.h"
+#include "session/game_session.h"
 
 namespace shell {
 
@@ -31,9 +32,13 @@ void MainMenu::bind(engine::Binder<MainMenu>& b) {
     b.op("NoExit", &MainMenu::NoExit);
 }
 
+bool& MainMenu::interstitialShowing(engine::Engine& engine) {
+    return game::session(engine).houseAds.interstitialShowing;
+}
+
 void MainMenu::update() {
     // A house interstitial or the grown-ups' gate over the menu takes the back key for itself.
-    if (engine().input().backKeyDown() && !interstitialShowing && !GrownUpsGate::holdsBackKey(engine()))
+    if (engine().input().backKeyDown() && !interstitialShowing(engine()) && !GrownUpsGate::holdsBackKey(engine()))
         ExitPanelStatus();
 }
 
@@ -44,28 +49,28 @@ void MainMenu::ExitPanelStatus() {
         exitPanel->setActive(false);
     } else if (engine::SceneObject* panel = exitPanel.get()) {
         panel->setActive(true);
-        AudioManager::play("PanelOpening");
+        AudioManager::play(engine(), "PanelOpening");
     }
-    AudioManager::play("Click");
+    AudioManager::play(engine(), "Click");
 }
 
 void MainMenu::PlayBtnClicked() {
     if (engine::SceneObject* panel = selectionPanel.get()) panel->setActive(true);
-    AudioManager::play("Click");
+    AudioManager::play(engine(), "Click");
 }
 
 void MainMenu::LoadRequireScene(int ind) {
-    AudioManager::play("Click");
-    LoadScene::LoadingScreenActivate(ind);
+    AudioManager::play(engine(), "Click");
+    LoadScene::LoadingScreenActivate(engine(), ind);
 }
 
 void MainMenu::RateBtnClicked() {
-    AudioManager::play("Click");
+    AudioManager::play(engine(), "Click");
     GrownUpsGate::openStorePage(engine());
 }
 
 void MainMenu::PolicyBtnClicked() {
-    AudioManager::play("Click");
+    AudioManager::play(engine(), "Click");
     GrownUpsGate::open(engine(), engine().services().app.privacyPolicyUrl);
 }
 

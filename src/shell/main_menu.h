@@ -14,9 +14,9 @@ public:
     engine::ObjectRef exitPanel;       ///< inactive at start
     engine::ObjectRef selectionPanel;  ///< inactive at start
 
-    /// A house interstitial covers the screen, and the back key is its own.
-    /// The house-ad manager (ads/) keeps it, as CP_AdsManager::InterstitialShowed.
-    static inline bool interstitialShowing = false;
+    /// A house interstitial covers the screen, and the back key is its own: the
+    /// run's flag, which the house-ad manager (ads/) keeps as CP_AdsManager::InterstitialShowed.
+    static bool& interstitialShowing(engine::Engine& engine);
 
     void update() override;
 

@@ -4,14 +4,21 @@
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
 #include "platform/tween/tween_engine.h"
+#include "session/game_session.h"
 
 #include <filesystem>
 
 namespace shell {
 
-void LoadScene::LoadingScreenActivate(int ind) {
-    LoadingScreen::_sceneIndex = ind;
-    engine::Engine::current().loadScene(scenes::kLoadingName);
+void LoadScene::LoadingScreenActivate(engine::Engine& engine, int ind) {
+    LoadingScreen::_sceneIndex(engine) = ind;
+    engine.loadScene(scenes::kLoadingName);
+}
+
+int& LoadingScreen::_sceneIndex(engine::Engine& engine) { return game::session(engine)._sceneIndex; }
+
+std::function<void()>& LoadingScreen::midpointRequest(engine::Engine& engine) {
+    return game::session(engine).midpointRequest;
 }
 
 void LoadScene::bind(engine::Binder<LoadScene>& b) {
@@ -38,7 +45,7 @@ void LoadingScreen::fill(float amount, std::function<void()> then) {
 
 void LoadingScreen::onEnable() {
     // The next scene's pictures are got ready while the bar fills.
-    if (const engine::SceneEntry* next = engine().buildTable().byIndex(_sceneIndex))
+    if (const engine::SceneEntry* next = engine().buildTable().byIndex(_sceneIndex(engine())))
         if (auto* render = engine().system<engine::RenderSystem>())
             render->expectScene(std::filesystem::path(next->path).stem().string());
     if (fillBar.get()) {
@@ -48,8 +55,8 @@ void LoadingScreen::onEnable() {
     }
     fill(0.5f, [this] {
         fill(1.0f, [this] { LoadNextScene(); });
-        if (midpointRequest) {
-            midpointRequest();
+        if (const std::function<void()>& request = midpointRequest(engine())) {
+            request();
         } else {
             engine::Log::info("loading midpoint: no ad request is attached");
         }
@@ -62,7 +69,7 @@ void LoadingScreen::onDisable() {
     if (engine::Image* bar = fillBar.get()) engine().tweens().kill(*bar);
 }
 
-void LoadingScreen::LoadNextScene() { engine().loadScene(_sceneIndex); }
+void LoadingScreen::LoadNextScene() { engine().loadScene(_sceneIndex(engine())); }
 
 void SplashScript::bind(engine::Binder<SplashScript>& b) {
     b.name("SplashScript");

@@ -28,9 +28,9 @@ constexpr int kSpongeCakeFinish = 5;
 class LoadScene : public engine::Component {
 public:
     /// Remembers `ind` as the loading scene's target and opens the loading scene.
-    static void LoadingScreenActivate(int ind);
-    void LoadingScreenActivateOp(int ind) { LoadingScreenActivate(ind); }
-    void LoadHome() { LoadingScreenActivate(scenes::kHome); }
+    static void LoadingScreenActivate(engine::Engine& engine, int ind);
+    void LoadingScreenActivateOp(int ind) { LoadingScreenActivate(engine(), ind); }
+    void LoadHome() { LoadingScreenActivate(engine(), scenes::kHome); }
     static void bind(engine::Binder<LoadScene>& b);
 };
 
@@ -39,11 +39,11 @@ class LoadingScreen : public engine::Component {
 public:
     engine::ComponentRef<engine::Image> fillBar;
 
-    /// Build index opened when the bar is full; survives scene changes.
-    static inline int _sceneIndex = 0;
+    /// Build index opened when the bar is full; the run's, so it survives scene changes.
+    static int& _sceneIndex(engine::Engine& engine);
     /// Called as the second half of the bar starts (the network interstitial's request
     /// attaches here). The loading scene neither waits for it nor looks at its outcome.
-    static inline std::function<void()> midpointRequest;
+    static std::function<void()>& midpointRequest(engine::Engine& engine);
 
     static constexpr float kHalfSeconds = 2.0f;
 

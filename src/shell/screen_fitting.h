@@ -15,8 +15,6 @@ namespace shell {
 class toggleOnOff : public engine::Component {
 public:
     bool isAgeToggle = false;
-    static inline bool isAgeToggled = false;
-    static inline bool isPrivacyToggled = false;
     engine::ObjectRef myToggle;                     ///< the tick mark
     engine::ComponentRef<engine::Button> accepted;  ///< the accept button
 

@@ -8,15 +8,20 @@
 #include "platform/render/ui.h"
 #include "shell/scene_flow.h"
 #include "tasks/indication_handler.h"
+#include "session/game_session.h"
 
 namespace tasks {
+
+engine::ComponentRef<BedSceneManager>& BedSceneManager::instance(engine::Engine& engine) {
+    return game::session(engine).bedSceneManager;
+}
 
 using engine::SceneObject;
 
 namespace {
 
-void playEntry0() {
-    if (audio::AudioManager* registry = audio::AudioManager::instance.get()) registry->SetPositionPlay(0);
+void playEntry0(engine::Engine& e) {
+    if (audio::AudioManager* registry = audio::AudioManager::instance(e).get()) registry->SetPositionPlay(0);
 }
 
 /// Calls `f` on every enabled trigger collider of `o` and its active descendants.
@@ -45,9 +50,9 @@ void BedSceneManager::bind(engine::Binder<BedSceneManager>& b) {
     b.op("Testing", &BedSceneManager::Testing);
 }
 
-void BedSceneManager::onFirstFrame() { playEntry0(); }
+void BedSceneManager::onFirstFrame() { playEntry0(engine()); }
 
-void BedSceneManager::beforeFade() { playEntry0(); }
+void BedSceneManager::beforeFade() { playEntry0(engine()); }
 
 void BedSceneManager::FadeScreen() {
     engine::Image* image = faderImage();
@@ -68,10 +73,12 @@ void BedSceneManager::FadeScreen() {
     });
 }
 
-void BedSceneManager::finishRecipe() { shell::LoadScene::LoadingScreenActivate(shell::scenes::kBedCakeFinish); }
+void BedSceneManager::finishRecipe() {
+    shell::LoadScene::LoadingScreenActivate(engine(), shell::scenes::kBedCakeFinish);
+}
 
 void BedSceneManager::afterMoveClickArmed() {
-    if (mainTaskCounter == kHintMainTask && subTaskCounter == kHintSubTask) IndicationHandler::show();
+    if (mainTaskCounter == kHintMainTask && subTaskCounter == kHintSubTask) IndicationHandler::show(engine());
 }
 
 void BedSceneManager::fadeInBakedLook(SceneObject& baking) {
@@ -90,9 +97,9 @@ void BedSceneManager::fadeInBakedLook(SceneObject& baking) {
 void BedSceneManager::onBakingDone(SceneObject& baked) { engine::Log::info(baked.name() + "Moving"); }
 
 void BedSceneManager::onRollerPressed(engine::Tween grow) {
-    audio::AudioManager::play("CheeseGrater");
-    IndicationHandler::hide();
-    grow.onComplete([] { IndicationHandler::show(); });
+    audio::AudioManager::play(engine(), "CheeseGrater");
+    IndicationHandler::hide(engine());
+    grow.onComplete([&e = engine()] { IndicationHandler::show(e); });
 }
 
 // ------------------------------------------------------------------ stove
@@ -103,7 +110,7 @@ void BedSceneManager::StoveBtnClicked() {
     control->setActive(false);
     engine::Image* flame = stoveBurner.get();
     if (!flame) missing("stoveBurner");
-    audio::AudioManager::play("SelectionActive");
+    audio::AudioManager::play(engine(), "SelectionActive");
     engine::ComponentRef<BedSceneManager> self(this);
     auto lit = [self] {
         BedSceneManager* s = self.get();

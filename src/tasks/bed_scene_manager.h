@@ -45,7 +45,7 @@ public:
     engine::ComponentRef<engine::Image> stoveBurner;  ///< the flame; alpha 0 until the stove is lit
 
     /// The running bed-cake sequencer; set on its first frame, never cleared.
-    static inline engine::ComponentRef<BedSceneManager> instance;
+    static engine::ComponentRef<BedSceneManager>& instance(engine::Engine& engine);
 
     static constexpr float kFadeInSeconds = 1.0f;
     static constexpr float kBakeSeconds = 4.0f;
@@ -77,7 +77,7 @@ public:
 
 protected:
     const char* recipeName() const override { return "bedSceneTasks"; }
-    void publishInstance() override { instance = this; }
+    void publishInstance() override { instance(engine()) = this; }
     void onFirstFrame() override;
     void beforeFade() override;
     void finishRecipe() override;

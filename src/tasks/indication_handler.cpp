@@ -1,6 +1,7 @@
 #include "tasks/indication_handler.h"
 
 #include "platform/core/log.h"
+#include "session/game_session.h"
 
 namespace tasks {
 
@@ -12,7 +13,11 @@ void IndicationHandler::bind(engine::Binder<IndicationHandler>& b) {
     b.op("HideIndication", &IndicationHandler::HideIndication);
 }
 
-void IndicationHandler::awake() { instance = this; }
+engine::ComponentRef<IndicationHandler>& IndicationHandler::instance(engine::Engine& engine) {
+    return game::session(engine).indicationHandler;
+}
+
+void IndicationHandler::awake() { instance(engine()) = this; }
 
 void IndicationHandler::ShowIndication() {
     engine::Log::info("Indication : " + std::to_string(currentInd));
@@ -32,15 +37,15 @@ void IndicationHandler::HideIndication() {
         if (engine::SceneObject* o = hint.get()) o->setActive(false);
 }
 
-void IndicationHandler::show() {
-    if (IndicationHandler* h = instance.get())
+void IndicationHandler::show(engine::Engine& engine) {
+    if (IndicationHandler* h = instance(engine).get())
         h->ShowIndication();
     else
         engine::Log::error("IndicationHandler: this scene has no hint handler; ShowIndication skipped");
 }
 
-void IndicationHandler::hide() {
-    if (IndicationHandler* h = instance.get())
+void IndicationHandler::hide(engine::Engine& engine) {
+    if (IndicationHandler* h = instance(engine).get())
         h->HideIndication();
     else
         engine::Log::error("IndicationHandler: this scene has no hint handler; HideIndication skipped");

@@ -20,7 +20,7 @@ public:
     int currentInd = 0;                         ///< the next hint to show; only grows
 
     /// The scene's hint handler, set when it wakes.
-    static inline engine::ComponentRef<IndicationHandler> instance;
+    static engine::ComponentRef<IndicationHandler>& instance(engine::Engine& engine);
 
     void awake() override;
 
@@ -31,8 +31,8 @@ public:
     void HideIndication();
 
     /// Null-safe forms for callers in scenes that may have no hint handler.
-    static void show();
-    static void hide();
+    static void show(engine::Engine& engine);
+    static void hide(engine::Engine& engine);
 
     static void bind(engine::Binder<IndicationHandler>& b);
 };

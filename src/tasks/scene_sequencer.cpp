@@ -94,11 +94,11 @@ void SceneSequencer::PerformAction() {
                     s->NextTask();
                 }
             });
-            AudioManager::play("SelectionChange");
+            AudioManager::play(engine(), "SelectionChange");
             break;
         case ActionTypes::collision:
             slideIn(*d);
-            AudioManager::play("SelectionChange");
+            AudioManager::play(engine(), "SelectionChange");
             // The first object of main task 1 makes room for the ones that come in at 5 and 6.
             if (mainTaskCounter == 1) {
                 if (subTaskCounter == 5)
@@ -108,7 +108,7 @@ void SceneSequencer::PerformAction() {
             }
             break;
         case ActionTypes::move_Click: {
-            AudioManager::play("SelectionChange");
+            AudioManager::play(engine(), "SelectionChange");
             engine::ObjectRef performed(&d->object());
             slideIn(*d).onComplete([self, performed] {
                 SceneSequencer* s = self.get();
@@ -211,9 +211,9 @@ void SceneSequencer::OvenDoorClicked(bool isDoorOpen) {
             timer->setInteractable(true);
         else
             missing("ovenTimmerBtn");
-        IndicationHandler::show();
+        IndicationHandler::show(engine());
     }
-    AudioManager::play("OvenDoor");
+    AudioManager::play(engine(), "OvenDoor");
 }
 
 void SceneSequencer::OvenTimmerClicked(bool isTimerClicked) {
@@ -240,22 +240,22 @@ void SceneSequencer::OvenTimmerClicked(bool isTimerClicked) {
                 temperature->setInteractable(true);
             else
                 s->missing("ovenTemperatureBtn");
-            IndicationHandler::show();
+            IndicationHandler::show(s->engine());
         });
     } else {
         turn.onComplete([self] {
             if (SceneSequencer* s = self.get()) s->StartOvenWorking();
         });
     }
-    IndicationHandler::hide();
-    AudioManager::play("LittleTask");
+    IndicationHandler::hide(engine());
+    AudioManager::play(engine(), "LittleTask");
 }
 
 void SceneSequencer::StartOvenWorking() {
     SceneObject* baking = currentSubTaskObject();
     if (!baking) return;  // the recipe is over: nothing to bake
     fadeInBakedLook(*baking);
-    AudioManager::play("OvenWorking");
+    AudioManager::play(engine(), "OvenWorking");
     if (SceneObject* light = ovenLight.get())
         light->setActive(true);
     else
@@ -300,8 +300,8 @@ void SceneSequencer::endOfBaking() {
                 if (SceneSequencer* t = self.get()) t->TaskCompleted();
             });
         });
-    AudioManager::stop("OvenWorking");
-    AudioManager::play("OvenComplete");
+    AudioManager::stop(engine(), "OvenWorking");
+    AudioManager::play(engine(), "OvenComplete");
 }
 
 // ------------------------------------------------------------------ roller

@@ -8,8 +8,8 @@
 // baking) and the roller button.
 //
 // SceneSequencer is the core both recipe scenes share; a recipe's manager adds
-// its recipe field, its class-wide instance and the few steps in which its
-// scene differs (fader, end of the recipe, baked look).
+// its recipe field, its registered instance (in the run's session) and the few
+// steps in which its scene differs (fader, end of the recipe, baked look).
 //
 // Index:
 //   recipe walk     NextTask(), PerformAction(), TaskCompleted(), MainTaskCompleted(bool)

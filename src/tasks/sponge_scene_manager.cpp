@@ -5,8 +5,13 @@
 #include "platform/core/log.h"
 #include "platform/render/image.h"
 #include "shell/scene_flow.h"
+#include "session/game_session.h"
 
 namespace tasks {
+
+engine::ComponentRef<SpongeSceneManager>& SpongeSceneManager::instance(engine::Engine& engine) {
+    return game::session(engine).spongeSceneManager;
+}
 
 void SpongeSceneManager::bind(engine::Binder<SpongeSceneManager>& b) {
     b.name("SpongeSceneManager");
@@ -20,7 +25,7 @@ void SpongeSceneManager::FadeScreen() {
     if (!image) return;
     engine::ObjectRef fader = screenFader;
     fader->setActive(true);
-    audio::AudioManager::play("MainParticle");
+    audio::AudioManager::play(engine(), "MainParticle");
 
     engine::ComponentRef<SpongeSceneManager> self(this);
     engine::ComponentRef<engine::Image> cover(image);
@@ -39,7 +44,7 @@ void SpongeSceneManager::FadeScreen() {
 
 void SpongeSceneManager::finishRecipe() {
     engine::Log::error("All Task Completed");
-    shell::LoadScene::LoadingScreenActivate(shell::scenes::kSpongeCakeFinish);
+    shell::LoadScene::LoadingScreenActivate(engine(), shell::scenes::kSpongeCakeFinish);
 }
 
 void SpongeSceneManager::fadeInBakedLook(engine::SceneObject& baking) {

@@ -17,7 +17,7 @@ public:
     std::vector<SubTaskDetails> SpongeSceneTasks;  ///< the recipe
 
     /// The running sponge-cake sequencer; set on its first frame, never cleared.
-    static inline engine::ComponentRef<SpongeSceneManager> instance;
+    static engine::ComponentRef<SpongeSceneManager>& instance(engine::Engine& engine);
 
     static constexpr float kFadeInSeconds = 0.5f;
     static constexpr float kFadeOutSeconds = 1.0f;
@@ -32,7 +32,7 @@ public:
 
 protected:
     const char* recipeName() const override { return "SpongeSceneTasks"; }
-    void publishInstance() override { instance = this; }
+    void publishInstance() override { instance(engine()) = this; }
     void finishRecipe() override;
     void fadeInBakedLook(engine::SceneObject& baking) override;
     float bakeSeconds() const override { return kBakeSeconds; }

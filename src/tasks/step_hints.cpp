@@ -65,7 +65,7 @@ const StepHint* StepHints::readyEntry() const {
 }
 
 bool StepHints::recipeHintShowing() const {
-    const IndicationHandler* ih = IndicationHandler::instance.get();
+    const IndicationHandler* ih = IndicationHandler::instance(engine()).get();
     if (!ih) return false;
     return std::any_of(ih->indication.begin(), ih->indication.end(),
                        [](const engine::ObjectRef& r) { return r && r->activeSelf(); });

@@ -39,10 +39,8 @@ struct Step {
 
 class FinishHintsTest : public testsupport::GameSceneTest {
 protected:
-    ~FinishHintsTest() override { finish::BedShapeHandler::instance = {}; }
-
     void open(const char* scene, int index) {
-        finish::TweenMoveHelper::playTweenForOnce = false;
+        finish::TweenMoveHelper::playTweenForOnce(engine) = false;
         engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/" + scene, index);
         step(2);
         hints = named("Hints")->getComponent<FinishHints>();

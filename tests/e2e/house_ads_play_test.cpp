@@ -23,22 +23,9 @@ using ads::CP_AdsManager;
 
 class HouseAdsPlay : public testsupport::HouseAdsTest {
 protected:
-    static void clearSceneInstances() {
-        audio::AudioManager::instance = {};
-        tasks::SpongeSceneManager::instance = {};
-        tasks::IndicationHandler::instance = {};
-        shell::LoadingScreen::_sceneIndex = 0;
-    }
     HouseAdsPlay() {
-        clearSceneInstances();
-        ads::CustomMediationAdsManager::INSTANCE_MAM = {};
         engine.services().assetsDir = testsupport::builtAssetsDir();
         engine.buildTable().load(checkout::sourceDir() + "/assets/scenes/build.json");
-    }
-    ~HouseAdsPlay() override {
-        clearSceneInstances();
-        ads::CustomMediationAdsManager::INSTANCE_MAM = {};
-        shell::LoadingScreen::midpointRequest = nullptr;
     }
 };
 
@@ -46,18 +33,18 @@ TEST_F(HouseAdsPlay, TheLoadingScenesShowHouseInterstitialsThatTheCloseButtonAnd
     // After the menu has woken: a feed placed there starts by emptying the lists
     // (and, without an HTTP client here, stops at once).
     engine.loadSceneNow(engine.buildTable().byIndex(0)->path, 0, "0.Home");
-    const std::string why = testsupport::fillInterstitialsFromFixtureFeed(*settings);
+    const std::string why = testsupport::fillInterstitialsFromFixtureFeed(cpLists(), *settings);
     ASSERT_TRUE(why.empty()) << why;
-    ASSERT_TRUE(ads::HouseAdRequests::requestInterstitial) << "the menu's house-ad manager registered";
-    ads::HouseAdRequests::requestInterstitial();  // the feed's first request, once the pictures are in
+    ASSERT_TRUE(ads::HouseAdRequests::requestInterstitial(engine)) << "the menu's house-ad manager registered";
+    ads::HouseAdRequests::requestInterstitial(engine)();  // the feed's first request, once the pictures are in
 
     const auto script = app::loadPlayScript(checkout::sourceDir() + "/tests/play/house_interstitial.play");
     const auto error = app::runPlayScript(script, engine, harness);
     ASSERT_FALSE(error) << *error;
     EXPECT_FALSE(engine.quitRequested()) << "the back key closed the interstitial, it did not quit";
-    EXPECT_FALSE(CP_AdsManager::InterstitialShowed);
-    EXPECT_EQ(CP_AdsManager::linkNumber, 1) << "three games shown, the rotation started over";
-    EXPECT_NE(CP_AdsManager::LoadedInst, nullptr) << "the next game is ready for the next loading scene";
+    EXPECT_FALSE(CP_AdsManager::InterstitialShowed(engine));
+    EXPECT_EQ(run().houseAds.linkNumber, 1) << "three games shown, the rotation started over";
+    EXPECT_NE(run().houseAds.LoadedInst, nullptr) << "the next game is ready for the next loading scene";
     EXPECT_EQ(urls->opened(), (std::vector<std::string>{"market://details?id=com.sprinkle.cookieparty"}))
         << "closing never opens the store; a tap opens it once the gate is answered";
 }

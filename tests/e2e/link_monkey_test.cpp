@@ -19,18 +19,7 @@ namespace {
 
 class LinkMonkey : public testsupport::GameSceneTest {
 protected:
-    LinkMonkey() {
-        reset();
-        monkey::setUp(engine, testsupport::builtAssetsDir());
-    }
-    ~LinkMonkey() override { reset(); }
-    static void reset() {
-        ads::CP_AdsManager::resetRunState();
-        ads::SplashAdsManager::resetRunState();
-        ads::CustomMediationAdsManager::INSTANCE_MAM = {};
-        ads::RateUsPrompt::visits = 0;
-        shell::LoadingScreen::midpointRequest = nullptr;
-    }
+    LinkMonkey() { monkey::setUp(engine, testsupport::builtAssetsDir()); }
 };
 
 TEST_F(LinkMonkey, AHundredThousandRandomTapsOpenNoPage) {

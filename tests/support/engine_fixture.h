@@ -1,4 +1,5 @@
-// A fresh engine per test, with every type registered and the log quiet and empty.
+// A fresh engine per test, with every type registered, a fresh run (game
+// session) and a log of its own, quiet and empty.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
 #include "platform/testing/harness.h"
+#include "session/game_session.h"
 
 namespace testsupport {
 
@@ -20,11 +22,21 @@ protected:
     EngineTest() {
         game::registerAllTypes();
         engine::Log::setEcho(false);
-        engine::Log::clear();
+        freshRun();
     }
+
+public:
+    /// Starts the run afresh: every value the game keeps outside its scenes.
+    void freshRun() { engine.services().session = std::make_shared<game::GameSession>(); }
+    /// This run's state outside the scenes.
+    game::GameSession& run() { return game::session(engine); }
+
+protected:
     void step(int frames = 1) { harness.step(frames); }
     void stepSeconds(float s) { harness.stepSeconds(s); }
 
+    engine::LogHistory logLines;  ///< this test's own, from before its engine is made to after it goes
+    engine::Log::Keeping keepingLog{logLines};
     engine::Engine engine;
     engine::Harness harness{engine};
 };

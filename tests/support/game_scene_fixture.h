@@ -1,7 +1,6 @@
 // For tests that load the game's own scenes or fixtures of them: the generated
-// sounds are heard on a recording device, the words are English, and the class-wide instances of the
-// game's singletons start empty and are emptied again afterwards (the engine of
-// one test must never be reached through a reference left by another).
+// sounds are heard on a recording device and the words are English. The run's
+// singletons start empty with the test's own engine (EngineTest).
 #pragma once
 
 #include <filesystem>
@@ -24,21 +23,9 @@ namespace testsupport {
 
 using checkout::builtAssetsDir;
 
-/// Empties the class-wide instances of the game's singletons.
-inline void clearGameInstances() {
-    audio::AudioManager::instance = {};
-    tasks::SpongeSceneManager::instance = {};
-    tasks::BedSceneManager::instance = {};
-    tasks::IndicationHandler::instance = {};
-    shell::LoadingScreen::_sceneIndex = 0;
-    ads::FetchAdsData::instance = {};
-    shell::GrownUpsGate::instance = {};
-}
-
 class GameSceneTest : public EngineTest {
 protected:
     GameSceneTest() {
-        clearGameInstances();
         engine.services().assetsDir = builtAssetsDir();
         engine.services().audio = rec;
         // The words in English, as a headless run of the game speaks them.
@@ -48,7 +35,6 @@ protected:
         else
             ADD_FAILURE() << error;
     }
-    ~GameSceneTest() override { clearGameInstances(); }
 
     /// The first object of that name, shown or hidden; nullptr and a test failure when none.
     engine::SceneObject* named(const std::string& name) {

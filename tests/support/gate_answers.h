@@ -20,7 +20,7 @@ inline shell::GrownUpsGate* placeGate(engine::Engine& e) {
 /// The question on the gate's panel ("seven, two, nine"), empty when it is not
 /// asking (closed, or resting after a wrong answer).
 inline std::string gateQuestion(engine::Engine& e) {
-    shell::GrownUpsGate* gate = shell::GrownUpsGate::instance.get();
+    shell::GrownUpsGate* gate = shell::GrownUpsGate::instance(e).get();
     if (!gate || !gate->isOpen() || gate->pendingUrl().empty()) return {};  // closed, or resting
     const engine::SceneObject* q = gate->object().findChild("GateQuestion");
     const auto* text = q ? q->getComponent<engine::Text>() : nullptr;
@@ -34,7 +34,7 @@ inline bool answerGate(engine::Engine& e, engine::Harness& h, bool wrong = false
     const auto answer = shell::GrownUpsGate::digitsOf(gateQuestion(e), e.services().strings.get());
     if (!answer) return false;
     h.stepSeconds(static_cast<float>(shell::GrownUpsGate::kReadingSeconds) + 0.1f);
-    shell::GrownUpsGate* gate = shell::GrownUpsGate::instance.get();
+    shell::GrownUpsGate* gate = shell::GrownUpsGate::instance(e).get();
     if (wrong) {
         gate->KeyPressed((*answer)[0] % 9 + 1);
         return true;

@@ -48,7 +48,7 @@ inline engine::PictureRef drawnPicture(const std::string& svgFile) {
 
 /// Fills the interstitial lists and the "CPF" and "Repeat" settings from the
 /// fixture document; returns why not when it does not parse.
-inline std::string fillInterstitialsFromFixtureFeed(engine::SettingsStore& settings) {
+inline std::string fillInterstitialsFromFixtureFeed(game::CpAdLists& lists, engine::SettingsStore& settings) {
     const ads::FeedParse parse = ads::manipulateXMLString(readFile(houseAdsFixture("interstitial.plist")));
     if (!parse.ok()) return parse.error;
     const ads::FeedDictionary& d = *parse.dictionary;
@@ -59,11 +59,11 @@ inline std::string fillInterstitialsFromFixtureFeed(engine::SettingsStore& setti
         const std::string i = std::to_string(n);
         engine::PictureRef picture = drawnPicture(d.at("PortIntImage" + i));
         if (!picture) return "cannot draw " + d.at("PortIntImage" + i);
-        ads::CpAdLists::interstitialPackages.push_back(d.at("Game" + i));
-        ads::CpAdLists::bgColorsList.push_back(d.at("BgColor" + i));
-        ads::CpAdLists::interstitialLinks.push_back(picture);
+        lists.interstitialPackages.push_back(d.at("Game" + i));
+        lists.bgColorsList.push_back(d.at("BgColor" + i));
+        lists.interstitialLinks.push_back(picture);
     }
-    ads::CpAdLists::totalInterstitialLinks = static_cast<int>(ads::CpAdLists::interstitialLinks.size());
+    lists.totalInterstitialLinks = static_cast<int>(lists.interstitialLinks.size());
     return {};
 }
 

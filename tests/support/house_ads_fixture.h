@@ -1,8 +1,8 @@
 // A house-ad manager built in code with the views its scene data gives it
 // (child 1 the banner, child 2 the interstitial with its picture as child 0),
 // over a settings store (consent on record), a recording URL opener and an
-// installed-app list of the test's own, beside the run's grown-ups' gate, and
-// with the process-wide house-ad state fresh before and after each test.
+// installed-app list of the test's own, beside the run's grown-ups' gate (the
+// house-ad state is the test's own run, fresh with its engine).
 #pragma once
 
 #include <memory>
@@ -25,24 +25,17 @@ namespace testsupport {
 class HouseAdsTest : public EngineTest {
 protected:
     HouseAdsTest() {
-        resetHouseAds();
         engine.services().settings = settings;
         engine.services().urls = urls;
         engine.services().installedApps = installed;
         settings->setInt("Accepted", 1);  // a grown-up has accepted the consent panel
-        shell::GrownUpsGate::instance = {};
         placeGate(engine);
     }
-    ~HouseAdsTest() override {
-        resetHouseAds();
-        shell::GrownUpsGate::instance = {};
-    }
 
-    static void resetHouseAds() {
-        ads::CP_AdsManager::resetRunState();
-        ads::SplashAdsManager::resetRunState();
-        ads::RateUsPrompt::visits = 0;
-    }
+    /// Starts the house ads' part of the run afresh (the gate and the rest stay).
+    void resetHouseAds() { run().houseAds = {}; }
+    /// The run's house-ad lists.
+    game::CpAdLists& cpLists() { return run().houseAds.cpAdLists; }
 
     ads::CP_AdsManager* placeManager(const char* name = "HouseAds") {
         engine::SceneObject* root = engine.createObject(name);
@@ -60,12 +53,11 @@ protected:
     /// Interstitial entries as the feed leaves them once every picture has arrived.
     void fillInterstitials(const std::vector<std::string>& packages, const std::vector<std::string>& colours = {}) {
         for (size_t i = 0; i < packages.size(); ++i) {
-            ads::CpAdLists::interstitialPackages.push_back(packages[i]);
-            ads::CpAdLists::bgColorsList.push_back(i < colours.size() ? colours[i] : "#ffcc00");
-            ads::CpAdLists::interstitialLinks.push_back(
-                engine::solidPicture(4, 6, 0x10203000u + static_cast<unsigned>(i)));
+            cpLists().interstitialPackages.push_back(packages[i]);
+            cpLists().bgColorsList.push_back(i < colours.size() ? colours[i] : "#ffcc00");
+            cpLists().interstitialLinks.push_back(engine::solidPicture(4, 6, 0x10203000u + static_cast<unsigned>(i)));
         }
-        ads::CpAdLists::totalInterstitialLinks = static_cast<int>(packages.size());
+        cpLists().totalInterstitialLinks = static_cast<int>(packages.size());
     }
 
     engine::SceneObject* interstitialView() { return engine.findAll("HouseInterstitial").front(); }

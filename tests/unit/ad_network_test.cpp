@@ -25,17 +25,12 @@ using engine::Log;
 class AdWrapperTest : public testsupport::EngineTest {
 protected:
     AdWrapperTest() {
-        CustomMediationAdsManager::INSTANCE_MAM = {};
         engine.services().ads = network;
         network->deliverThrough(engine.outsideWorkShared());
         // A grown-up has accepted the consent panel (the tests of the time
         // before consent say otherwise).
         engine.services().settings = std::make_shared<engine::FileSettingsStore>(consentData.path());
         engine.services().settings->setInt("Accepted", 1);
-    }
-    ~AdWrapperTest() override {
-        CustomMediationAdsManager::INSTANCE_MAM = {};
-        shell::LoadingScreen::midpointRequest = nullptr;
     }
     CustomMediationAdsManager* placeWrapper(const char* name = "Ads") {
         return engine.createObject(name)->addComponent<CustomMediationAdsManager>();
@@ -59,7 +54,7 @@ TEST_F(AdWrapperTest, TheFirstWrapperInitialisesOnceWithTheConsentOnRecordAndALa
     CustomMediationAdsManager* first = placeWrapper("First");
     placeWrapper("Second");
     step();
-    EXPECT_EQ(CustomMediationAdsManager::INSTANCE_MAM.get(), first);
+    EXPECT_EQ(CustomMediationAdsManager::INSTANCE_MAM(engine).get(), first);
     EXPECT_EQ(network->initialiseCount, 1) << "one initialisation a run";
     EXPECT_TRUE(network->lastConfig.consentAccepted);
     EXPECT_TRUE(network->lastConfig.directedAtChildren);
@@ -112,7 +107,7 @@ TEST_F(AdWrapperTest, OnlyTheFirstInitialisationReportCountsHoweverManyFollow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CustomMediationAdsManager::INSTANCE_MAM = {};
+        CustomMediationAdsManager::INSTANCE_MAM(engine) = {};
         network = std::make_shared<engine::RecordingAdNetwork>();
         network->deliverThrough(engine.outsideWorkShared());
         engine.services().ads = network;
@@ -131,7 +126,7 @@ TEST_F(AdWrapperTest, OnlyTheFirstInitialisationReportCountsHoweverManyFollow) {
         stepSeconds(3.0f);
         EXPECT_EQ(network->bannersShown.size(), static_cast<size_t>(c.routines)) << "banners shown";
         EXPECT_TRUE(Log::contains("a later initialisation report changes nothing"));
-        CustomMediationAdsManager::INSTANCE_MAM->object().destroy();
+        CustomMediationAdsManager::INSTANCE_MAM(engine)->object().destroy();
         step();
     }
 }
@@ -158,7 +153,7 @@ TEST_F(AdWrapperTest, EveryInterstitialEventButOthersPutsTheTimeScaleBack) {
 
 TEST_F(AdWrapperTest, ShowInterstitialShowsTheNetworksOnlyWhenOneIsLoaded) {
     initialised();
-    CustomMediationAdsManager* wrapper = CustomMediationAdsManager::INSTANCE_MAM.get();
+    CustomMediationAdsManager* wrapper = CustomMediationAdsManager::INSTANCE_MAM(engine).get();
     wrapper->ShowInterstitialAd();
     EXPECT_EQ(network->interstitialsShown, 0);
     EXPECT_TRUE(Log::contains("no interstitial is cached"));
@@ -191,7 +186,7 @@ TEST_F(AdWrapperTest, BannerPositionsShowTheLoadedBannerAtTheTopOrDoNothing) {
     for (const auto& c : cases) {
         network->bannersShown.clear();
         network->bannerLoaded = c.loaded;
-        CustomMediationAdsManager::ChangeBannerPos(c.pos);
+        CustomMediationAdsManager::ChangeBannerPos(engine, c.pos);
         ASSERT_EQ(network->bannersShown.size(), c.shows ? 1u : 0u) << int(c.pos) << " loaded " << c.loaded;
         if (c.shows) {
             EXPECT_EQ(network->bannersShown[0], engine::BannerAlignment::TopCentre);
@@ -205,7 +200,7 @@ TEST_F(AdWrapperTest, EveryVisitOfTheLoadingSceneAsksOnce) {
     initialised();
     network->interstitialLoaded = true;
     for (int visit = 1; visit <= 2; ++visit) {
-        shell::LoadScene::LoadingScreenActivate(0);
+        shell::LoadScene::LoadingScreenActivate(engine, 0);
         step();
         ASSERT_EQ(engine.currentSceneIndex(), 1);
         stepSeconds(4.2f);
@@ -215,8 +210,7 @@ TEST_F(AdWrapperTest, EveryVisitOfTheLoadingSceneAsksOnce) {
 }
 
 TEST_F(AdWrapperTest, WithoutAWrapperTheLoadingMidpointSaysSoAndGoesOn) {
-    shell::LoadingScreen::midpointRequest = &CustomMediationAdsManager::RequestFromLoadingScene;
-    CustomMediationAdsManager::RequestFromLoadingScene();
+    CustomMediationAdsManager::RequestFromLoadingScene(engine);
     EXPECT_TRUE(Log::contains("no ad layer in this run"));
 }
 

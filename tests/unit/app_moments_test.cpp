@@ -56,7 +56,6 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        testsupport::clearGameInstances();
         app::Options o;
         o.headless = true;
         const std::string assets = testsupport::builtAssetsDir();
@@ -74,10 +73,7 @@ protected:
         });
         openKitchen();
     }
-    void TearDown() override {
-        harness.setFrameHook({});
-        testsupport::clearGameInstances();
-    }
+    void TearDown() override { harness.setFrameHook({}); }
 
     /// The sponge kitchen, its recipe card tapped away, up to where the flour waits.
     void openKitchen() {
@@ -400,7 +396,7 @@ TEST_F(AppMoments, TheBakeSurvivesALostGlContextOrLowMemoryInItsMiddleAndDrawsTh
     engine.onSceneLoaded([&](engine::Engine& e) { finished = finished || e.currentSceneIndex() == 5; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::clearGameInstances();
+        freshRun();
         engine::Log::clear();
         const auto* entry = engine.buildTable().byIndex(4);
         engine.loadSceneNow(entry->path, entry->index, entry->name);

@@ -89,7 +89,7 @@ TEST_F(BannerStrip, NothingAChildNeedsLiesUnderTheBanner) {
             const std::string where = std::string(c.file) + (c.panel ? std::string(" with ") + c.panel : "") + " at " +
                                       std::to_string(window.w) + "x" + std::to_string(window.h);
             SCOPED_TRACE(where);
-            testsupport::clearGameInstances();
+            freshRun();
             engine.screen().width = play.w;
             engine.screen().height = play.h;
             engine.services().settings = std::make_shared<engine::FileSettingsStore>(data.path());

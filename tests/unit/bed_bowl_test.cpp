@@ -34,7 +34,7 @@ protected:
             clip("bed_spoone_mixing.json"), clip("salt_pouring.json"), clip("egg_breaking_1.json"),
             clip("egg_breaking_2.json")};
         step();
-        seq = tasks::BedSceneManager::instance.get();
+        seq = tasks::BedSceneManager::instance(engine).get();
         bowl = target("MainBowl");
     }
 
@@ -153,7 +153,8 @@ TEST_F(BedBowlTest, TheBedMixerKeepsToItsRailWhitensTheEggsAsTheBatterComesAndMi
     batter->setAlpha(0.5f);
     auto specks = [&] {
         for (int i : {9, 10})
-            if (auto* ps = audio::AudioManager::instance->particles[static_cast<size_t>(i)].ps.get(); ps->isPlaying())
+            if (auto* ps = audio::AudioManager::instance(engine)->particles[static_cast<size_t>(i)].ps.get();
+                ps->isPlaying())
                 return ps;
         return static_cast<engine::ParticleSystem*>(nullptr);
     };

@@ -48,11 +48,7 @@ const std::string kSprites = "sprites/bedfinish/";
 
 class BedFinishSceneTest : public testsupport::GameSceneTest, public ::testing::WithParamInterface<Choice> {
 protected:
-    BedFinishSceneTest() {
-        BedShapeHandler::instance = {};
-        engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/bed_cake_finish.json", 3);
-    }
-    ~BedFinishSceneTest() override { BedShapeHandler::instance = {}; }
+    BedFinishSceneTest() { engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/bed_cake_finish.json", 3); }
 
     void play(const std::string& script) {
         const auto error = app::runPlayScript(app::parsePlayScript(script, "choice"), engine, harness);
@@ -113,10 +109,7 @@ TEST_P(BedFinishSceneTest, TheDecoratedBedShowsTheChosenShapeColoursAndTextures)
 
 // Leaving the table by its home button while the knife is still cutting: the
 // cut's looping sound must not follow the child to the menu.
-class BedFinishLeavingTest : public testsupport::GameSceneTest {
-protected:
-    ~BedFinishLeavingTest() override { BedShapeHandler::instance = {}; }
-};
+class BedFinishLeavingTest : public testsupport::GameSceneTest {};
 
 TEST_F(BedFinishLeavingTest, HomeInTheMiddleOfACutLeavesNoSoundRunning) {
     const std::string toTheFirstCut =
@@ -132,7 +125,7 @@ TEST_F(BedFinishLeavingTest, HomeInTheMiddleOfACutLeavesNoSoundRunning) {
     engine.buildTable().load(checkout::sourceDir() + "/assets/scenes/build.json");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        BedShapeHandler::instance = {};
+        BedShapeHandler::instance(engine) = {};
         engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/bed_cake_finish.json", 3);
         const auto error = app::runPlayScript(app::parsePlayScript(c.script, c.what), engine, harness);
         ASSERT_FALSE(error) << *error;

@@ -45,9 +45,9 @@ protected:
 };
 
 TEST_F(BedSequencerTest, TheFirstFramePlaysTheSparklesThenArmsTheFirstObject) {
-    EXPECT_EQ(BedSceneManager::instance.get(), seq);
+    EXPECT_EQ(BedSceneManager::instance(engine).get(), seq);
     EXPECT_EQ(rec->playsOf("MainParticle").size(), 1u);
-    EXPECT_TRUE(audio::AudioManager::instance->particles[0].ps->isPlaying());
+    EXPECT_TRUE(audio::AudioManager::instance(engine)->particles[0].ps->isPlaying());
     EXPECT_TRUE(button("Card")->interactable);
 }
 
@@ -138,7 +138,7 @@ TEST_F(BedSequencerTest, AMoveObjectOrAFinishedRecipeHasNothingToSkip) {
     stepSeconds(1.5f);
     ASSERT_EQ(at(), std::pair(1, 2)) << "the slide completed itself, once";
     button("Last")->Click();
-    EXPECT_EQ(shell::LoadingScreen::_sceneIndex, 3) << "the bed cake's finishing scene";
+    EXPECT_EQ(shell::LoadingScreen::_sceneIndex(engine), 3) << "the bed cake's finishing scene";
     EXPECT_FALSE(Log::contains("All Task Completed"));
     seq->Testing();
     seq->StoveBtnClicked();
@@ -170,7 +170,7 @@ TEST_F(BedSequencerTest, TheFaderCoversInASecondSwitchesAndIsGoneAtOnceAndALater
     EXPECT_FLOAT_EQ(fader(), 1) << "a second fade covers at once";
     stepSeconds(1.05f);
     EXPECT_EQ(at(), std::pair(2, 0));
-    EXPECT_EQ(shell::LoadingScreen::_sceneIndex, 3);
+    EXPECT_EQ(shell::LoadingScreen::_sceneIndex(engine), 3);
 }
 
 TEST_F(BedSequencerTest, TheHandPointsWhereTheChildMustActOnceTheObjectIsReady) {
@@ -272,7 +272,7 @@ TEST_F(BedOvenTest, TheRollerGratesWithASoundAndShowsTheNextHintWhenItsLayerHasG
     seq->subTaskCounter = 1;
     seq->PerformAction();
     ASSERT_TRUE(button("roller")->interactable);
-    tasks::IndicationHandler::instance->ShowIndication();  // a hint showing before the press
+    tasks::IndicationHandler::instance(engine)->ShowIndication();  // a hint showing before the press
     ASSERT_TRUE(named("Hint0")->activeSelf());
     button("roller")->Click();
     EXPECT_FALSE(button("roller")->interactable);

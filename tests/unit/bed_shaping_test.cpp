@@ -30,11 +30,10 @@ std::string fixtureFile(const std::string& f) { return testsupport::fixture("fin
 class BedShapingTest : public testsupport::GameSceneTest {
 protected:
     BedShapingTest() { load(); }
-    ~BedShapingTest() override { BedShapeHandler::instance = {}; }
 
     /// (Re)loads the fixture and runs its first frame (step 0 starts).
     void load() {
-        BedShapeHandler::instance = {};
+        BedShapeHandler::instance(engine) = {};
         engine.loadSceneNow(fixtureFile("bed_shaping.json"));
         named("Dow")->getComponent<engine::Animator>()->controller = {fixtureFile("dough.controller.json")};
         named("RollingPin")->getComponent<engine::Animation>()->clip = {fixtureFile("hint.json")};
@@ -44,7 +43,7 @@ protected:
         for (const char* side : {"DowBedSide_1", "DowBedSide_2", "DowBedSide_3"})
             named(side)->getComponent<engine::Animation>()->clip = shapes[0];
         step();
-        h = BedShapeHandler::instance.get();
+        h = BedShapeHandler::instance(engine).get();
         ASSERT_NE(h, nullptr);
     }
 

@@ -36,7 +36,7 @@ protected:
                                                              clip("egg_breaking_1.json"), clip("egg_breaking_2.json")};
         obj("Plate")->getComponent<Animation>()->clip = clip("cake_cutting.json");
         step();
-        seq = tasks::SpongeSceneManager::instance.get();
+        seq = tasks::SpongeSceneManager::instance(engine).get();
         bowl = target("MainBowl");
     }
 
@@ -49,7 +49,7 @@ protected:
     Animation* bowlPlayer() { return obj("MainBowl")->getComponent<Animation>(); }
     float alphaOf(const char* name) { return obj(name)->getComponent<engine::Image>()->alpha(); }
     engine::ParticleSystem* fx(int i) {
-        return audio::AudioManager::instance->particles[static_cast<size_t>(i)].ps.get();
+        return audio::AudioManager::instance(engine)->particles[static_cast<size_t>(i)].ps.get();
     }
     int completed() const { return seq->subTaskCounter; }
 

@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(TriggersTest, AllCheckPointsTouchedOnceEachSendTheMessageAndStopCreaming) {
-    audio::AudioManager::play("Creaming");
+    audio::AudioManager::play(engine, "Creaming");
     sweep("Bag", {"P1", "P2", "P3", "P2", "Ring", "P4"});
     EXPECT_EQ(check->triggeredObjs, 4) << "a point counts once; a circle collider not at all";
     EXPECT_FALSE(pointCollider("P2"));
@@ -64,7 +64,7 @@ TEST_F(TriggersTest, AllCheckPointsTouchedOnceEachSendTheMessageAndStopCreaming)
 
 TEST_F(TriggersTest, AMessageNobodyAnswersStillResetsAndStopsTheSound) {
     check->nextEvent = "Nope";
-    audio::AudioManager::play("Creaming");
+    audio::AudioManager::play(engine, "Creaming");
     sweep("Bag", {"P1", "P2", "P3", "P4", "P5"});
     EXPECT_TRUE(Log::contains("Nope", engine::LogLevel::Error)) << "the platform reports the missing receiver";
     EXPECT_EQ(check->triggeredObjs, 0);

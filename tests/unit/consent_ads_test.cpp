@@ -27,47 +27,36 @@ using engine::Log;
 class ConsentAds : public testsupport::GameSceneTest {
 protected:
     ConsentAds() {
-        resetAds();
         engine.services().settings = settings;
         engine.services().urls = std::make_shared<engine::RecordingUrlOpener>();
         network->deliverThrough(engine.outsideWorkShared());
         engine.services().ads = network;
         overlay = engine::TestAdOverlay::install(engine, network);
     }
-    ~ConsentAds() override {
-        resetAds();
-        engine.setApplicationPaused(false);
-    }
-    static void resetAds() {
-        CP_AdsManager::resetRunState();
-        ads::SplashAdsManager::resetRunState();
-        ads::CustomMediationAdsManager::INSTANCE_MAM = {};
-        ads::RateUsPrompt::visits = 0;
-        shell::LoadingScreen::midpointRequest = nullptr;
-    }
+    ~ConsentAds() override { engine.setApplicationPaused(false); }
     /// What the house ads would show, had consent been given: an interstitial
     /// prepared and allowed, the rate-us dialog allowed, a banner picture held.
     void houseAdsReady() {
         settings->setString("CPF", "true");
         settings->setInt("ShowRateUS", 1);
-        CpAdLists::interstitialPackages = {"com.maker.party"};
-        CpAdLists::bgColorsList = {"#ffcc00"};
-        CpAdLists::interstitialLinks = {engine::solidPicture(4, 6, 0x102030ffu)};
-        CpAdLists::totalInterstitialLinks = 1;
-        CpAdLists::bannerPackages = {"com.maker.banner"};
-        CpAdLists::bannerLinks = {"http://127.0.0.1:9/none.png"};
-        CpAdLists::totalBannerLinks = 1;
+        run().houseAds.cpAdLists.interstitialPackages = {"com.maker.party"};
+        run().houseAds.cpAdLists.bgColorsList = {"#ffcc00"};
+        run().houseAds.cpAdLists.interstitialLinks = {engine::solidPicture(4, 6, 0x102030ffu)};
+        run().houseAds.cpAdLists.totalInterstitialLinks = 1;
+        run().houseAds.cpAdLists.bannerPackages = {"com.maker.banner"};
+        run().houseAds.cpAdLists.bannerLinks = {"http://127.0.0.1:9/none.png"};
+        run().houseAds.cpAdLists.totalBannerLinks = 1;
     }
     /// Every house ad asked to show, as the scenes and the ad layer ask.
     void askHouseAds() {
-        CP_AdsManager* m = CP_AdsManager::cp.get();
+        CP_AdsManager* m = CP_AdsManager::cp(engine).get();
         ASSERT_TRUE(m);
         m->RequestBanner();  // the feed's one request
         m->RequestInterstitial();
         m->ShowInterstitial();
         m->ShowRateUsDB();
         m->ShowBannerVisual();
-        ads::CustomMediationAdsManager::RequestFromLoadingScene();
+        ads::CustomMediationAdsManager::RequestFromLoadingScene(engine);
     }
     bool shown(const char* name) { return named(name)->activeInHierarchy(); }
 
@@ -92,7 +81,7 @@ TEST_F(ConsentAds, NoAdInitialisesLoadsOrShowsBeforeTheConsentPanelIsAccepted) {
     EXPECT_FALSE(shown("HouseInterstitial"));
     EXPECT_FALSE(shown("RateUsDialog"));
     EXPECT_FALSE(shown("HouseBanner"));
-    EXPECT_FALSE(CP_AdsManager::InterstitialShowed);
+    EXPECT_FALSE(CP_AdsManager::InterstitialShowed(engine));
     EXPECT_FALSE(Log::contains("Requesting Banner")) << "no banner picture is fetched";
 
     // A grown-up ticks the box and accepts.
@@ -110,8 +99,8 @@ TEST_F(ConsentAds, NoAdInitialisesLoadsOrShowsBeforeTheConsentPanelIsAccepted) {
     EXPECT_TRUE(Log::contains("Requesting Banner 1")) << "the feed's banner request, made again";
 
     // The house ads are allowed now too.
-    CP_AdsManager::cp->ShowInterstitial();
-    EXPECT_TRUE(CP_AdsManager::InterstitialShowed);
+    CP_AdsManager::cp(engine)->ShowInterstitial();
+    EXPECT_TRUE(CP_AdsManager::InterstitialShowed(engine));
 }
 
 TEST_F(ConsentAds, WithConsentOnRecordTheNetworkInitialisesAtOnce) {

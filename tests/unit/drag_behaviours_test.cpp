@@ -134,7 +134,7 @@ TEST_F(DragTest, ReturningDragSlidesBackToItsFirstGrabWithShadowOnArrival) {
 }
 
 TEST_F(DragTest, BedDragShowsDragActiveHidesHintsAndTheCutPieceOnce) {
-    tasks::IndicationHandler::instance->ShowIndication();
+    tasks::IndicationHandler::instance(engine)->ShowIndication();
     ASSERT_TRUE(obj("Hint0"));
     SceneObject* active = engine.findAll("KnifeDragActive").front();
     SceneObject* corner = obj("CornerPiece");
@@ -149,7 +149,7 @@ TEST_F(DragTest, BedDragShowsDragActiveHidesHintsAndTheCutPieceOnce) {
     EXPECT_FALSE(active->activeSelf()) << "hidden again when the return ends";
 
     corner->setActive(true);
-    tasks::IndicationHandler::instance = {};  // a scene without hints: nothing to hide, nothing logged
+    tasks::IndicationHandler::instance(engine) = {};  // a scene without hints: nothing to hide, nothing logged
     engine::Log::clear();
     grabAndMove({-2, -3}, {0, 0});
     EXPECT_TRUE(corner->activeSelf()) << "later grabs leave it alone";
@@ -206,8 +206,9 @@ TEST_F(DragTest, RemovedDuringItsReturnTheSlideStops) {
 }
 
 TEST(GameManagerTest, OneRestPositionForTheWholeRun) {
-    drag::GameManager& a = drag::GameManager::Instance();
-    EXPECT_EQ(&a, &drag::GameManager::Instance());
+    engine::Engine e;
+    drag::GameManager& a = drag::GameManager::Instance(e);
+    EXPECT_EQ(&a, &drag::GameManager::Instance(e));
     EXPECT_EQ(a.old_pos, (Vec3{0, 0, 0})) << "piping bags return to their parent's origin";
 }
 

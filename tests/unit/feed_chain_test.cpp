@@ -65,33 +65,22 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 class FeedChain : public testsupport::EngineTest {
 public:  // the helpers, for the tables of cases too
     FeedChain() {
-        reset();
         engine.services().settings = std::make_shared<engine::FileSettingsStore>(dir.path());
         engine.services().settings->setInt("Accepted", 1);  // the pictures wait for consent otherwise
         engine.services().http = engine::makeCurlHttpClient({kTestConnectMs, kTestTotalMs});
         installed = std::make_shared<engine::DesktopInstalledApps>(dir.path());
         engine.services().installedApps = installed;
-        ads::HouseAdRequests::requestInterstitial = [this] { ++interstitialRequests; };
-        ads::HouseAdRequests::requestBanner = [this] {
+        ads::HouseAdRequests::requestInterstitial(engine) = [this] { ++interstitialRequests; };
+        ads::HouseAdRequests::requestBanner(engine) = [this] {
             ++bannerRequests;
-            bannerCountAtRequest = CpAdLists::totalBannerLinks;
+            bannerCountAtRequest = run().houseAds.cpAdLists.totalBannerLinks;
         };
         server.routes().set_logger([this](const httplib::Request& req, const httplib::Response&) {
             std::lock_guard<std::mutex> lock(hitsMutex);
             hits.push_back(req.path);
         });
     }
-    ~FeedChain() override {
-        server.stop();
-        reset();
-    }
-    static void reset() {
-        CpAdLists::clearAll();
-        SplashAdLists::clearAll();
-        ads::FetchAdsData::instance = {};
-        ads::HouseAdRequests::requestInterstitial = nullptr;
-        ads::HouseAdRequests::requestBanner = nullptr;
-    }
+    ~FeedChain() override { server.stop(); }
 
     /// The sample feed of assets/feed, its addresses turned to this server.
     void serveSample() {
@@ -160,9 +149,10 @@ public:  // the helpers, for the tables of cases too
         return nullptr;
     }
     /// The three interstitial lists agree: each picture has its package and colour.
-    static void expectInterstitialListsParallel() {
-        EXPECT_EQ(CpAdLists::interstitialPackages.size(), CpAdLists::interstitialLinks.size());
-        EXPECT_EQ(CpAdLists::bgColorsList.size(), CpAdLists::interstitialLinks.size());
+    void expectInterstitialListsParallel() {
+        EXPECT_EQ(run().houseAds.cpAdLists.interstitialPackages.size(),
+                  run().houseAds.cpAdLists.interstitialLinks.size());
+        EXPECT_EQ(run().houseAds.cpAdLists.bgColorsList.size(), run().houseAds.cpAdLists.interstitialLinks.size());
     }
 
     testsupport::DataDir dir;
@@ -196,13 +186,13 @@ TEST_F(FeedChain, BeforeConsentTheDocumentsArriveButNoPictureIsFetched) {
         std::lock_guard<std::mutex> lock(hitsMutex);
         for (const std::string& path : hits) EXPECT_EQ(path.find("/pictures/"), std::string::npos) << path;
     }
-    EXPECT_TRUE(CpAdLists::interstitialLinks.empty());
+    EXPECT_TRUE(run().houseAds.cpAdLists.interstitialLinks.empty());
     EXPECT_FALSE(report.finished);
 
     engine.services().settings->setInt("Accepted", 1);
     while (!report.finished && std::chrono::steady_clock::now() < until) stepTimed();
     ASSERT_TRUE(report.finished);
-    EXPECT_EQ(CpAdLists::interstitialLinks.size(), 3u) << "once consent is on record the pictures follow";
+    EXPECT_EQ(run().houseAds.cpAdLists.interstitialLinks.size(), 3u) << "once consent is on record the pictures follow";
 }
 
 TEST_F(FeedChain, TheSampleFeedFillsEveryListInOrderWithoutAFrameWaiting) {
@@ -210,21 +200,21 @@ TEST_F(FeedChain, TheSampleFeedFillsEveryListInOrderWithoutAFrameWaiting) {
     walk(server.url("/main.plist"));
 
     const Strings kidsGames{"com.sprinkle.bubblepets", "com.sprinkle.pancakeparty", "com.sprinkle.stargarden"};
-    EXPECT_EQ(CpAdLists::interstitialPackages, kidsGames);
-    EXPECT_EQ(CpAdLists::bgColorsList, (Strings{"#7fd8ff", "0xffd23f", "#b99cffff"}));
-    ASSERT_EQ(CpAdLists::interstitialLinks.size(), 3u);
-    EXPECT_EQ(CpAdLists::interstitialLinks[0]->width, 540);
-    EXPECT_EQ(CpAdLists::interstitialLinks[0]->height, 960);
-    EXPECT_EQ(CpAdLists::totalInterstitialLinks, 3);
-    EXPECT_EQ(CpAdLists::bannerPackages, kidsGames);
-    EXPECT_EQ(CpAdLists::bannerLinks,
+    EXPECT_EQ(run().houseAds.cpAdLists.interstitialPackages, kidsGames);
+    EXPECT_EQ(run().houseAds.cpAdLists.bgColorsList, (Strings{"#7fd8ff", "0xffd23f", "#b99cffff"}));
+    ASSERT_EQ(run().houseAds.cpAdLists.interstitialLinks.size(), 3u);
+    EXPECT_EQ(run().houseAds.cpAdLists.interstitialLinks[0]->width, 540);
+    EXPECT_EQ(run().houseAds.cpAdLists.interstitialLinks[0]->height, 960);
+    EXPECT_EQ(run().houseAds.cpAdLists.totalInterstitialLinks, 3);
+    EXPECT_EQ(run().houseAds.cpAdLists.bannerPackages, kidsGames);
+    EXPECT_EQ(run().houseAds.cpAdLists.bannerLinks,
               (Strings{server.url("/pictures/bath_banner.png"), server.url("/pictures/pancakes_banner.png"),
                        server.url("/pictures/garden_banner.png")}));
-    EXPECT_EQ(CpAdLists::totalBannerLinks, 3);
-    EXPECT_EQ(SplashAdLists::splashPackages, kidsGames);
-    EXPECT_EQ(SplashAdLists::splashLinks[2], server.url("/pictures/garden_port.png"));
-    EXPECT_EQ(SplashAdLists::totalSplashLinks, 3);
-    EXPECT_TRUE(CpAdLists::splashLinks.empty()) << "the manager's own splash lists are not the feed's";
+    EXPECT_EQ(run().houseAds.cpAdLists.totalBannerLinks, 3);
+    EXPECT_EQ(run().houseAds.splashAdLists.splashPackages, kidsGames);
+    EXPECT_EQ(run().houseAds.splashAdLists.splashLinks[2], server.url("/pictures/garden_port.png"));
+    EXPECT_EQ(run().houseAds.splashAdLists.totalSplashLinks, 3);
+    EXPECT_TRUE(run().houseAds.cpAdLists.splashLinks.empty()) << "the manager's own splash lists are not the feed's";
 
     EXPECT_EQ(stored("InterstitialLink"), server.url("/interstitial.plist"));
     EXPECT_EQ(stored("BannerLink"), server.url("/banner.plist"));
@@ -266,7 +256,7 @@ TEST_F(FeedChain, ALaterRunMarksRateUsAndASecondFeedLeavesTheFirstAlone) {
     copy->addComponent<ads::FetchAdsData>();
     step(2);
     EXPECT_EQ(engine.findAll("HouseAdFeed").size(), 1u);
-    EXPECT_EQ(CpAdLists::interstitialLinks.size(), 3u);
+    EXPECT_EQ(run().houseAds.cpAdLists.interstitialLinks.size(), 3u);
     EXPECT_EQ(hitsOf("/main.plist"), 1);
 }
 
@@ -282,10 +272,10 @@ TEST_P(FeedOrientation, UprightPortraitAloneTakesThePortraitPictures) {
     engine.screen().reportedOrientation = GetParam().held;
     serveSample();
     walk(server.url("/main.plist"));
-    ASSERT_FALSE(CpAdLists::bannerLinks.empty());
-    EXPECT_EQ(CpAdLists::bannerLinks[0], server.url(GetParam().bannerPicture));
-    ASSERT_FALSE(CpAdLists::interstitialLinks.empty());
-    const engine::PixelPicture& picture = *CpAdLists::interstitialLinks[0];
+    ASSERT_FALSE(run().houseAds.cpAdLists.bannerLinks.empty());
+    EXPECT_EQ(run().houseAds.cpAdLists.bannerLinks[0], server.url(GetParam().bannerPicture));
+    ASSERT_FALSE(run().houseAds.cpAdLists.interstitialLinks.empty());
+    const engine::PixelPicture& picture = *run().houseAds.cpAdLists.interstitialLinks[0];
     EXPECT_EQ(picture.width > picture.height, GetParam().widePicture) << picture.width << " x " << picture.height;
 }
 
@@ -310,9 +300,9 @@ TEST_F(FeedChain, InstalledGamesAndOtherCategoriesAreInNoList) {
     servePictures({"com.x.installed", "com.x.upper", "com.x.kept"});
     walk(server.url("/main.plist"));
 
-    EXPECT_EQ(CpAdLists::bannerPackages, Strings{"com.x.kept"});
-    EXPECT_EQ(CpAdLists::interstitialPackages, Strings{"com.x.kept"});
-    EXPECT_EQ(SplashAdLists::totalSplashLinks, 0) << "every splash game is installed";
+    EXPECT_EQ(run().houseAds.cpAdLists.bannerPackages, Strings{"com.x.kept"});
+    EXPECT_EQ(run().houseAds.cpAdLists.interstitialPackages, Strings{"com.x.kept"});
+    EXPECT_EQ(run().houseAds.splashAdLists.totalSplashLinks, 0) << "every splash game is installed";
     EXPECT_EQ(reported("banner", 0)->reason, "installed on this device");
     EXPECT_EQ(reported("banner", 1)->reason, "category 'Kids' is not 'kids'");
     EXPECT_EQ(hitsOf("/p/com.x.installed.png") + hitsOf("/p/com.x.upper.png"), 0)
@@ -360,9 +350,9 @@ TEST_F(FeedChain, TheInstalledAppsListIsReadOnceForTheWholeFeed) {
     walk(server.url("/main.plist"));
 
     EXPECT_EQ(counted->reads, 1) << "one reading for 126 games over three documents and six frames of pictures";
-    EXPECT_EQ(CpAdLists::bannerPackages.size(), 40u);
-    EXPECT_EQ(SplashAdLists::splashPackages.size(), 40u);
-    EXPECT_EQ(CpAdLists::interstitialPackages, (Strings{"com.x.g1", "com.x.g2", "com.x.g4", "com.x.g5"}));
+    EXPECT_EQ(run().houseAds.cpAdLists.bannerPackages.size(), 40u);
+    EXPECT_EQ(run().houseAds.splashAdLists.splashPackages.size(), 40u);
+    EXPECT_EQ(run().houseAds.cpAdLists.interstitialPackages, (Strings{"com.x.g1", "com.x.g2", "com.x.g4", "com.x.g5"}));
     EXPECT_EQ(reported("splash", 57)->reason, "installed on this device");
     expectInterstitialListsParallel();
 }
@@ -397,11 +387,11 @@ TEST_P(FeedPictureCaps, KeepsAtMostSoManyGamesAndPixels) {
     server.serve("/interstitial.plist", plist(doc));
     walk(server.url("/main.plist"));
 
-    ASSERT_EQ(CpAdLists::interstitialLinks.size(), static_cast<size_t>(c.kept));
-    EXPECT_EQ(CpAdLists::totalInterstitialLinks, c.kept);
+    ASSERT_EQ(run().houseAds.cpAdLists.interstitialLinks.size(), static_cast<size_t>(c.kept));
+    EXPECT_EQ(run().houseAds.cpAdLists.totalInterstitialLinks, c.kept);
     expectInterstitialListsParallel();
     long pixels = 0;
-    for (const engine::PictureRef& p : CpAdLists::interstitialLinks) {
+    for (const engine::PictureRef& p : run().houseAds.cpAdLists.interstitialLinks) {
         EXPECT_LE(p->width, c.screenW);
         EXPECT_LE(p->height, c.screenH);
         pixels += static_cast<long>(p->width) * p->height;
@@ -598,10 +588,10 @@ TEST_P(FeedDocumentFailures, LogOnceStopWhereTheyShouldAndKeepTheListsApart) {
     EXPECT_EQ(Log::count(c.logged), 1) << c.logged;
     for (const std::string& doc : c.fetched) EXPECT_EQ(hitsOf(doc), 1) << doc;
     for (const std::string& doc : c.notFetched) EXPECT_EQ(hitsOf(doc), 0) << doc;
-    EXPECT_EQ(CpAdLists::totalBannerLinks, c.bannerGames);
-    EXPECT_EQ(CpAdLists::bannerPackages.size(), CpAdLists::bannerLinks.size());
-    EXPECT_EQ(SplashAdLists::totalSplashLinks, c.splashGames);
-    EXPECT_EQ(static_cast<int>(CpAdLists::interstitialLinks.size()), c.interstitialGames);
+    EXPECT_EQ(run().houseAds.cpAdLists.totalBannerLinks, c.bannerGames);
+    EXPECT_EQ(run().houseAds.cpAdLists.bannerPackages.size(), run().houseAds.cpAdLists.bannerLinks.size());
+    EXPECT_EQ(run().houseAds.splashAdLists.totalSplashLinks, c.splashGames);
+    EXPECT_EQ(static_cast<int>(run().houseAds.cpAdLists.interstitialLinks.size()), c.interstitialGames);
     expectInterstitialListsParallel();
     EXPECT_FALSE(report.everyDocumentParsed());
     EXPECT_LT(longestStep, kNoWait);
@@ -617,7 +607,7 @@ TEST_F(FeedChain, ABannerDocumentWithoutACountUsesTheOneStoredByAnEarlierRun) {
         "/banner.plist",
         plist(join({game(0, "Banner", "com.x.a"), game(1, "Banner", "com.x.b"), game(2, "Banner", "com.x.c")})));
     walk(server.url("/main.plist"));
-    EXPECT_EQ(CpAdLists::bannerPackages, (Strings{"com.x.a", "com.x.b"}));
+    EXPECT_EQ(run().houseAds.cpAdLists.bannerPackages, (Strings{"com.x.a", "com.x.b"}));
     EXPECT_EQ(hitsOf("/splash.plist"), 1) << "the chain goes on";
 }
 
@@ -634,8 +624,8 @@ TEST_F(FeedChain, InterstitialReadingEndsAtTheFirstMissingGameAndKeepsTheDocumen
     server.serve("/interstitial.plist", plist(doc));
     servePictures({"com.x.g0", "com.x.g1", "com.x.g2"});
     walk(server.url("/main.plist"));
-    EXPECT_EQ(CpAdLists::interstitialLinks.size(), 3u);
-    EXPECT_EQ(CpAdLists::totalInterstitialLinks, 5);
+    EXPECT_EQ(run().houseAds.cpAdLists.interstitialLinks.size(), 3u);
+    EXPECT_EQ(run().houseAds.cpAdLists.totalInterstitialLinks, 5);
     EXPECT_TRUE(Log::contains("Interstitial No Key"));
     EXPECT_EQ(Log::count("there is no Game3 key; reading ends there"), 1);
 }
@@ -666,12 +656,12 @@ TEST_F(FeedChain, GamesTheListsCouldNotShowAreSkippedWholeAndTheNextOnesRead) {
     server.serve("/wide.png", testsupport::pngBytes(engine::kMaxPictureSide + 1, 2, 0x00ff00ff), "image/png");
     walk(server.url("/main.plist"));
 
-    EXPECT_EQ(CpAdLists::interstitialPackages, Strings{ok});
-    EXPECT_EQ(CpAdLists::bgColorsList, Strings{"#ff0000"});
+    EXPECT_EQ(run().houseAds.cpAdLists.interstitialPackages, Strings{ok});
+    EXPECT_EQ(run().houseAds.cpAdLists.bgColorsList, Strings{"#ff0000"});
     expectInterstitialListsParallel();
-    EXPECT_EQ(CpAdLists::totalInterstitialLinks, 1);
+    EXPECT_EQ(run().houseAds.cpAdLists.totalInterstitialLinks, 1);
     EXPECT_EQ(interstitialRequests, 1) << "the first picture that did arrive";
-    EXPECT_TRUE(CpAdLists::bannerPackages.empty()) << "a banner game without its picture key is skipped";
+    EXPECT_TRUE(run().houseAds.cpAdLists.bannerPackages.empty()) << "a banner game without its picture key is skipped";
     for (auto [n, reasonHas] : {std::pair{0, "no BgColor0 key"},
                                 {1, "no PortIntImage1 key"},
                                 {2, "not a picture"},
@@ -696,8 +686,8 @@ TEST_F(FeedChain, AHugeCountIsWalkedOnlyAsFarAsTheDocumentGoes) {
                                               game(7, "Splash", "com.x.s"),
                                               game(2000000000, "Splash", "com.x.far")})));
     walk(server.url("/main.plist"));
-    EXPECT_EQ(CpAdLists::bannerPackages, Strings{"com.x.a"});
-    EXPECT_EQ(SplashAdLists::splashPackages, (Strings{"com.x.s", "com.x.far"}));
+    EXPECT_EQ(run().houseAds.cpAdLists.bannerPackages, Strings{"com.x.a"});
+    EXPECT_EQ(run().houseAds.splashAdLists.splashPackages, (Strings{"com.x.s", "com.x.far"}));
     EXPECT_EQ(reported("splash", 0)->reason, "no Game0 key");
     EXPECT_EQ(reported("splash", 8)->reason, "no Game8 to Game1999999999 keys") << "one line for a run of absent games";
     EXPECT_LT(longestStep, kNoWait);
@@ -708,8 +698,8 @@ TEST_F(FeedChain, ADocumentOfNoGamesShowsNone) {
     server.serve("/interstitial.plist", plist(join({{{"NumberOfGames", "0"}}, game(0, "Int", "com.x.a")})));
     servePictures({"com.x.a"});
     walk(server.url("/main.plist"));
-    EXPECT_TRUE(CpAdLists::interstitialPackages.empty());
-    EXPECT_EQ(CpAdLists::totalInterstitialLinks, 0);
+    EXPECT_TRUE(run().houseAds.cpAdLists.interstitialPackages.empty());
+    EXPECT_EQ(run().houseAds.cpAdLists.totalInterstitialLinks, 0);
     EXPECT_EQ(hitsOf("/p/com.x.a.png"), 0);
 }
 
@@ -768,9 +758,9 @@ TEST_P(FeedValueBounds, AreStoredWithinTheirBoundsAndOtherwiseRefusedByName) {
         EXPECT_TRUE(Log::contains("it keeps '" + engine::excerpt(earlier) + "' from an earlier run"));
     }
     // Nothing else of the feed is lost.
-    EXPECT_EQ(CpAdLists::bannerPackages, Strings{"com.x.b"});
-    EXPECT_EQ(SplashAdLists::splashPackages, Strings{"com.x.s"});
-    EXPECT_EQ(CpAdLists::interstitialPackages, Strings{"com.x.i"});
+    EXPECT_EQ(run().houseAds.cpAdLists.bannerPackages, Strings{"com.x.b"});
+    EXPECT_EQ(run().houseAds.splashAdLists.splashPackages, Strings{"com.x.s"});
+    EXPECT_EQ(run().houseAds.cpAdLists.interstitialPackages, Strings{"com.x.i"});
     if (std::string(c.settingsKey) != "CPF") {
         EXPECT_EQ(stored("CPF"), "true");
     }
@@ -820,7 +810,7 @@ TEST_F(FeedChain, ACountThatIsNoNumberEndsItsStepAndLeavesTheStoredCount) {
         Log::count("its NumberOfGames '00000000000000000002' (20 bytes) is not stored: it is not a whole number that "
                    "fits 32 bits; the feed stops here"),
         1);
-    EXPECT_TRUE(CpAdLists::bannerPackages.empty());
+    EXPECT_TRUE(run().houseAds.cpAdLists.bannerPackages.empty());
     EXPECT_EQ(hitsOf("/splash.plist"), 0) << "as for any count the step cannot read";
 }
 
@@ -838,7 +828,9 @@ TEST_P(FeedNetworkFaults, TheMainDocumentFailsOnceClearly) {
     walk(url);
     EXPECT_EQ(Log::count("Interstial"), 1);
     EXPECT_EQ(hitsOf("/banner.plist"), 0);
-    EXPECT_EQ(CpAdLists::totalInterstitialLinks + CpAdLists::totalBannerLinks + SplashAdLists::totalSplashLinks, 0);
+    EXPECT_EQ(run().houseAds.cpAdLists.totalInterstitialLinks + run().houseAds.cpAdLists.totalBannerLinks +
+                  run().houseAds.splashAdLists.totalSplashLinks,
+              0);
     ASSERT_EQ(report.documents.size(), 1u);
     EXPECT_NE(report.documents[0].error.find(url), std::string::npos) << "the error names the address";
     EXPECT_LT(longestStep, kNoWait);
@@ -860,7 +852,7 @@ TEST_F(FeedChain, WithoutAnAddressOrAServerTheFeedSaysSoOnce) {
     EXPECT_EQ(Log::count("Interstial"), 1);
     EXPECT_TRUE(Log::contains("Interstialno address is set for it"));
     Log::clear();
-    ads::FetchAdsData::instance = {};
+    ads::FetchAdsData::instance(engine) = {};
     feed->object().destroy();
     step();
     report = {};
@@ -887,15 +879,14 @@ TEST(HouseAdInstalledCheck, AnswersFromThePlatformAndNeverPassesItAMalformedIden
                           Case{"com.x.here;reboot", false, "exception'com.x.here;reboot' is not a package identifier"},
                           Case{"", false, "exception'' is not a package identifier"}}) {
         engine::Log::clear();
-        EXPECT_EQ(ads::CpAdLists::IsAppInstalled(e, c.id), c.installed) << c.id;
-        EXPECT_EQ(ads::SplashAdLists::IsAppInstalled(e, c.id), c.installed) << c.id;
-        EXPECT_EQ(engine::Log::count(c.logged), 2) << c.id;
+        EXPECT_EQ(ads::isAppInstalledOn(e, c.id), c.installed) << c.id;
+        EXPECT_EQ(engine::Log::count(c.logged), 1) << c.id;
     }
     // The platform cannot tell: not installed, and why.
     std::ofstream(std::filesystem::path(dir.path()) / engine::DesktopInstalledApps::kFileName)
         << std::string(engine::DesktopInstalledApps::kFileCap + 1, '#');
     engine::Log::clear();
-    EXPECT_FALSE(ads::CpAdLists::IsAppInstalled(e, "com.x.away"));
+    EXPECT_FALSE(ads::isAppInstalledOn(e, "com.x.away"));
     EXPECT_TRUE(engine::Log::contains("exception"));
     EXPECT_TRUE(engine::Log::contains("is too large"));
     EXPECT_FALSE(engine::Log::contains("App Is Installed"));

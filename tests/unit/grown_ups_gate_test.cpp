@@ -36,7 +36,6 @@ using shell::GrownUpsGate;
 class GateScenes : public testsupport::GameSceneTest {
 public:  // for the table of links too
     GateScenes() {
-        resetAds();
         settings->setInt("Accepted", 1);
         settings->setInt("ShowRateUS", 1);
         settings->setString("CPF", "true");
@@ -47,15 +46,7 @@ public:  // for the table of links too
         server.serve("/promo.png", testsupport::pngBytes(12, 8, 0xff8db3ffu), "image/png");
         server.start();
     }
-    ~GateScenes() override {
-        resetAds();
-        engine.services().http = nullptr;
-    }
-    static void resetAds() {
-        CP_AdsManager::resetRunState();
-        SplashAdsManager::resetRunState();
-        ads::RateUsPrompt::visits = 0;
-    }
+    ~GateScenes() override { engine.services().http = nullptr; }
 
     void open(const std::string& scene) {
         engine.loadSceneNow(testsupport::builtAssetsDir() + "/scenes/" + scene);
@@ -119,7 +110,7 @@ const LinkCase kLinks[] = {
     {"RateUsDialog",
      [](GateScenes& t) {
          t.open("home.json");
-         CP_AdsManager::cp->ShowRateUsDB();
+         t.run().houseAds.cp->ShowRateUsDB();
          t.settle();  // the dialog pops open
          return storePage(t);
      },
@@ -131,26 +122,26 @@ const LinkCase kLinks[] = {
     {"HouseInterstitial",
      [](GateScenes& t) {
          t.open("home.json");
-         CpAdLists::interstitialPackages = {"com.maker.party"};
-         CpAdLists::bgColorsList = {"#ffcc00"};
-         CpAdLists::interstitialLinks = {engine::solidPicture(4, 6, 0x102030ffu)};
-         CpAdLists::totalInterstitialLinks = 1;
-         CP_AdsManager::cp->RequestInterstitial();
-         CP_AdsManager::cp->ShowInterstitial();
+         t.run().houseAds.cpAdLists.interstitialPackages = {"com.maker.party"};
+         t.run().houseAds.cpAdLists.bgColorsList = {"#ffcc00"};
+         t.run().houseAds.cpAdLists.interstitialLinks = {engine::solidPicture(4, 6, 0x102030ffu)};
+         t.run().houseAds.cpAdLists.totalInterstitialLinks = 1;
+         t.run().houseAds.cp->RequestInterstitial();
+         t.run().houseAds.cp->ShowInterstitial();
          return std::string("market://details?id=com.maker.party");
      },
      "InterstitialPicture",
      [](GateScenes& t) {
          EXPECT_FALSE(t.object("HouseInterstitial")->activeSelf());
-         EXPECT_FALSE(CP_AdsManager::InterstitialShowed);
+         EXPECT_FALSE(t.run().houseAds.interstitialShowing);
      }},
     {"HouseBanner",
      [](GateScenes& t) {
          t.open("home.json");
-         CpAdLists::bannerPackages = {"com.maker.banner"};
-         CpAdLists::bannerLinks = {"unused"};
-         CpAdLists::totalBannerLinks = 1;
-         CP_AdsManager::cp->ShowBannerVisual();
+         t.run().houseAds.cpAdLists.bannerPackages = {"com.maker.banner"};
+         t.run().houseAds.cpAdLists.bannerLinks = {"unused"};
+         t.run().houseAds.cpAdLists.totalBannerLinks = 1;
+         t.run().houseAds.cp->ShowBannerVisual();
          return std::string("market://details?id=com.maker.banner");
      },
      "HouseBanner",
@@ -158,12 +149,12 @@ const LinkCase kLinks[] = {
     {"HouseSplash",
      [](GateScenes& t) {
          t.open("splash.json");  // its feed starts the lists afresh
-         SplashAdLists::splashPackages = {"com.maker.splash"};
-         SplashAdLists::splashLinks = {t.server.url("/promo.png")};
-         SplashAdLists::totalSplashLinks = 1;
-         SplashAdsManager::LoadedSplash = engine::solidPicture(9, 16, 0xffd23fffu);
-         SplashAdsManager::SplashlinkNumber = 0;
-         SplashAdsManager::cp->ShowSplash();
+         t.run().houseAds.splashAdLists.splashPackages = {"com.maker.splash"};
+         t.run().houseAds.splashAdLists.splashLinks = {t.server.url("/promo.png")};
+         t.run().houseAds.splashAdLists.totalSplashLinks = 1;
+         t.run().houseAds.sceneSplash.LoadedSplash = engine::solidPicture(9, 16, 0xffd23fffu);
+         t.run().houseAds.sceneSplash.SplashlinkNumber = 0;
+         t.run().houseAds.splashCp->ShowSplash();
          return std::string("market://details?id=com.maker.splash");
      },
      "HouseSplash",
@@ -200,7 +191,7 @@ TEST_P(GateLinksTest, ReachTheUrlOpenerOnlyThroughAPassedGate) {
 
     // A wrong key closes it, and still nothing is opened.
     tapAnswer(false);
-    EXPECT_FALSE(GrownUpsGate::showing());
+    EXPECT_FALSE(GrownUpsGate::showing(engine));
     EXPECT_TRUE(urls->opened().empty());
 
     // Once the gate has rested, the right keys open the page, once.
@@ -208,7 +199,7 @@ TEST_P(GateLinksTest, ReachTheUrlOpenerOnlyThroughAPassedGate) {
     ASSERT_TRUE(harness.tap(c.link)) << harness.lastError();
     ASSERT_TRUE(gateAsking());
     tapAnswer(true);
-    EXPECT_FALSE(GrownUpsGate::showing());
+    EXPECT_FALSE(GrownUpsGate::showing(engine));
     ASSERT_EQ(urls->opened().size(), 1u);
     EXPECT_EQ(urls->opened()[0], url);
     if (c.afterwards) c.afterwards(*this);
@@ -246,7 +237,7 @@ TEST_F(GateScenes, QuestionsAreDrawnAnewInWordsAndTheCloseButtonTheDimAndTheBack
             step(2);
             EXPECT_FALSE(named("ExitPanel")->activeSelf()) << "the back key was the gate's, not the menu's";
         }
-        EXPECT_FALSE(GrownUpsGate::showing()) << shutBy[i % 3];
+        EXPECT_FALSE(GrownUpsGate::showing(engine)) << shutBy[i % 3];
     }
     EXPECT_GE(questions.size(), 10u) << "a new question each time";
     EXPECT_TRUE(urls->opened().empty());
@@ -267,10 +258,10 @@ TEST_F(GateScenes, WrongAnswersRestTheGateLongerEachTimeUntilARightOne) {
         // Resting: the link shows the gate with its keys off, and asks nothing.
         stepSeconds(static_cast<float>(rest) - 0.2f);
         ASSERT_TRUE(harness.tap("RateBtn"));
-        EXPECT_TRUE(GrownUpsGate::showing());
+        EXPECT_TRUE(GrownUpsGate::showing(engine));
         EXPECT_FALSE(gateAsking());
         EXPECT_FALSE(named("GateKey1")->getComponent<engine::Button>()->interactable);
-        EXPECT_TRUE(GrownUpsGate::instance->pendingUrl().empty());
+        EXPECT_TRUE(GrownUpsGate::instance(engine)->pendingUrl().empty());
         ASSERT_TRUE(harness.tap("GateCloseBtn"));
         stepSeconds(0.3f);
         rest *= 2;
@@ -294,8 +285,8 @@ TEST_F(GateScenes, ARightKeyPressedBeforeTheQuestionCanBeReadIsAWrongAnswer) {
     ASSERT_TRUE(answer);
     settle();  // the panel has popped open, but nobody has read it yet
     ASSERT_TRUE(harness.tap("GateKey" + std::to_string((*answer)[0])));
-    EXPECT_FALSE(GrownUpsGate::showing());
-    EXPECT_TRUE(GrownUpsGate::instance->resting());
+    EXPECT_FALSE(GrownUpsGate::showing(engine));
+    EXPECT_TRUE(GrownUpsGate::instance(engine)->resting());
     EXPECT_TRUE(urls->opened().empty());
 }
 
@@ -312,7 +303,7 @@ TEST_F(GateScenes, EveryKeyClicksAndTheBackKeyClosesTheGateWithoutQuittingAFinis
     EXPECT_EQ(rec->playsOf("Click").size(), clicks + 2) << "a tap sound on each key";
     harness.backKey();
     step(2);
-    EXPECT_FALSE(GrownUpsGate::showing());
+    EXPECT_FALSE(GrownUpsGate::showing(engine));
     EXPECT_FALSE(engine.quitRequested()) << "the back key was the gate's; the scene's quit handler left it alone";
     EXPECT_TRUE(urls->opened().empty());
     harness.backKey();
@@ -326,7 +317,7 @@ TEST_F(GateScenes, TheConsentPanelsOwnPrivacyLinkOpensWithoutTheGate) {
     ASSERT_TRUE(named("ConsentPanel")->activeSelf());
     settle();
     ASSERT_TRUE(harness.tap("PrivacyBtn")) << harness.lastError();
-    EXPECT_FALSE(GrownUpsGate::showing());
+    EXPECT_FALSE(GrownUpsGate::showing(engine));
     ASSERT_EQ(urls->opened().size(), 1u);
     EXPECT_EQ(urls->opened()[0], app().privacyPolicyUrl);
 }

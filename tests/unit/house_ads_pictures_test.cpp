@@ -50,9 +50,6 @@ protected:
         std::string error;
         video = engine::sdl::Video::open({"house ads", s.width, s.height, false, true}, error);
         ASSERT_NE(video, nullptr) << error;
-        audio::AudioManager::instance = {};
-        ads::CustomMediationAdsManager::INSTANCE_MAM = {};
-        shell::LoadingScreen::_sceneIndex = 0;
         engine.screen().width = s.width;
         engine.screen().height = s.height;
         engine.services().assetsDir = testsupport::builtAssetsDir();
@@ -63,9 +60,6 @@ protected:
     }
     void TearDown() override {
         if (renderer) renderer->setDevice(nullptr);
-        audio::AudioManager::instance = {};
-        ads::CustomMediationAdsManager::INSTANCE_MAM = {};
-        shell::LoadingScreen::midpointRequest = nullptr;
     }
 
     void open(int index) { engine.loadSceneNow(engine.buildTable().byIndex(index)->path, index); }
@@ -110,11 +104,11 @@ protected:
 };
 
 TEST_P(HouseAdsPictures, TheInterstitialFillsTheScreenWithItsColourPictureAndCloseButton) {
-    ASSERT_EQ(testsupport::fillInterstitialsFromFixtureFeed(*settings), "");
+    ASSERT_EQ(testsupport::fillInterstitialsFromFixtureFeed(cpLists(), *settings), "");
     open(1);
-    CP_AdsManager::cp->RequestInterstitial();
+    CP_AdsManager::cp(engine)->RequestInterstitial();
     stepSeconds(2.2f);  // the loading scene's midpoint
-    ASSERT_TRUE(CP_AdsManager::InterstitialShowed);
+    ASSERT_TRUE(CP_AdsManager::InterstitialShowed(engine));
     stepSeconds(0.7f);  // the close button's pulse at rest
     draw("interstitial");
     const Rgb game{0xff, 0xd2, 0x7a};  // BgColor0
@@ -132,7 +126,7 @@ TEST_P(HouseAdsPictures, TheInterstitialFillsTheScreenWithItsColourPictureAndClo
 }
 
 TEST_P(HouseAdsPictures, TheBannerStripAndTheRateUsDialogShowInsideTheScreen) {
-    CP_AdsManager::LoadedBanner = testsupport::drawnPicture("promo_cookies.svg");
+    run().houseAds.LoadedBanner = testsupport::drawnPicture("promo_cookies.svg");
     open(1);
     step();
     ASSERT_TRUE(engine.find("HouseBanner"));
@@ -146,7 +140,7 @@ TEST_P(HouseAdsPictures, TheBannerStripAndTheRateUsDialogShowInsideTheScreen) {
     open(0);
     step();
     EXPECT_EQ(engine.find("HouseBanner"), nullptr) << "the banner went with the loading scene";
-    CP_AdsManager::cp->ShowRateUsDB();
+    CP_AdsManager::cp(engine)->ShowRateUsDB();
     stepSeconds(0.8f);  // the panel's pop
     draw("rateus");
     for (const char* control : {"RateUsWindow", "RateNowBtn", "RateLaterBtn"})
@@ -166,13 +160,13 @@ TEST_P(HouseAdsPictures, TheSplashPictureCoversTheSplashScene) {
     // The splash scene's feed starts afresh as the scene wakes, so what a feed
     // found earlier is put in place after it: a picture already prepared, and
     // the next one to fetch.
-    ads::SplashAdsManager::LoadedSplash = testsupport::drawnPicture("promo_cookies.svg");
-    ads::SplashAdLists::splashPackages = {"com.sprinkle.cookieparty", "com.sprinkle.icecreamfun"};
-    ads::SplashAdLists::splashLinks = {server.url("/cookies.png"), server.url("/icecream.png")};
-    ads::SplashAdLists::totalSplashLinks = 2;
-    ads::SplashAdsManager::SplashlinkNumber = 0;
-    ads::SplashAdsManager::SplashFirstTime = 1;  // not the run's first picture: the next one only waits
-    ads::SplashAdsManager::cp->ShowSplash();
+    run().houseAds.sceneSplash.LoadedSplash = testsupport::drawnPicture("promo_cookies.svg");
+    run().houseAds.splashAdLists.splashPackages = {"com.sprinkle.cookieparty", "com.sprinkle.icecreamfun"};
+    run().houseAds.splashAdLists.splashLinks = {server.url("/cookies.png"), server.url("/icecream.png")};
+    run().houseAds.splashAdLists.totalSplashLinks = 2;
+    run().houseAds.sceneSplash.SplashlinkNumber = 0;
+    run().houseAds.sceneSplash.SplashFirstTime = 1;  // not the run's first picture: the next one only waits
+    ads::SplashAdsManager::cp(engine)->ShowSplash();
     stepSeconds(0.5f);
     ASSERT_TRUE(engine.find("HouseSplash"));
     draw("splash");

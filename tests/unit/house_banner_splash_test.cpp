@@ -49,19 +49,19 @@ protected:
         return done();
     }
 
-    static void banners(const std::vector<std::pair<std::string, std::string>>& entries) {
+    void banners(const std::vector<std::pair<std::string, std::string>>& entries) {
         for (const auto& [package, url] : entries) {
-            CpAdLists::bannerPackages.push_back(package);
-            CpAdLists::bannerLinks.push_back(url);
+            run().houseAds.cpAdLists.bannerPackages.push_back(package);
+            run().houseAds.cpAdLists.bannerLinks.push_back(url);
         }
-        CpAdLists::totalBannerLinks = static_cast<int>(entries.size());
+        run().houseAds.cpAdLists.totalBannerLinks = static_cast<int>(entries.size());
     }
-    static void splashes(const std::vector<std::pair<std::string, std::string>>& entries) {
+    void splashes(const std::vector<std::pair<std::string, std::string>>& entries) {
         for (const auto& [package, url] : entries) {
-            SplashAdLists::splashPackages.push_back(package);
-            SplashAdLists::splashLinks.push_back(url);
+            run().houseAds.splashAdLists.splashPackages.push_back(package);
+            run().houseAds.splashAdLists.splashLinks.push_back(url);
         }
-        SplashAdLists::totalSplashLinks = static_cast<int>(entries.size());
+        run().houseAds.splashAdLists.totalSplashLinks = static_cast<int>(entries.size());
     }
 
     /// A scene's splash: the picture image and its manager, woken.
@@ -94,17 +94,17 @@ TEST_F(HouseBannerSplash, TheBannerStartsAtEntryZeroAndSkipsPicturesThatFailOrAr
              {"com.maker.c", server.url("/text.png")},
              {"com.maker.d", server.url("/w30.png")}});
     m->RequestBanner();  // the feed's one request
-    EXPECT_EQ(CP_AdsManager::bannerlinkNumber, 0);
-    ASSERT_TRUE(arrive([] { return CP_AdsManager::LoadedBanner != nullptr; }));
-    EXPECT_EQ(CP_AdsManager::LoadedBanner->width, 10);
-    EXPECT_EQ(CP_AdsManager::BannerFirstTime, 1);
+    EXPECT_EQ(run().houseAds.bannerlinkNumber, 0);
+    ASSERT_TRUE(arrive([this] { return run().houseAds.LoadedBanner != nullptr; }));
+    EXPECT_EQ(run().houseAds.LoadedBanner->width, 10);
+    EXPECT_EQ(run().houseAds.BannerFirstTime, 1);
 
     m->RequestBanner();
-    ASSERT_TRUE(arrive([] { return CP_AdsManager::LoadedBanner->width == 30; }))
+    ASSERT_TRUE(arrive([this] { return run().houseAds.LoadedBanner->width == 30; }))
         << "the two broken entries are passed by";
-    EXPECT_EQ(CpAdLists::bannerPackages, (std::vector<std::string>{"com.maker.a", "com.maker.d"}));
-    EXPECT_EQ(CpAdLists::bannerLinks.size(), 2u);
-    EXPECT_EQ(CpAdLists::totalBannerLinks, 2);
+    EXPECT_EQ(run().houseAds.cpAdLists.bannerPackages, (std::vector<std::string>{"com.maker.a", "com.maker.d"}));
+    EXPECT_EQ(run().houseAds.cpAdLists.bannerLinks.size(), 2u);
+    EXPECT_EQ(run().houseAds.cpAdLists.totalBannerLinks, 2);
     EXPECT_TRUE(Log::contains("its game is skipped", engine::LogLevel::Error));
 
     m->ShowBannerVisual();
@@ -120,7 +120,7 @@ TEST_F(HouseBannerSplash, InstalledGamesLeaveTheBannerUntilNoneIsLeftAndTheViewH
     CP_AdsManager* m = placeManager();
     banners({{"com.maker.a", server.url("/w10.png")}, {"com.maker.b", server.url("/w20.png")}});
     m->RequestBanner();
-    ASSERT_TRUE(arrive([] { return CP_AdsManager::LoadedBanner != nullptr; }));
+    ASSERT_TRUE(arrive([this] { return run().houseAds.LoadedBanner != nullptr; }));
 
     // The loading scene's spot shows the banner and hides it as the scene goes.
     engine::SceneObject* spot = engine.createObject("Spot");
@@ -131,8 +131,8 @@ TEST_F(HouseBannerSplash, InstalledGamesLeaveTheBannerUntilNoneIsLeftAndTheViewH
     installed->install("com.maker.a");
     installed->install("com.maker.b");
     m->RequestBanner();
-    EXPECT_TRUE(CpAdLists::bannerPackages.empty());
-    EXPECT_EQ(CpAdLists::totalBannerLinks, 0);
+    EXPECT_TRUE(run().houseAds.cpAdLists.bannerPackages.empty());
+    EXPECT_EQ(run().houseAds.cpAdLists.totalBannerLinks, 0);
     EXPECT_FALSE(bannerView()->activeSelf());
     Log::clear();
     m->RequestBanner();
@@ -150,16 +150,17 @@ TEST_F(HouseBannerSplash, TheSplashShowsItsFirstPictureAtOnceThenCyclesEveryRefr
     EXPECT_EQ(splashShown(), 0) << "no picture yet: the first is on its way";
     std::vector<int> shown;
     for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(arrive([&] { return SplashAdsManager::LoadedSplash != nullptr || splashShown() > 0; }));
+        ASSERT_TRUE(arrive([&] { return run().houseAds.sceneSplash.LoadedSplash != nullptr || splashShown() > 0; }));
         if (i == 0) {
             ASSERT_TRUE(arrive([&] { return splashShown() > 0; }));
         }
         shown.push_back(splashShown());
-        ASSERT_TRUE(arrive([] { return SplashAdsManager::LoadedSplash != nullptr; })) << "the next picture, meanwhile";
+        ASSERT_TRUE(arrive([this] { return run().houseAds.sceneSplash.LoadedSplash != nullptr; }))
+            << "the next picture, meanwhile";
         stepSeconds(2.0f);
     }
     EXPECT_EQ(shown, (std::vector<int>{10, 20, 30, 10}));
-    SplashAdsManager::cp->ClickSplash();
+    SplashAdsManager::cp(engine)->ClickSplash();
     ASSERT_TRUE(testsupport::answerGate(engine, harness));
     EXPECT_EQ(urls->opened().back(), "market://details?id=com.maker.b") << "the entry on screen";
 }
@@ -171,23 +172,23 @@ TEST_F(HouseBannerSplash, ASplashThatWakesBeforeTheFeedOrMissesItsPictureWaitsFo
     splashes({{"com.maker.a", server.url("/w10.png")}, {"com.maker.b", server.url("/slow.png")}});
     stepSeconds(3);
     EXPECT_EQ(splashShown(), 0);
-    EXPECT_EQ(SplashAdsManager::SplashlinkNumber, -1) << "nothing was asked for";
+    EXPECT_EQ(run().houseAds.sceneSplash.SplashlinkNumber, -1) << "nothing was asked for";
 
     // The next scene: the first picture shows at once; the slow second misses its interval.
     settings->setString("SplashRefreshTime", "1");
-    SplashAdsManager::cp->object().destroy();
+    SplashAdsManager::cp(engine)->object().destroy();
     splashImage->destroy();
     step();
     placeSplash();
     ASSERT_TRUE(arrive([&] { return splashShown() == 10; }));
     stepSeconds(1.05f);
     EXPECT_EQ(splashShown(), 0) << "the interval ended without a picture: the splash hides";
-    ASSERT_TRUE(arrive([] { return SplashAdsManager::LoadedSplash != nullptr; }));
+    ASSERT_TRUE(arrive([this] { return run().houseAds.sceneSplash.LoadedSplash != nullptr; }));
     stepSeconds(3);
     EXPECT_EQ(splashShown(), 0) << "the cycle has stopped for this scene";
 
-    const int prepared = SplashAdsManager::LoadedSplash->width;
-    SplashAdsManager::cp->object().destroy();
+    const int prepared = run().houseAds.sceneSplash.LoadedSplash->width;
+    SplashAdsManager::cp(engine)->object().destroy();
     splashImage->destroy();
     step();
     placeSplash();
@@ -198,7 +199,7 @@ TEST_F(HouseBannerSplash, ASplashThatWakesBeforeTheFeedOrMissesItsPictureWaitsFo
     Log::clear();
     m->ShowSplash();
     EXPECT_TRUE(Log::contains("False"));
-    EXPECT_FALSE(CP_AdsManager::SplashShowed);
+    EXPECT_FALSE(run().houseAds.cpSplash.SplashShowed);
 }
 
 TEST_F(HouseBannerSplash, ABrokenSplashPictureIsNeverShownAndALastRemovalHidesTheSplashForGood) {
@@ -207,15 +208,15 @@ TEST_F(HouseBannerSplash, ABrokenSplashPictureIsNeverShownAndALastRemovalHidesTh
     placeSplash();
     ASSERT_TRUE(arrive([&] { return splashShown() != 0; }));
     EXPECT_EQ(splashShown(), 20);
-    EXPECT_EQ(SplashAdLists::splashPackages, (std::vector<std::string>{"com.maker.b"}));
-    SplashAdsManager::cp->ClickSplash();
+    EXPECT_EQ(run().houseAds.splashAdLists.splashPackages, (std::vector<std::string>{"com.maker.b"}));
+    SplashAdsManager::cp(engine)->ClickSplash();
     ASSERT_TRUE(testsupport::answerGate(engine, harness));
     EXPECT_EQ(urls->opened().back(), "market://details?id=com.maker.b");
 
     installed->install("com.maker.b");
     stepSeconds(1.05f);  // the next show asks for the next picture: b is now installed
-    EXPECT_EQ(SplashAdLists::totalSplashLinks, 0);
-    EXPECT_FALSE(SplashAdsManager::SplashShowed);
+    EXPECT_EQ(run().houseAds.splashAdLists.totalSplashLinks, 0);
+    EXPECT_FALSE(run().houseAds.sceneSplash.SplashShowed);
     EXPECT_EQ(splashShown(), 0);
     stepSeconds(3);
     EXPECT_EQ(splashShown(), 0);

@@ -23,7 +23,7 @@ class HouseInterstitial : public testsupport::HouseAdsTest {
 protected:
     /// Shows and closes `count` times; the entry shown each time (-1: none).
     std::vector<int> showAndClose(CP_AdsManager* m, int count) {
-        const std::vector<engine::PictureRef> pictures = CpAdLists::interstitialLinks;
+        const std::vector<engine::PictureRef> pictures = run().houseAds.cpAdLists.interstitialLinks;
         std::vector<int> shown;
         for (int i = 0; i < count; ++i) {
             m->ShowInterstitial();
@@ -54,7 +54,7 @@ TEST_F(HouseInterstitial, TheRotationStartsOverOnlyWhenRepeatReadsTrue) {
         m->RequestInterstitial();  // the feed's first request
         EXPECT_EQ(showAndClose(m, 5), c.shown);
         if (std::string(c.repeat) != "true") {
-            EXPECT_EQ(CpAdLists::totalInterstitialLinks, 0) << "ended for the rest of the run";
+            EXPECT_EQ(run().houseAds.cpAdLists.totalInterstitialLinks, 0) << "ended for the rest of the run";
             EXPECT_TRUE(Log::contains("Repeat is offf"));
         }
         m->object().destroy();
@@ -71,7 +71,7 @@ TEST_F(HouseInterstitial, OnlyCpfReadingExactlyTrueShowsAndAnEmptyShowPreparesTh
         fillInterstitials({"com.maker.a"});
         m->RequestInterstitial();
         m->ShowInterstitial();
-        EXPECT_FALSE(CP_AdsManager::InterstitialShowed);
+        EXPECT_FALSE(CP_AdsManager::InterstitialShowed(engine));
         EXPECT_FALSE(interstitialView()->activeSelf());
         m->object().destroy();
         step();
@@ -84,9 +84,9 @@ TEST_F(HouseInterstitial, OnlyCpfReadingExactlyTrueShowsAndAnEmptyShowPreparesTh
     EXPECT_FALSE(interstitialView()->activeSelf());
     m->ShowInterstitial();
     EXPECT_TRUE(interstitialView()->activeSelf());
-    EXPECT_EQ(shownPicture()->picture, CpAdLists::interstitialLinks[0]);
+    EXPECT_EQ(shownPicture()->picture, run().houseAds.cpAdLists.interstitialLinks[0]);
     EXPECT_TRUE(shownPicture()->preserveAspect);
-    EXPECT_EQ(CP_AdsManager::LoadedInst, nullptr) << "a show uses the prepared picture up";
+    EXPECT_EQ(run().houseAds.LoadedInst, nullptr) << "a show uses the prepared picture up";
 }
 
 TEST_F(HouseInterstitial, TheBackKeyClosesAfterHalfASecondAndTwoPressesPassAnEntryOver) {
@@ -100,15 +100,15 @@ TEST_F(HouseInterstitial, TheBackKeyClosesAfterHalfASecondAndTwoPressesPassAnEnt
     EXPECT_TRUE(interstitialView()->activeSelf()) << "still open before half a second";
     stepSeconds(0.1f);
     EXPECT_FALSE(interstitialView()->activeSelf());
-    EXPECT_EQ(CP_AdsManager::linkNumber, 1);
+    EXPECT_EQ(run().houseAds.linkNumber, 1);
 
     m->ShowInterstitial();
     harness.backKey();
     step(6);
     harness.backKey();
     stepSeconds(0.6f);
-    EXPECT_FALSE(CP_AdsManager::InterstitialShowed);
-    EXPECT_EQ(CP_AdsManager::linkNumber, 3) << "each press closes once: entry 2 is passed over";
+    EXPECT_FALSE(CP_AdsManager::InterstitialShowed(engine));
+    EXPECT_EQ(run().houseAds.linkNumber, 3) << "each press closes once: entry 2 is passed over";
     harness.backKey();
     step(2);
     EXPECT_EQ(engine.scheduler().pendingInvokes(*m, "CancelInterstitial"), 0)
@@ -135,10 +135,10 @@ TEST_F(HouseInterstitial, APositionPastTheEntriesTheFeedGaveIsTheEndOfTheList) {
         settings->setString("Repeat", c.repeat);
         CP_AdsManager* m = placeManager();
         fillInterstitials({"com.maker.a", "com.maker.b", "com.maker.c"});
-        CpAdLists::interstitialPackages.resize(c.packages);
-        CpAdLists::bgColorsList.resize(c.packages);
-        CpAdLists::interstitialLinks.resize(c.pictures);
-        CpAdLists::totalInterstitialLinks = 5;
+        run().houseAds.cpAdLists.interstitialPackages.resize(c.packages);
+        run().houseAds.cpAdLists.bgColorsList.resize(c.packages);
+        run().houseAds.cpAdLists.interstitialLinks.resize(c.pictures);
+        run().houseAds.cpAdLists.totalInterstitialLinks = 5;
         m->RequestInterstitial();
         EXPECT_EQ(showAndClose(m, 4), c.shown);
         m->object().destroy();
@@ -150,15 +150,15 @@ TEST_F(HouseInterstitial, AGameInstalledDuringTheRunLeavesEveryListAndTheNextTak
     settings->setString("CPF", "true");
     CP_AdsManager* m = placeManager();
     fillInterstitials({"com.maker.a", "com.maker.b", "com.maker.c"}, {"#111111", "#222222", "#333333"});
-    const auto pictures = CpAdLists::interstitialLinks;
+    const auto pictures = run().houseAds.cpAdLists.interstitialLinks;
     m->RequestInterstitial();
     m->ShowInterstitial();
     installed->install("com.maker.b");
     m->CancelInterstitial();  // asks for entry 1, which is now installed
-    EXPECT_EQ(CpAdLists::interstitialPackages, (std::vector<std::string>{"com.maker.a", "com.maker.c"}));
-    EXPECT_EQ(CpAdLists::bgColorsList, (std::vector<std::string>{"#111111", "#333333"}));
-    ASSERT_EQ(CpAdLists::interstitialLinks.size(), 2u);
-    EXPECT_EQ(CpAdLists::totalInterstitialLinks, 2);
+    EXPECT_EQ(run().houseAds.cpAdLists.interstitialPackages, (std::vector<std::string>{"com.maker.a", "com.maker.c"}));
+    EXPECT_EQ(run().houseAds.cpAdLists.bgColorsList, (std::vector<std::string>{"#111111", "#333333"}));
+    ASSERT_EQ(run().houseAds.cpAdLists.interstitialLinks.size(), 2u);
+    EXPECT_EQ(run().houseAds.cpAdLists.totalInterstitialLinks, 2);
     m->ShowInterstitial();
     EXPECT_EQ(shownPicture()->picture, pictures[2]);
     m->ClickInterstitial();
@@ -191,7 +191,8 @@ TEST_F(HouseInterstitial, TheBackgroundTakesTheGamesColourOrOursWhenItCannotBeRe
         EXPECT_NEAR(got.g, c.colour.g, 1e-3);
         EXPECT_NEAR(got.b, c.colour.b, 1e-3);
         EXPECT_NEAR(got.a, c.colour.a, 1e-3);
-        EXPECT_EQ(shownPicture()->picture, CpAdLists::interstitialLinks[0]) << "the game's own picture, always";
+        EXPECT_EQ(shownPicture()->picture, run().houseAds.cpAdLists.interstitialLinks[0])
+            << "the game's own picture, always";
         EXPECT_EQ(Log::contains("Error ", engine::LogLevel::Error), c.error);
         m->object().destroy();
         step();
@@ -321,7 +322,7 @@ TEST_F(HouseInterstitial, TheBackKeyQuitsASceneWithoutAMenuUnlessAHouseInterstit
     harness.backKey();
     stepSeconds(0.6f);
     EXPECT_FALSE(engine.quitRequested()) << "the back key closed the interstitial instead";
-    EXPECT_FALSE(CP_AdsManager::InterstitialShowed);
+    EXPECT_FALSE(CP_AdsManager::InterstitialShowed(engine));
     harness.backKey();
     step();
     EXPECT_TRUE(engine.quitRequested());
@@ -331,20 +332,19 @@ TEST_F(HouseInterstitial, ASecondManagerGoesAndTheFirstStays) {
     CP_AdsManager* first = placeManager("First");
     placeManager("Second");
     step();
-    EXPECT_EQ(CP_AdsManager::cp.get(), first);
+    EXPECT_EQ(CP_AdsManager::cp(engine).get(), first);
     EXPECT_TRUE(first->object().persistent());
     EXPECT_EQ(engine.find("Second"), nullptr);
-    ASSERT_TRUE(ads::HouseAdRequests::requestInterstitial);
+    ASSERT_TRUE(ads::HouseAdRequests::requestInterstitial(engine));
     settings->setString("CPF", "true");
     fillInterstitials({"com.maker.a"});
-    ads::HouseAdRequests::requestInterstitial();  // the feed's hook
-    EXPECT_NE(CP_AdsManager::LoadedInst, nullptr);
+    ads::HouseAdRequests::requestInterstitial(engine)();  // the feed's hook
+    EXPECT_NE(run().houseAds.LoadedInst, nullptr);
 }
 
 TEST_F(HouseInterstitial, TheNetworkWrapperFallsBackToItWhenTheNetworkHasNoInterstitial) {
     auto network = std::make_shared<engine::RecordingAdNetwork>();
     engine.services().ads = network;
-    ads::CustomMediationAdsManager::INSTANCE_MAM = {};
     auto* wrapper = engine.createObject("Ads")->addComponent<ads::CustomMediationAdsManager>();
     CP_AdsManager* m = placeManager();
     fillInterstitials({"com.maker.a", "com.maker.b"});
@@ -365,8 +365,6 @@ TEST_F(HouseInterstitial, TheNetworkWrapperFallsBackToItWhenTheNetworkHasNoInter
     EXPECT_EQ(network->interstitialsShown, 1);
     EXPECT_TRUE(interstitialView()->activeSelf());
     EXPECT_TRUE(Log::contains("no interstitial is cached"));
-    ads::CustomMediationAdsManager::INSTANCE_MAM = {};
-    shell::LoadingScreen::midpointRequest = nullptr;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The log's bounded history, and what a play script's log checks may see.
+// The log's bounded history, whose history hears it, and what a play script's
+// log checks may see.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -86,6 +87,32 @@ TEST_F(PlayLogTest, TheHistoryKeepsTheLatestLinesAndTheNumberingGoesOn) {
     EXPECT_LT(last.size(), Log::kKeptLineBytes + 16) << "a long line is kept in part";
     EXPECT_EQ(last.substr(Log::kKeptLineBytes - 1, 1), " ") << "cut before the two-byte letter, not through it";
     EXPECT_FALSE(Log::contains("the end of a long line"));
+}
+
+// A history hears the log while it is kept (a test's own inside the program's);
+// the one kept before hears the lines again once it goes.
+TEST(LogKeeping, TheHistoryKeptLastHearsTheLinesAndTheOneBeforeComesBack) {
+    engine::LogHistory outer, inner;
+    const bool echo = Log::echoing();
+    Log::setEcho(false);
+    {
+        const Log::Keeping keepOuter(outer);
+        Log::info("first");
+        {
+            const Log::Keeping keepInner(inner);
+            Log::info("second");
+            EXPECT_TRUE(Log::contains("second"));
+            EXPECT_FALSE(Log::contains("first")) << "the inner history starts empty";
+        }
+        Log::info("third");
+        EXPECT_TRUE(Log::contains("first"));
+        EXPECT_FALSE(Log::contains("second"));
+        EXPECT_EQ(Log::written(), 2u);
+    }
+    EXPECT_EQ(inner.written(), 1u);
+    ASSERT_EQ(outer.entries().size(), 2u);
+    EXPECT_EQ(outer.entries().back().text, "third");
+    Log::setEcho(echo);
 }
 
 TEST_F(PlayLogTest, AClockWaitSeesALineThatTakesClockTimeWhereAGameTimeWaitRunsOut) {

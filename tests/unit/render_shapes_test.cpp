@@ -188,15 +188,6 @@ TEST_F(ScreenShapes, ThePointerLandsOnWhatIsDrawn) {
     }
 }
 
-/// The game's class-wide instances point into one engine; none may outlive it.
-void forgetGameInstances() {
-    audio::AudioManager::instance = {};
-    tasks::SpongeSceneManager::instance = {};
-    tasks::BedSceneManager::instance = {};
-    tasks::IndicationHandler::instance = {};
-    shell::LoadingScreen::_sceneIndex = 0;
-}
-
 // Both kitchens themselves in the window at each shape: the recipe card and the
 // home button are drawn where a press lands on them, and the press (a real
 // mouse press through the window's events) reaches them.
@@ -205,17 +196,18 @@ TEST_F(ScreenShapes, InTheKitchensThePointerLandsOnTheCardAndTheHomeButton) {
         const char* file;
         int index;
         const char* name;
-        std::function<int()> subTask;  // the running recipe's sub-task counter
+        std::function<int(engine::Engine&)> subTask;  // the running recipe's sub-task counter
     };
     const Kitchen kitchens[] = {
-        {"sponge_cake.json", 4, "4.SpongeCake", [] { return tasks::SpongeSceneManager::instance->subTaskCounter; }},
-        {"bed_cake.json", 2, "2.BedCake", [] { return tasks::BedSceneManager::instance->subTaskCounter; }},
+        {"sponge_cake.json", 4, "4.SpongeCake",
+         [](engine::Engine& e) { return tasks::SpongeSceneManager::instance(e)->subTaskCounter; }},
+        {"bed_cake.json", 2, "2.BedCake",
+         [](engine::Engine& e) { return tasks::BedSceneManager::instance(e)->subTaskCounter; }},
     };
     for (const Kitchen& kitchen : kitchens)
         for (Vec2 size : {Vec2{720, 1280}, Vec2{1080, 2400}, Vec2{1536, 2048}}) {
             SCOPED_TRACE(std::string(kitchen.file) + " at " + std::to_string(static_cast<int>(size.x)) + "x" +
                          std::to_string(static_cast<int>(size.y)));
-            forgetGameInstances();
             engine::Engine engine;
             engine::Harness harness{engine};
             engine.services().assetsDir = testsupport::builtAssetsDir();
@@ -266,12 +258,11 @@ TEST_F(ScreenShapes, InTheKitchensThePointerLandsOnTheCardAndTheHomeButton) {
                     << "nothing of " << name << " is drawn about its centre";
             }
             clickWindow(*window, harness, *engine::uiCentreOf(engine, *engine.find("RecipeCard")));
-            EXPECT_EQ(kitchen.subTask(), 1) << "the card's tap moved the recipe on";
+            EXPECT_EQ(kitchen.subTask(engine), 1) << "the card's tap moved the recipe on";
             clickWindow(*window, harness, *engine::uiCentreOf(engine, *engine.find("HomeBtn")));
             harness.step(2);
             EXPECT_EQ(engine.currentSceneIndex(), 1) << "home, through the loading scene";
         }
-    forgetGameInstances();
 }
 
 }  // namespace
@@ -377,7 +368,6 @@ TEST_F(ScreenShapes, TheMenuAndTheKitchensFitALandscapeWindow) {
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);
-        forgetGameInstances();
         engine::Engine engine;
         engine::Harness harness{engine};
         engine.services().assetsDir = testsupport::builtAssetsDir();
@@ -425,5 +415,4 @@ TEST_F(ScreenShapes, TheMenuAndTheKitchensFitALandscapeWindow) {
                                           &bare[(static_cast<size_t>(y) * w + x) * 4], 3) != 0;
         EXPECT_EQ(differ, 0) << "something of the scene shows on the backdrop";
     }
-    forgetGameInstances();
 }

@@ -54,9 +54,9 @@ protected:
         ingredient = named(k.ingredient);
         bowl = named("MainBowl");
         if (k.stove)
-            seq = tasks::BedSceneManager::instance.get();
+            seq = tasks::BedSceneManager::instance(engine).get();
         else
-            seq = tasks::SpongeSceneManager::instance.get();
+            seq = tasks::SpongeSceneManager::instance(engine).get();
         ASSERT_TRUE(ingredient && bowl && seq);
         home = ingredient->position().xy();
         done = seq->subTaskCounter;

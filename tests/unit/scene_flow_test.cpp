@@ -19,13 +19,11 @@ class SceneFlowTest : public testsupport::EngineTest {
 protected:
     SceneFlowTest() {
         engine.buildTable().load(testsupport::fixture("flow/build.json"));
-        LoadingScreen::_sceneIndex = 0;
-        LoadingScreen::midpointRequest = [this] {
+        LoadingScreen::midpointRequest(engine) = [this] {
             ++midpoints;
             midpointAt = engine.time().time;
         };
     }
-    ~SceneFlowTest() override { LoadingScreen::midpointRequest = nullptr; }
 
     int midpoints = 0;
     double midpointAt = -1;
@@ -33,8 +31,8 @@ protected:
 
 TEST_F(SceneFlowTest, LoadingBarFillsInTwoHalvesThenOpensTheStoredScene) {
     engine.loadSceneNow(engine.buildTable().byIndex(0)->path, 0, "0.Home");
-    shell::LoadScene::LoadingScreenActivate(4);
-    EXPECT_EQ(LoadingScreen::_sceneIndex, 4);
+    shell::LoadScene::LoadingScreenActivate(engine, 4);
+    EXPECT_EQ(LoadingScreen::_sceneIndex(engine), 4);
     step();
     ASSERT_EQ(engine.currentSceneName(), "1.LoadingScene");
     const double opened = engine.time().time;
@@ -54,7 +52,7 @@ TEST_F(SceneFlowTest, LoadingBarFillsInTwoHalvesThenOpensTheStoredScene) {
 }
 
 TEST_F(SceneFlowTest, EveryVisitStartsTheBarAgainAndHomeGoesThroughLoading) {
-    LoadingScreen::midpointRequest = nullptr;
+    LoadingScreen::midpointRequest(engine) = nullptr;
     engine.loadSceneNow(engine.buildTable().byIndex(4)->path, 4, "4.Sponge");
     engine.find("Sponge")->addComponent<shell::LoadScene>()->LoadHome();
     step();

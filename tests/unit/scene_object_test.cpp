@@ -212,20 +212,25 @@ TEST_F(SceneObjectTest, AReferenceUsedEveryFrameFollowsItsComponentThroughChange
     EXPECT_FALSE(onIt) << "its object went";
 }
 
-// A reference kept in a static (a registry's instance) outlives its engine; in the
-// next engine its handle may name another object, which must not answer with the
-// component found in the first.
-TEST_F(SceneObjectTest, AReferenceFoundInAnEngineThatWentFindsNothingOfItInTheNext) {
-    engine::ComponentRef<Probe> ref;
-    {
-        engine::Engine first;
-        ref = first.createObject("O")->addComponent<Probe>();
-        ASSERT_TRUE(ref);
-    }
-    engine::Engine second;
-    SceneObject* same = second.createObject("O");
-    ASSERT_EQ(ref.object(), same) << "the old handle names the new object";
-    EXPECT_FALSE(ref);
+// Two engines at once (a tool beside the game, a test beside another): the
+// first object of each has the same handle, and a reference answers with the
+// object of the engine it was made in, whichever engine came last.
+TEST_F(SceneObjectTest, AReferenceResolvesThroughTheEngineOfItsObject) {
+    SceneObject* mine = engine.createObject("Mine");
+    const engine::ComponentRef<Probe> probe = mine->addComponent<Probe>();
+    const ObjectRef ref(mine);
+    engine::Engine other;
+    SceneObject* theirs = other.createObject("Theirs");
+    theirs->addComponent<Probe>();
+    ASSERT_EQ(theirs->handle(), mine->handle()) << "the case this guards: one handle in both engines";
+    EXPECT_EQ(ref.get(), mine);
+    EXPECT_EQ(probe.object(), mine);
+    EXPECT_EQ(probe.get(), mine->getComponent<Probe>());
+    mine->destroy();
+    step();
+    EXPECT_EQ(ref.get(), nullptr) << "gone from its own engine, it is gone";
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(ObjectRef(theirs).get(), theirs);
 }
 
 TEST_F(SceneObjectTest, DestructionIsDeferredAndHandlesGoStale) {

@@ -49,8 +49,6 @@ const std::set<std::string> kLooping = {"BackgroundMusic", "Blender",       "Cak
 
 class ShellScenes : public testsupport::EngineTest {
 protected:
-    ShellScenes() { AudioManager::instance = {}; }
-    ~ShellScenes() override { AudioManager::instance = {}; }
 };
 
 TEST_F(ShellScenes, EachStartsDirectlyWithTheWholeRegistry) {
@@ -58,7 +56,7 @@ TEST_F(ShellScenes, EachStartsDirectlyWithTheWholeRegistry) {
     for (const char* file :
          {"splash.json", "home.json", "loading.json", "bed_cake_finish.json", "sponge_cake_finish.json"}) {
         SCOPED_TRACE(file);
-        AudioManager::instance = {};
+        AudioManager::instance(engine) = {};
         engine.loadSceneNow(asset(std::string("scenes/") + file));
         step();
 
@@ -68,7 +66,7 @@ TEST_F(ShellScenes, EachStartsDirectlyWithTheWholeRegistry) {
         EXPECT_TRUE(camera->object().getComponent<engine::AudioListener>());
         EXPECT_FLOAT_EQ(camera->orthographicSize, 5);
 
-        AudioManager* registry = AudioManager::instance.get();
+        AudioManager* registry = AudioManager::instance(engine).get();
         ASSERT_TRUE(registry) << "the scene includes the shared registry";
 
         std::set<std::string> names;
@@ -131,11 +129,11 @@ TEST_F(ShellScenes, EachStartsDirectlyWithTheWholeRegistry) {
 TEST_F(ShellScenes, ARegistryMetInALaterSceneRemovesItself) {
     engine.loadSceneNow(asset("scenes/splash.json"));
     step();
-    AudioManager* first = AudioManager::instance.get();
+    AudioManager* first = AudioManager::instance(engine).get();
     ASSERT_TRUE(first);
     engine.loadSceneNow(asset("scenes/home.json"));
     step(2);
-    EXPECT_EQ(AudioManager::instance.get(), first);
+    EXPECT_EQ(AudioManager::instance(engine).get(), first);
     EXPECT_EQ(engine.findAll("AudioManager").size(), 1u) << "the home scene's copy is gone";
 }
 

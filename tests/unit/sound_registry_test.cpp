@@ -25,7 +25,7 @@ protected:
         // The generated sounds sit beside the game's executable.
         engine.loadSceneNow(testsupport::fixture("shell/registry.json"));
         step();
-        registry = AudioManager::instance.get();
+        registry = AudioManager::instance(engine).get();
     }
 
     engine::ParticleSystem* fx(int i) { return registry->particles[static_cast<size_t>(i)].ps.get(); }
@@ -125,7 +125,7 @@ TEST_F(SoundRegistryTest, FirstRegistryStaysAndLaterCopiesRemoveThemselves) {
     registry->Play("Mixing");
     engine.loadSceneNow(testsupport::fixture("shell/second_registry.json"));
     step(2);
-    EXPECT_EQ(AudioManager::instance.get(), registry);
+    EXPECT_EQ(AudioManager::instance(engine).get(), registry);
     EXPECT_EQ(engine.findAll("AudioManager").size(), 1u);
     EXPECT_FALSE(rec->isSounding("Mixing")) << "a looping sound stops with its scene (a child left mid-step)";
     EXPECT_TRUE(rec->isSounding("BackgroundMusic")) << "the music plays on through the change";
@@ -176,9 +176,9 @@ TEST_F(SoundRegistryTest, MenuBackKeyClosesTheOpenPanelOrAsksToLeave) {
     EXPECT_FALSE(exitPanel->activeSelf());
     EXPECT_EQ(rec->playsOf("PanelOpening").size(), 1u);
 
-    ads::CP_AdsManager::InterstitialShowed = true;  // a house interstitial covers the menu
+    ads::CP_AdsManager::InterstitialShowed(engine) = true;  // a house interstitial covers the menu
     back();
-    ads::CP_AdsManager::InterstitialShowed = false;
+    ads::CP_AdsManager::InterstitialShowed(engine) = false;
     EXPECT_FALSE(exitPanel->activeSelf()) << "the back key was the interstitial's";
 }
 

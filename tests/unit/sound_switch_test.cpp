@@ -73,7 +73,6 @@ TEST_F(SoundSwitchTest, OffSilencesEverythingUntilSwitchedOnAndOutlivesARestart)
     EXPECT_TRUE(shows(engine, "SoundOff")) << "the kitchen's switch shows the same";
 
     // A new start on the same data folder: off from the first frame.
-    testsupport::clearGameInstances();
     engine::Engine again;
     engine::Harness h(again);
     auto heard = std::make_shared<engine::RecordingAudioDevice>(again);
@@ -92,7 +91,6 @@ TEST_F(SoundSwitchTest, OffSilencesEverythingUntilSwitchedOnAndOutlivesARestart)
     EXPECT_TRUE(heard->wasHeard("BackgroundMusic")) << "the music comes back where it has got to";
     EXPECT_TRUE(shows(again, "SoundOn"));
     EXPECT_EQ(again.services().settings->getInt(audio::kSoundOnKey), 1);
-    testsupport::clearGameInstances();
 }
 
 // What the settings may hold: missing and 1 are on, 0 is off, anything else is

@@ -21,7 +21,6 @@ using engine::SpriteRenderer;
 class SpongeFinishSceneTest : public testsupport::GameSceneTest {
 protected:
     SpongeFinishSceneTest() {
-        finish::TweenMoveHelper::playTweenForOnce = true;  // as at the start of a run
         engine.loadSceneNow(checkout::sourceDir() + "/assets/scenes/sponge_cake_finish.json", 5);
         step(3);
         titleEarly = named("TitlePill")->localPosition().y;
@@ -42,7 +41,7 @@ TEST_F(SpongeFinishSceneTest, TheTitleDropsInOnceARunAndTheCherryBobsAllTheWhile
     // The first visit of the run: the title came down from above and has landed.
     EXPECT_GT(titleEarly, 700) << "it started high";
     EXPECT_NEAR(named("TitlePill")->localPosition().y, 454, 0.5f);
-    EXPECT_FALSE(finish::TweenMoveHelper::playTweenForOnce);
+    EXPECT_FALSE(finish::TweenMoveHelper::playTweenForOnce(engine));
     engine::SceneObject* cherry = named("BobbingCherry");
     float low = 1e9f, high = -1e9f;
     for (int i = 0; i < 120; ++i) {

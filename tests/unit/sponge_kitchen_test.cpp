@@ -43,7 +43,7 @@ protected:
         step();
     }
 
-    tasks::SpongeSceneManager& sequencer() { return *tasks::SpongeSceneManager::instance.get(); }
+    tasks::SpongeSceneManager& sequencer() { return *tasks::SpongeSceneManager::instance(engine).get(); }
 
     /// Every sub-task object of the recipe, in order.
     std::vector<MyActionType*> recipeObjects() {
@@ -198,7 +198,7 @@ TEST_F(SpongeKitchen, TheCardTheStarAndHomeClickAndHomeLeavesThroughTheLoadingSc
     }
     step(2);
     EXPECT_EQ(engine.currentSceneIndex(), 1) << "home goes through the loading scene";
-    EXPECT_EQ(shell::LoadingScreen::_sceneIndex, 0) << "to the menu";
+    EXPECT_EQ(shell::LoadingScreen::_sceneIndex(engine), 0) << "to the menu";
 }
 
 std::vector<SceneObject*> drawnInOrder(SceneObject& root) {

@@ -83,11 +83,9 @@ std::string scriptUntil(const std::string& file, const char* until) {
 class TapAnswers : public testsupport::GameSceneTest, public ::testing::WithParamInterface<Case> {
 protected:
     TapAnswers() {
-        finish::BedShapeHandler::instance = {};
         engine.services().settings = std::make_shared<engine::FileSettingsStore>(data.path());
         engine.buildTable().load(checkout::sourceDir() + "/assets/scenes/build.json");
     }
-    ~TapAnswers() override { finish::BedShapeHandler::instance = {}; }
 
     void play(const std::string& text, const std::string& file) {
         const auto error = app::runPlayScript(app::parsePlayScript(text, file), engine, harness);
@@ -133,11 +131,9 @@ namespace {
 class EveryControlAnswers : public testsupport::GameSceneTest, public ::testing::WithParamInterface<int> {
 protected:
     EveryControlAnswers() {
-        finish::BedShapeHandler::instance = {};
         engine.services().settings = std::make_shared<engine::FileSettingsStore>(data.path());
         engine.buildTable().load(checkout::sourceDir() + "/assets/scenes/build.json");
     }
-    ~EveryControlAnswers() override { finish::BedShapeHandler::instance = {}; }
 
     void open() {
         const auto* entry = engine.buildTable().byIndex(GetParam());

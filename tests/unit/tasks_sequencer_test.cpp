@@ -54,9 +54,9 @@ protected:
 
 TEST_F(SequencerTest, FirstFramePublishesTheSequencerAndAMoveObjectCompletesItself) {
     ASSERT_NE(seq, nullptr);
-    EXPECT_FALSE(SpongeSceneManager::instance);
+    EXPECT_FALSE(SpongeSceneManager::instance(engine));
     step();
-    EXPECT_EQ(SpongeSceneManager::instance.get(), seq);
+    EXPECT_EQ(SpongeSceneManager::instance(engine).get(), seq);
     EXPECT_EQ(heard("SelectionChange"), 1u) << "heard as the slide is set up";
 
     stepSeconds(0.25f);
@@ -222,10 +222,10 @@ TEST_F(SequencerTest, LastMoveObjectFinishesTheRecipeAtTheEndOfItsSlide) {
     step();
     stepSeconds(1.2f);
     EXPECT_FALSE(Log::contains("All Task Completed"));
-    EXPECT_EQ(shell::LoadingScreen::_sceneIndex, 0);
+    EXPECT_EQ(shell::LoadingScreen::_sceneIndex(engine), 0);
     stepSeconds(0.15f);
     EXPECT_TRUE(Log::contains("All Task Completed", LogLevel::Error));
-    EXPECT_EQ(shell::LoadingScreen::_sceneIndex, 5);
+    EXPECT_EQ(shell::LoadingScreen::_sceneIndex(engine), 5);
     EXPECT_EQ(engine.currentSceneName(), "1.LoadingScene") << "the finishing scene goes through the loading scene";
 }
 
@@ -266,7 +266,7 @@ TEST_F(SequencerTest, MoveItemOutActsOnTheObjectItCapturedAndPaperAddedSkipsTheP
 }
 
 TEST_F(SequencerTest, BadRecipeEntriesAndAMissingFaderAreLoggedNotFollowed) {
-    audio::AudioManager::instance = {};  // and no sound registry either
+    audio::AudioManager::instance(engine) = {};  // and no sound registry either
     o("AudioManager")->destroy();
     seq->SpongeSceneTasks[0].subTaskObjects[0] = {};
     seq->screenFader = {};
@@ -284,7 +284,7 @@ TEST_F(SequencerTest, BadRecipeEntriesAndAMissingFaderAreLoggedNotFollowed) {
 
 class HintTest : public SequencerTest {
 protected:
-    IndicationHandler* hints() { return IndicationHandler::instance.get(); }
+    IndicationHandler* hints() { return IndicationHandler::instance(engine).get(); }
     void expectShown(std::initializer_list<bool> shown) {
         int i = 0;
         for (bool s : shown) {
@@ -297,19 +297,19 @@ protected:
 TEST_F(HintTest, EachShowHidesTheOthersAndUsesUpOneHint) {
     step();
     ASSERT_NE(hints(), nullptr) << "set when it wakes";
-    IndicationHandler::show();
-    IndicationHandler::show();
+    IndicationHandler::show(engine);
+    IndicationHandler::show(engine);
     expectShown({false, true, false});
     EXPECT_TRUE(Log::contains("Indication : 0", LogLevel::Info));
     EXPECT_TRUE(Log::contains("Indication : 1", LogLevel::Info));
 
-    IndicationHandler::hide();
+    IndicationHandler::hide(engine);
     expectShown({false, false, false});
     EXPECT_EQ(hints()->currentInd, 2);
-    IndicationHandler::show();
+    IndicationHandler::show(engine);
     expectShown({false, false, true});  // the next hint, not the hidden one
 
-    IndicationHandler::show();  // used up
+    IndicationHandler::show(engine);  // used up
     expectShown({false, false, false});
     EXPECT_EQ(hints()->currentInd, 3);
     EXPECT_TRUE(Log::contains("Indication : 3", LogLevel::Info));
@@ -318,14 +318,14 @@ TEST_F(HintTest, EachShowHidesTheOthersAndUsesUpOneHint) {
 TEST_F(HintTest, MissingHintsAndAMissingHandlerAreLogged) {
     step();
     hints()->indication[0] = {};
-    IndicationHandler::show();
+    IndicationHandler::show(engine);
     EXPECT_TRUE(Log::contains("indication[0] is missing", LogLevel::Error));
-    IndicationHandler::show();
+    IndicationHandler::show(engine);
     expectShown({false, true, false});  // the missing one still took its turn
 
-    IndicationHandler::instance = {};
-    IndicationHandler::show();
-    IndicationHandler::hide();
+    IndicationHandler::instance(engine) = {};
+    IndicationHandler::show(engine);
+    IndicationHandler::hide(engine);
     EXPECT_TRUE(Log::contains("no hint handler", LogLevel::Error));
 }
 

@@ -34,7 +34,6 @@ protected:
             cam->setPosition({0, 0, -10});
             cam->addComponent<engine::Camera>();
         }
-        CustomMediationAdsManager::INSTANCE_MAM = {};
         engine.services().settings = std::make_shared<engine::FileSettingsStore>(consentData.path());
         engine.services().settings->setInt("Accepted", 1);  // a grown-up has accepted the consent panel
         network = std::make_shared<engine::TestAdNetwork>(settings);
@@ -44,11 +43,8 @@ protected:
         overlay = engine::TestAdOverlay::install(engine, network);
         engine.createObject("Ads")->addComponent<CustomMediationAdsManager>();
     }
-    ~TestAdNetworkTest() override {
-        CustomMediationAdsManager::INSTANCE_MAM = {};
-        engine.setApplicationPaused(false);
-    }
-    CustomMediationAdsManager& wrapper() { return *CustomMediationAdsManager::INSTANCE_MAM.get(); }
+    ~TestAdNetworkTest() override { engine.setApplicationPaused(false); }
+    CustomMediationAdsManager& wrapper() { return *CustomMediationAdsManager::INSTANCE_MAM(engine).get(); }
 
     testsupport::DataDir consentData;
     std::shared_ptr<engine::TestAdNetwork> network;

@@ -188,7 +188,7 @@ TEST_F(ToppingManagerTest, NextTurnsTheCakeIntoSomethingToEatAndItsControlsWork)
     EXPECT_EQ(urls->opened()[0], engine.services().app.storePage());
 
     manager->RePlay();
-    EXPECT_EQ(shell::LoadingScreen::_sceneIndex, 4);
+    EXPECT_EQ(shell::LoadingScreen::_sceneIndex(engine), 4);
 }
 
 TEST_F(ToppingManagerTest, EatingAgainWithoutABiteSurfaceSaysSo) {

@@ -13,8 +13,7 @@ using finish::TweenMoveHelper;
 
 class TweenHelpersTest : public testsupport::GameSceneTest {
 protected:
-    TweenHelpersTest() { TweenMoveHelper::playTweenForOnce = false; }
-    ~TweenHelpersTest() override { TweenMoveHelper::playTweenForOnce = false; }
+    TweenHelpersTest() { TweenMoveHelper::playTweenForOnce(engine) = false; }
 
     template <class H>
     H* helper(const char* name, Vec3 at, SceneObject* parent = nullptr) {
@@ -77,7 +76,7 @@ TEST_F(TweenHelpersTest, AScaleHelperScalesXAndYOnly) {
 }
 
 TEST_F(TweenHelpersTest, OnlyTheFirstMoveHelperOfTheRunPlaysTheOneTimeRoutine) {
-    TweenMoveHelper::playTweenForOnce = true;
+    TweenMoveHelper::playTweenForOnce(engine) = true;
     auto* first = helper<TweenMoveHelper>("Sign", {3, 0, 0});
     first->playOnce = true;
     first->EndPoint = {0, 1, 0};
@@ -85,7 +84,7 @@ TEST_F(TweenHelpersTest, OnlyTheFirstMoveHelperOfTheRunPlaysTheOneTimeRoutine) {
     auto* second = helper<TweenMoveHelper>("Cloud", {-3, 0, 0});
     second->playOnce = true;
     step();
-    EXPECT_FALSE(TweenMoveHelper::playTweenForOnce) << "taken by the first helper's frame step";
+    EXPECT_FALSE(TweenMoveHelper::playTweenForOnce(engine)) << "taken by the first helper's frame step";
     stepSeconds(0.5f);
     expectAt(first->object(), {0, 1, 0}, "the routine moved it, though it plays once");
     stepSeconds(1.5f);

@@ -13,19 +13,12 @@
 
 namespace engine {
 
-namespace {
-Engine* g_current = nullptr;
-}
-
 Engine::Engine()
     : scheduler_(*this),
       tweens_(std::make_unique<TweenEngine>(*this)),
       physics_(std::make_unique<Physics>(*this)),
       input_(std::make_unique<Input>(*this)),
-      screen_(std::make_unique<Screen>()) {
-    previous_ = g_current;
-    g_current = this;
-}
+      screen_(std::make_unique<Screen>()) {}
 
 Engine::~Engine() {
     // Outside completions, routines and tweens go first: they may refer to components.
@@ -33,11 +26,7 @@ Engine::~Engine() {
     scheduler_.clear();
     tweens_.reset();
     systems_.clear();
-    g_current = previous_;
 }
-
-Engine& Engine::current() { return *g_current; }
-bool Engine::hasCurrent() { return g_current != nullptr; }
 
 // ------------------------------------------------------------------ objects
 
@@ -134,7 +123,7 @@ SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* paren
     int next = 0;
     assignCopyIds(original, save, next);
     const nlohmann::json doc = {{"objects", nlohmann::json::array({saveObject(original, save)})}};
-    LoadContext load("copy of '" + original.name() + "'");
+    LoadContext load("copy of '" + original.name() + "'", this);
     std::vector<SceneObject*> roots;
     try {
         roots = buildObjects(*this, doc, load);
@@ -199,7 +188,7 @@ void Engine::loadSceneNow(const std::string& path, int buildIndex, std::string n
         }
     }
     const nlohmann::json doc = readJsonFile(path);
-    LoadContext ctx(path);
+    LoadContext ctx(path, this);
     std::vector<SceneObject*> roots = buildObjects(*this, doc, ctx);  // throws before anything changes
     unloadScene();
     sceneIndex_ = buildIndex;

@@ -69,10 +69,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine that handles resolve through; the most recently constructed one.
-    static Engine& current();
-    static bool hasCurrent();
-
     // --- objects
     /// A new root object, active, in the current scene.
     SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
@@ -262,7 +258,6 @@ private:
     uint64_t componentSerial_ = 0;
     uint64_t sceneVersion_ = 0;
     uint64_t enabledVersion_ = 0;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -59,7 +59,8 @@ SceneObject* LoadContext::lookup(const nlohmann::json& ref) {
     if (ref.is_object() && ref.contains("handle") && ref["handle"].is_array() && ref["handle"].size() == 2 &&
         part(ref["handle"][0]) && part(ref["handle"][1])) {
         Handle h{ref["handle"][0].get<uint32_t>(), ref["handle"][1].get<uint32_t>()};
-        SceneObject* o = Engine::current().resolve(h);
+        if (!engine_) fail("a reference to a live object is read only in a copy made by an engine");
+        SceneObject* o = engine_->resolve(h);
         if (!o) fail("the referenced object no longer exists");
         return o;
     }

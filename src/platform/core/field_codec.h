@@ -22,6 +22,7 @@
 
 namespace engine {
 
+class Engine;
 class SceneObject;
 class ObjectRef;
 template <class T>
@@ -35,7 +36,9 @@ public:
 
 class LoadContext {
 public:
-    explicit LoadContext(std::string file) : file_(std::move(file)) {}
+    /// `engine` resolves references to live objects by handle (in a copy); without
+    /// one such a reference is refused.
+    explicit LoadContext(std::string file, Engine* engine = nullptr) : file_(std::move(file)), engine_(engine) {}
 
     /// Throws SceneError naming the file and the current object/component/field.
     [[noreturn]] void fail(const std::string& what) const;
@@ -75,6 +78,7 @@ private:
     };
     std::vector<Pending> pending_;
     std::map<std::string, SceneObject*> ids_;
+    Engine* engine_ = nullptr;
 };
 
 /// Used when an object is copied: objects inside the copied tree get local ids,

@@ -6,15 +6,9 @@
 namespace engine {
 namespace {
 
-struct History {
-    std::deque<LogEntry> lines;
-    uint64_t written = 0;  // the number of the next line; lines.front() is written - lines.size()
-};
-
-History& history() {
-    static History h;
-    return h;
-}
+// The history its owner keeps now (Log::Keeping); null: lines are only echoed.
+LogHistory* g_kept = nullptr;
+const std::deque<LogEntry> kNoLines;
 bool g_echo = true;
 LogLevel g_echoLevel = LogLevel::Info;
 
@@ -41,25 +35,38 @@ void echo(LogLevel level, const std::string& line) {
 }
 
 void write(LogLevel level, std::string_view text) {
-    History& h = history();
-    h.lines.push_back({level, kept(text, Log::kKeptLineBytes)});
-    ++h.written;
     // The echo shows what is kept: a line built around a huge value stays a line.
-    const std::string& line = h.lines.back().text;
+    std::string line = kept(text, Log::kKeptLineBytes);
     if (g_echo && level >= g_echoLevel) echo(level, line);
-    if (h.lines.size() > Log::kHistoryLines) h.lines.pop_front();
+    if (g_kept) g_kept->add(level, std::move(line));
 }
 
 bool has(const LogEntry& e, std::string_view needle) { return e.text.find(needle) != std::string::npos; }
 
 }  // namespace
 
+size_t LogHistory::firstSince(uint64_t mark) const {
+    const uint64_t first = written_ - lines_.size();
+    return mark <= first ? 0 : static_cast<size_t>(std::min<uint64_t>(mark - first, lines_.size()));
+}
+
+void LogHistory::add(LogLevel level, std::string text) {
+    lines_.push_back({level, std::move(text)});
+    ++written_;
+    if (lines_.size() > kLines) lines_.pop_front();
+}
+
+Log::Keeping::Keeping(LogHistory& history) : previous_(g_kept) { g_kept = &history; }
+Log::Keeping::~Keeping() { g_kept = previous_; }
+
 void Log::debug(std::string_view text) { write(LogLevel::Debug, text); }
 void Log::info(std::string_view text) { write(LogLevel::Info, text); }
 void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
-const std::deque<LogEntry>& Log::entries() { return history().lines; }
-void Log::clear() { history().lines.clear(); }
+const std::deque<LogEntry>& Log::entries() { return g_kept ? g_kept->entries() : kNoLines; }
+void Log::clear() {
+    if (g_kept) g_kept->clear();
+}
 void Log::setEcho(bool echo) { g_echo = echo; }
 bool Log::echoing() { return g_echo; }
 void Log::setEchoLevel(LogLevel least) { g_echoLevel = least; }
@@ -72,32 +79,30 @@ std::optional<LogLevel> Log::levelNamed(std::string_view name) {
     if (name == "error") return LogLevel::Error;
     return std::nullopt;
 }
-uint64_t Log::written() { return history().written; }
+uint64_t Log::written() { return g_kept ? g_kept->written() : 0; }
 
 void Log::echoSince(uint64_t mark) {
-    const History& h = history();
-    const uint64_t first = h.written - h.lines.size();
-    for (size_t i = mark <= first ? 0 : static_cast<size_t>(std::min<uint64_t>(mark - first, h.lines.size()));
-         i < h.lines.size(); ++i)
-        if (h.lines[i].level >= g_echoLevel) echo(h.lines[i].level, h.lines[i].text);
+    if (!g_kept) return;
+    const std::deque<LogEntry>& lines = g_kept->entries();
+    for (size_t i = g_kept->firstSince(mark); i < lines.size(); ++i)
+        if (lines[i].level >= g_echoLevel) echo(lines[i].level, lines[i].text);
 }
 
 bool Log::containsSince(uint64_t mark, std::string_view needle) {
-    const History& h = history();
-    const uint64_t first = h.written - h.lines.size();
-    const size_t from = mark <= first ? 0 : static_cast<size_t>(std::min<uint64_t>(mark - first, h.lines.size()));
-    return std::any_of(h.lines.begin() + static_cast<std::ptrdiff_t>(from), h.lines.end(),
+    if (!g_kept) return false;
+    const std::deque<LogEntry>& lines = g_kept->entries();
+    return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(g_kept->firstSince(mark)), lines.end(),
                        [&](const LogEntry& e) { return has(e, needle); });
 }
 
 bool Log::contains(std::string_view needle, LogLevel level) {
-    const auto& lines = history().lines;
+    const auto& lines = entries();
     return std::any_of(lines.begin(), lines.end(),
                        [&](const LogEntry& e) { return e.level == level && has(e, needle); });
 }
 bool Log::contains(std::string_view needle) { return containsSince(0, needle); }
 int Log::count(std::string_view needle) {
-    const auto& lines = history().lines;
+    const auto& lines = entries();
     return static_cast<int>(
         std::count_if(lines.begin(), lines.end(), [&](const LogEntry& e) { return has(e, needle); }));
 }

@@ -1,5 +1,9 @@
 // The engine's log: debug, info, warning and error lines, echoed to stderr and
 // kept in memory so that tests and the headless runner can read what happened.
+// The lines are kept in a LogHistory that its owner (the app's run, a test, a
+// tool) keeps while a Log::Keeping names it; with none kept, lines are only
+// echoed and the log's questions find nothing. The echo's settings are the
+// terminal's, one for the process.
 // Every line is kept whatever its level; the echo shows only the lines at or
 // above its level (setEchoLevel): a player's terminal gets warnings and errors,
 // a headless run what happens, --log debug everything.
@@ -33,10 +37,44 @@ struct LogEntry {
     std::string text;
 };
 
+/// The latest lines of a log, numbered from the first line written to it.
+class LogHistory {
+public:
+    static constexpr size_t kLines = 4096;
+
+    /// The kept lines since the last clear(), oldest first.
+    const std::deque<LogEntry>& entries() const { return lines_; }
+    /// Forgets the kept lines (the numbering goes on).
+    void clear() { lines_.clear(); }
+    /// How many lines have been written to it: the number the next line gets.
+    uint64_t written() const { return written_; }
+    /// The index in entries() of the first kept line written at or after `mark`.
+    size_t firstSince(uint64_t mark) const;
+    /// Keeps a line, forgetting the oldest beyond kLines.
+    void add(LogLevel level, std::string text);
+
+private:
+    std::deque<LogEntry> lines_;
+    uint64_t written_ = 0;  // lines_.front() is number written_ - lines_.size()
+};
+
 class Log {
 public:
-    static constexpr size_t kHistoryLines = 4096;
+    static constexpr size_t kHistoryLines = LogHistory::kLines;
     static constexpr size_t kKeptLineBytes = 2048;
+
+    /// While it lives, the log keeps its lines in `history` and its questions
+    /// below read it; the history kept before comes back when it goes.
+    class Keeping {
+    public:
+        explicit Keeping(LogHistory& history);
+        ~Keeping();
+        Keeping(const Keeping&) = delete;
+        Keeping& operator=(const Keeping&) = delete;
+
+    private:
+        LogHistory* previous_;
+    };
 
     static void debug(std::string_view text);
     static void info(std::string_view text);
@@ -60,12 +98,13 @@ public:
         error(fmt::format(f, std::forward<Args>(args)...));
     }
 
+    // The questions, of the history kept now (none: nothing kept, nothing found).
     /// The kept lines since the last clear(), oldest first.
     static const std::deque<LogEntry>& entries();
     /// Forgets the kept lines (the numbering goes on).
     static void clear();
-    /// How many lines have been written in this run: the number the next line
-    /// gets. A mark for containsSince.
+    /// How many lines have been written to the kept history: the number the
+    /// next line gets. A mark for containsSince.
     static uint64_t written();
     /// True when a kept line written at or after `mark` contains `needle`.
     static bool containsSince(uint64_t mark, std::string_view needle);

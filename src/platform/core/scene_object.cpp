@@ -264,11 +264,9 @@ uint64_t SceneObject::nextStamp() {
     return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-ObjectRef::ObjectRef(const SceneObject* object) : handle_(object ? object->handle() : Handle{}) {}
+ObjectRef::ObjectRef(const SceneObject* object)
+    : engine_(object ? &object->engine() : nullptr), handle_(object ? object->handle() : Handle{}) {}
 
-SceneObject* ObjectRef::get() const {
-    if (!handle_ || !Engine::hasCurrent()) return nullptr;
-    return Engine::current().resolve(handle_);
-}
+SceneObject* ObjectRef::get() const { return engine_ ? engine_->resolve(handle_) : nullptr; }
 
 }  // namespace engine

@@ -174,7 +174,8 @@ private:
 };
 
 /// A generation-checked reference to a scene object; resolves to nullptr once
-/// the object is gone.
+/// the object is gone. It resolves through the engine that made the object, so
+/// it must not be read after that engine is gone.
 class ObjectRef {
 public:
     ObjectRef() = default;
@@ -186,6 +187,7 @@ public:
     Handle handle() const { return handle_; }
 
 private:
+    Engine* engine_ = nullptr;
     Handle handle_;
 };
 

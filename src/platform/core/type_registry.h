@@ -12,6 +12,12 @@
 // and is added with TypeRegistry::global().add<LoadingScreen>().
 // Plain records (an array element such as a recipe step) bind their fields the
 // same way in their own static bind function and need no registration.
+//
+// The table is the program's, not a run's: it describes the C++ types the
+// program was built with, so there is one for the process, shared by every
+// engine. Types are added before the first scene loads (game::registerAllTypes);
+// adding a type again returns its entry unchanged, and no entry changes after
+// it is added, so no run can leave anything in it for another.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -18,6 +18,13 @@ class HttpClient;
 class InstalledApps;
 class Strings;
 
+/// The state a game keeps for the whole run, outside any scene. The engine only
+/// carries it; the game defines what it holds (and the app makes it).
+class Session {
+public:
+    virtual ~Session() = default;
+};
+
 struct Services {
     /// Folder that asset paths (AssetRef) are relative to: sprites/, sounds/, clips/, fonts/.
     std::string assetsDir = "assets";
@@ -30,6 +37,8 @@ struct Services {
     std::shared_ptr<InstalledApps> installedApps;  ///< null: no other app counts as installed
     /// The words in the player's language (strings.h); null: a Text with a key shows the key.
     std::shared_ptr<const Strings> strings;
+    /// The game's run state; null until the app (or the game, on first use) makes one.
+    std::shared_ptr<Session> session;
 };
 
 }  // namespace engine
