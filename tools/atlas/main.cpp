@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -27,36 +29,12 @@
 #include <stb_image_write.h>
 
 #include "atlas/pack.h"
+#include "atlas/scene_order.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-/// Every SVG a scene file names, and those of the files it includes, in the
-/// order they first come.
-void collectSprites(const json& j, const fs::path& scenesDir, std::vector<std::string>& out, std::set<fs::path>& seen) {
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        if (s.size() > 4 && s.compare(s.size() - 4, 4, ".svg") == 0 &&
-            std::find(out.begin(), out.end(), s) == out.end())
-            out.push_back(s);
-    } else if (j.is_array()) {
-        for (const json& e : j) collectSprites(e, scenesDir, out, seen);
-    } else if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it.key() == "include" && it->is_string()) {
-                const fs::path inc = scenesDir / it->get<std::string>();
-                if (!seen.insert(inc).second) continue;
-                std::ifstream in(inc);
-                const json included = json::parse(in, nullptr, false);
-                if (!included.is_discarded()) collectSprites(included, scenesDir, out, seen);
-                continue;
-            }
-            collectSprites(*it, scenesDir, out, seen);
-        }
-    }
-}
 
 struct PageJob {
     atlas::PagePlan plan;
@@ -90,9 +68,12 @@ int run(int argc, char** argv) {
     // Which scenes use each.
     std::map<std::string, std::set<std::string>> usedBy;
     const fs::path scenesDir = assets / "scenes";
-    // Where each first comes in the scenes (taken in the order of their names):
-    // pictures are packed in that order, which is near the order they are drawn in.
+    // Where each first comes in the scenes (taken in the order of their names),
+    // in the order a frame draws them: pages then hold runs of what is drawn one
+    // after another, and a frame changes page seldom.
     std::map<std::string, size_t> firstAt;
+    // How the scenes draw each (a picture no scene names is drawn whole).
+    std::map<std::string, atlas::Use> uses;
     std::vector<fs::path> scenes;
     std::error_code noScenes;
     for (const auto& e : fs::directory_iterator(scenesDir, noScenes))
@@ -106,9 +87,11 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "sprinkle_atlas: %s is not JSON\n", file.c_str());
             return 1;
         }
-        std::vector<std::string> sprites;
-        std::set<fs::path> seen;
-        collectSprites(scene, scenesDir, sprites, seen);
+        const std::vector<std::string> sprites = atlas::drawOrder(scene, scenesDir);
+        for (const auto& [path, use] : atlas::pictureUses(scene, scenesDir)) {
+            const auto [it, first] = uses.try_emplace(path, use);
+            if (!first) it->second = atlas::merged(it->second, use);
+        }
         for (size_t i = 0; i < sprites.size(); ++i) {
             usedBy[sprites[i]].insert(file.stem().string());
             firstAt.try_emplace(sprites[i], i);
@@ -151,21 +134,63 @@ int run(int argc, char** argv) {
     json pictures = json::object();
     json pages = json::array();
     std::vector<PageJob> jobs;
-    for (int step : steps) {
-        std::map<std::string, std::vector<atlas::Picture>> groups;
+    // Every picture at every step, and the part of it its page holds: drawn only
+    // as whole quads, without its transparent border; a background, only what a
+    // screen can show of it. Their pixels are read on every core.
+    std::vector<std::vector<atlas::Picture>> atStep(steps.size());
+    for (size_t s = 0; s < steps.size(); ++s)
         for (const std::string& p : paths) {
             atlas::Picture pic;
             pic.path = p;
-            pic.file = (art / stepName(step) / (p + ".png")).string();
+            pic.file = (art / stepName(steps[s]) / (p + ".png")).string();
             if (!atlas::readSize(pic)) {
                 std::fprintf(stderr, "sprinkle_atlas: %s (the picture of %s at %dx) cannot be read\n", pic.file.c_str(),
-                             p.c_str(), step);
+                             p.c_str(), steps[s]);
                 return 1;
             }
-            groups[groupOf[p]].push_back(pic);
+            atStep[s].push_back(pic);
         }
+    const unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16));
+    {
+        std::vector<atlas::Picture*> toCut;
+        for (auto& pics : atStep)
+            for (atlas::Picture& pic : pics)
+                if (const auto it = uses.find(pic.path); it != uses.end() && it->second.quadOnly) toCut.push_back(&pic);
+        std::atomic<size_t> next{0};
+        std::atomic<bool> failed{false};
+        auto cut = [&] {
+            for (size_t k; (k = next++) < toCut.size() && !failed;) {
+                atlas::Picture& pic = *toCut[k];
+                atlas::Box opaque;
+                std::string error;
+                if (!atlas::readOpaqueBox(pic, opaque, error)) {
+                    std::fprintf(stderr, "sprinkle_atlas: %s\n", error.c_str());
+                    failed = true;
+                    return;
+                }
+                const std::array<float, 4>& f = uses.at(pic.path).shown;
+                const int x0 = std::max(opaque.x, static_cast<int>(std::floor(f[0] * static_cast<float>(pic.w)))),
+                          y0 = std::max(opaque.y, static_cast<int>(std::floor(f[1] * static_cast<float>(pic.h)))),
+                          x1 = std::min(opaque.x + opaque.w,
+                                        static_cast<int>(std::ceil(f[2] * static_cast<float>(pic.w)))),
+                          y1 = std::min(opaque.y + opaque.h,
+                                        static_cast<int>(std::ceil(f[3] * static_cast<float>(pic.h))));
+                pic.part = x1 > x0 && y1 > y0 ? atlas::Box{x0, y0, x1 - x0, y1 - y0} : opaque;
+                if (pic.part == atlas::Box{0, 0, pic.w, pic.h}) pic.part = {};
+            }
+        };
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < threads; ++t) pool.emplace_back(cut);
+        for (std::thread& t : pool) t.join();
+        if (failed) return 1;
+    }
+    for (size_t s = 0; s < steps.size(); ++s) {
+        const int step = steps[s];
+        std::map<std::string, std::vector<atlas::Picture>> groups;
+        for (const atlas::Picture& pic : atStep[s]) groups[groupOf[pic.path]].push_back(pic);
         for (auto& [group, pics] : groups) {
-            std::vector<atlas::PagePlan> plan = atlas::pack(pics, atlas::kPageSide);
+            std::vector<atlas::PagePlan> plan =
+                atlas::pack(pics, group == "shared" ? atlas::kSharedPageSide : atlas::kPageSide);
             for (size_t n = 0; n < plan.size(); ++n) {
                 PageJob job;
                 job.plan = std::move(plan[n]);
@@ -182,7 +207,15 @@ int run(int argc, char** argv) {
                 for (const atlas::Placed& placed : job.plan.placed) {
                     json& entry = pictures[placed.picture.path];
                     if (step == steps.front()) entry["size"] = {placed.picture.w, placed.picture.h};
-                    entry["at"][stepName(step)] = {index, placed.x, placed.y, placed.w, placed.h};
+                    json at = {index, placed.x, placed.y, placed.w, placed.h};
+                    // The part of the picture the place holds, across it, when not all of it.
+                    if (const atlas::Box part = placed.picture.placedPart();
+                        !(part == atlas::Box{0, 0, placed.picture.w, placed.picture.h})) {
+                        const float w = static_cast<float>(placed.picture.w), h = static_cast<float>(placed.picture.h);
+                        for (float v : {part.x / w, part.y / h, (part.x + part.w) / w, (part.y + part.h) / h})
+                            at.push_back(v);
+                    }
+                    entry["at"][stepName(step)] = at;
                 }
                 const auto last = lastKeys.find(job.file);
                 job.write = last == lastKeys.end() || last->second != job.key || !fs::exists(out / job.file);
@@ -216,7 +249,6 @@ int run(int argc, char** argv) {
     };
     // Quick to write, and still about as small as the pictures' own files.
     stbi_write_png_compression_level = 6;
-    const unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16));
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
     for (std::thread& t : pool) t.join();

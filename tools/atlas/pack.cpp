@@ -15,10 +15,11 @@ namespace atlas {
 
 namespace {
 
-/// The size a picture takes in a page: its own, or within kMaxSide.
+/// The size a picture's part takes in a page: its own, or within kMaxSide.
 void fitted(const Picture& p, int& w, int& h) {
-    w = p.w;
-    h = p.h;
+    const Box part = p.placedPart();
+    w = part.w;
+    h = part.h;
     const int side = std::max(w, h);
     if (side <= kMaxSide) return;
     w = std::max(1, static_cast<int>(static_cast<long long>(w) * kMaxSide / side));
@@ -30,6 +31,38 @@ void fitted(const Picture& p, int& w, int& h) {
 bool readSize(Picture& picture) {
     int n = 0;
     return stbi_info(picture.file.c_str(), &picture.w, &picture.h, &n) == 1 && picture.w > 0 && picture.h > 0;
+}
+
+Box opaqueBox(const unsigned char* rgba, int w, int h) {
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0) return {0, 0, 1, 1};
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(w - 1, x1 + 1);
+    y1 = std::min(h - 1, y1 + 1);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+bool readOpaqueBox(const Picture& picture, Box& box, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> loaded(stbi_load(picture.file.c_str(), &w, &h, &n, 4),
+                                                           stbi_image_free);
+    if (!loaded) {
+        error = picture.file + ": " + stbi_failure_reason();
+        return false;
+    }
+    box = opaqueBox(loaded.get(), w, h);
+    return true;
 }
 
 std::vector<PagePlan> pack(const std::vector<Picture>& pictures, int side) {
@@ -49,42 +82,48 @@ std::vector<PagePlan> pack(const std::vector<Picture>& pictures, int side) {
             rest.push_back(&p);
         }
     }
-    // In the order given (the order the scenes name them, near enough the order
-    // they are drawn in), each into the first page it fits: pictures drawn one
-    // after another mostly share a page, and their draws go as one.
+    // In the order given (the order the scenes draw them), each page a run of
+    // that order: a picture that does not fit the page begins the next, even where
+    // a later, smaller one would still fit. Pictures drawn one after another then
+    // share a page, and a frame's draws from it go as one.
     std::vector<stbrp_node> nodes(static_cast<size_t>(side));
-    while (!rest.empty()) {
-        stbrp_context context;
-        stbrp_init_target(&context, side, side, nodes.data(), static_cast<int>(nodes.size()));
-        stbrp_rect white{};
-        white.w = white.h = kWhite;
-        stbrp_pack_rects(&context, &white, 1);
-        PagePlan page;
-        page.white.x = white.x;
-        page.white.y = white.y;
-        page.w = white.x + kWhite;
-        page.h = white.y + kWhite;
-        std::vector<const Picture*> left;
-        for (const Picture* p : rest) {
-            stbrp_rect r{};
-            r.w = p->w + 2 * kGutter;
-            r.h = p->h + 2 * kGutter;
-            stbrp_pack_rects(&context, &r, 1);
-            if (!r.was_packed) {
-                left.push_back(p);
-                continue;
-            }
-            page.placed.push_back({*p, r.x + kGutter, r.y + kGutter, p->w, p->h});
-            page.w = std::max(page.w, r.x + r.w);
-            page.h = std::max(page.h, r.y + r.h);
-        }
-        if (page.placed.empty()) break;  // cannot happen: each fits an empty page
+    stbrp_context context;
+    PagePlan page;
+    auto finish = [&] {
+        if (page.placed.empty()) return;
         // In the order of their paths, so that the page's key is the same from run to run.
         std::sort(page.placed.begin(), page.placed.end(),
                   [](const Placed& a, const Placed& b) { return a.picture.path < b.picture.path; });
         pages.push_back(std::move(page));
-        rest = std::move(left);
+        page = PagePlan{};
+    };
+    auto begin = [&] {
+        stbrp_init_target(&context, side, side, nodes.data(), static_cast<int>(nodes.size()));
+        stbrp_rect white{};
+        white.w = white.h = kWhite;
+        stbrp_pack_rects(&context, &white, 1);
+        page.white.x = white.x;
+        page.white.y = white.y;
+        page.w = white.x + kWhite;
+        page.h = white.y + kWhite;
+    };
+    for (const Picture* p : rest) {
+        if (page.placed.empty()) begin();
+        stbrp_rect r{};
+        const Box part = p->placedPart();
+        r.w = part.w + 2 * kGutter;
+        r.h = part.h + 2 * kGutter;
+        stbrp_pack_rects(&context, &r, 1);
+        if (!r.was_packed) {
+            finish();
+            begin();
+            stbrp_pack_rects(&context, &r, 1);  // an empty page holds it: it is smaller than a side
+        }
+        page.placed.push_back({*p, r.x + kGutter, r.y + kGutter, part.w, part.h});
+        page.w = std::max(page.w, r.x + r.w);
+        page.h = std::max(page.h, r.y + r.h);
     }
+    finish();
     return pages;
 }
 
@@ -95,8 +134,11 @@ std::string keyOf(const PagePlan& page) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(p.picture.file, ec);
         const auto time = std::filesystem::last_write_time(p.picture.file, ec).time_since_epoch().count();
-        text += "|" + p.picture.file + ":" + std::to_string(size) + ":" + std::to_string(time) + "@" +
-                std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.w) + "," + std::to_string(p.h);
+        const Box part = p.picture.placedPart();
+        text += "|" + p.picture.file + ":" + std::to_string(size) + ":" + std::to_string(time) + "[" +
+                std::to_string(part.x) + "," + std::to_string(part.y) + "," + std::to_string(part.w) + "," +
+                std::to_string(part.h) + "]@" + std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                std::to_string(p.w) + "," + std::to_string(p.h);
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016zx", std::hash<std::string>{}(text));
@@ -122,6 +164,24 @@ bool writePage(const PagePlan& page, const std::string& file, std::string& error
             return false;
         }
         const unsigned char* src = loaded.get();
+        // The part the page holds, on its own.
+        const Box part = p.picture.placedPart();
+        std::vector<unsigned char> cut;
+        if (part.w != w || part.h != h) {
+            if (part.x < 0 || part.y < 0 || part.x + part.w > w || part.y + part.h > h) {
+                error = p.picture.file + ": the part to place lies outside the picture";
+                return false;
+            }
+            cut.resize(static_cast<size_t>(part.w) * static_cast<size_t>(part.h) * 4);
+            for (int y = 0; y < part.h; ++y)
+                std::memcpy(
+                    &cut[static_cast<size_t>(y) * static_cast<size_t>(part.w) * 4],
+                    src + (static_cast<size_t>(part.y + y) * static_cast<size_t>(w) + static_cast<size_t>(part.x)) * 4,
+                    static_cast<size_t>(part.w) * 4);
+            src = cut.data();
+            w = part.w;
+            h = part.h;
+        }
         std::vector<unsigned char> resized;
         if (w != p.w || h != p.h) {
             resized.resize(static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4);

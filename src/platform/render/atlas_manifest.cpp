@@ -61,6 +61,14 @@ std::shared_ptr<const AtlasManifest> AtlasManifest::read(const std::string& asse
                 const nlohmann::json& a = at[step];
                 AtlasPlace place{a.at(0).get<int>(), a.at(1).get<int>(), a.at(2).get<int>(), a.at(3).get<int>(),
                                  a.at(4).get<int>()};
+                if (a.size() >= 9) {
+                    for (size_t k = 0; k < 4; ++k) place.part[k] = a.at(5 + k).get<float>();
+                    const float* q = place.part;
+                    if (!(q[0] >= 0 && q[1] >= 0 && q[2] <= 1 && q[3] <= 1 && q[0] < q[2] && q[1] < q[3]))
+                        throw std::runtime_error(
+                            fmt::format("'{}' holds a part [{}, {}, {}, {}] of itself, not within it", it.key(), q[0],
+                                        q[1], q[2], q[3]));
+                }
                 if (place.page < 0 || static_cast<size_t>(place.page) >= m->pages.size())
                     throw std::runtime_error(
                         fmt::format("'{}' lies in page {}, of {}", it.key(), place.page, m->pages.size()));

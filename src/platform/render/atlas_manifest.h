@@ -24,6 +24,9 @@ struct AtlasPage {
 struct AtlasPlace {
     int page = -1;  ///< index into pages; -1: not at this step
     int x = 0, y = 0, w = 0, h = 0;
+    /// The part of the picture the place holds, across it (its transparent
+    /// border left out, or a background cut to what a screen shows).
+    float part[4] = {0, 0, 1, 1};
 };
 
 struct AtlasPicture {

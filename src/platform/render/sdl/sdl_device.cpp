@@ -496,7 +496,8 @@ Picture SdlRenderDevice::sprite(const std::string& path, Vec2, const UvRect&) {
                        static_cast<float>(at.y + at.h) / h};
         e.handleStep = step_;
     }
-    return {&e.handle, e.natural, false};
+    const float* part = e.atlas->places[static_cast<size_t>(step_)].part;
+    return {&e.handle, e.natural, false, {part[0], part[1], part[2], part[3]}};
 }
 
 void SdlRenderDevice::prepare(const std::string& path, Vec2, const UvRect&) {
