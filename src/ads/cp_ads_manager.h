@@ -30,10 +30,10 @@
 #include "ads/house_ad_lists.h"
 #include "ads/house_splash_host.h"
 #include "ads/sound_mute.h"
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
-#include "platform/render/pixel_picture.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
+#include "runtime/render/pixel_picture.h"
 #include "shell/main_menu.h"
 
 namespace ads {

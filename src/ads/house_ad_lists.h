@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/pixel_picture.h"
+#include "runtime/render/pixel_picture.h"
 
 namespace engine {
 class Engine;

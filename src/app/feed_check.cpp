@@ -17,14 +17,14 @@
 #include "ads/house_ad_lists.h"
 #include "app/command_line.h"
 #include "game/game_types.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_object.h"
-#include "platform/core/screen.h"
-#include "platform/services/download.h"
-#include "platform/services/http_client.h"
-#include "platform/services/installed_apps.h"
-#include "platform/services/settings_store.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "core/scene_object.h"
+#include "runtime/screen.h"
+#include "runtime/services/download.h"
+#include "runtime/services/http_client.h"
+#include "runtime/services/installed_apps.h"
+#include "runtime/services/settings_store.h"
 
 namespace app {
 

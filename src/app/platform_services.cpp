@@ -8,15 +8,15 @@
 
 #include "app/command_line.h"
 #include "audio/sound_switch.h"
-#include "platform/audio/audio_device.h"
-#include "platform/audio/mixer_audio_device.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/services/android_bridge.h"
-#include "platform/services/http_client.h"
-#include "platform/services/installed_apps.h"
-#include "platform/services/settings_store.h"
-#include "platform/services/url_opener.h"
+#include "runtime/audio/audio_device.h"
+#include "backend/mixer_audio_device.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "backend/android_bridge.h"
+#include "runtime/services/http_client.h"
+#include "runtime/services/installed_apps.h"
+#include "runtime/services/settings_store.h"
+#include "runtime/services/url_opener.h"
 
 namespace app {
 

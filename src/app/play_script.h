@@ -37,7 +37,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "core/math.h"
 
 namespace engine {
 class Engine;

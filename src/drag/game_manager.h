@@ -1,7 +1,7 @@
 // GameManager: the few values the whole run shares, outside any scene.
 #pragma once
 
-#include "platform/core/math.h"
+#include "core/math.h"
 
 namespace drag {
 

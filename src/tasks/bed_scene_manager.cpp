@@ -1,11 +1,11 @@
 #include "tasks/bed_scene_manager.h"
 
 #include "audio/audio_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/physics/collider.h"
-#include "platform/render/particle_system.h"
-#include "platform/render/ui.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/particle_system.h"
+#include "runtime/render/ui.h"
 #include "shell/scene_flow.h"
 #include "tasks/indication_handler.h"
 

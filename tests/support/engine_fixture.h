@@ -8,10 +8,10 @@
 
 #include "support/checkout_paths.h"
 #include "game/game_types.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/type_registry.h"
-#include "platform/testing/harness.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "core/type_registry.h"
+#include "runtime/testing/harness.h"
 
 namespace testsupport {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "atlas/pack.h"
-#include "platform/render/atlas_manifest.h"
+#include "runtime/render/atlas_manifest.h"
 #include "support/checkout_paths.h"
 #include "support/data_dir.h"
 

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/core/component.h"
-#include "platform/core/scene_object.h"
-#include "platform/services/download.h"
+#include "core/component.h"
+#include "core/scene_object.h"
+#include "runtime/services/download.h"
 #include "support/engine_fixture.h"
 #include "support/http_server.h"
 #include "support/png_bytes.h"
