@@ -22,7 +22,8 @@
 #include "core/scene_object.h"
 #include "runtime/screen.h"
 #include "runtime/services/download.h"
-#include "runtime/services/http_client.h"
+#include "backend/curl_http_client.h"
+#include "backend/picture_bytes.h"
 #include "runtime/services/installed_apps.h"
 #include "runtime/services/settings_store.h"
 
@@ -106,6 +107,7 @@ int checkFeed(const std::string& url, const Options& o) {
         engine::Services& s = e.services();
         s.settings = std::make_shared<engine::FileSettingsStore>(scratch.path());
         s.http = engine::makeCurlHttpClient();
+        s.pictures = engine::makePictureDecoder();
         s.installedApps = std::make_shared<engine::DesktopInstalledApps>(scratch.path(), o.installed);
 
         engine::SceneObject* holder = e.createStaged("FeedCheck", nullptr);

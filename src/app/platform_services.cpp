@@ -13,10 +13,11 @@
 #include "runtime/engine.h"
 #include "core/log.h"
 #include "backend/android_bridge.h"
-#include "runtime/services/http_client.h"
+#include "backend/curl_http_client.h"
+#include "backend/picture_bytes.h"
 #include "runtime/services/installed_apps.h"
 #include "runtime/services/settings_store.h"
-#include "runtime/services/url_opener.h"
+#include "backend/desktop_url_opener.h"
 
 namespace app {
 
@@ -31,6 +32,7 @@ void installPlatformServices(engine::Engine& e, const Options& o, const std::str
     else if (o.headless)
         s.app.mainPlistUrl.clear();
     s.http = engine::makeCurlHttpClient();
+    s.pictures = engine::makePictureDecoder();
 #ifdef __ANDROID__
     // The package manager and the store app, through the activity (android_bridge.h).
     s.installedApps = engine::makeAndroidInstalledApps();

@@ -17,7 +17,7 @@
 #include "runtime/input/input.h"
 #include "runtime/input/pointer_pixels.h"
 #include "runtime/render/render_system.h"
-#include "runtime/render/pixel_picture.h"
+#include "backend/picture_bytes.h"
 #include "backend/sdl_device.h"
 #include "backend/sdl_video.h"
 #include "runtime/services/settings_store.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/checkout_paths.h"
+#include "backend/picture_bytes.h"
 #include "game/game_types.h"
 #include "runtime/engine.h"
 #include "core/log.h"
@@ -21,6 +22,7 @@ protected:
         game::registerAllTypes();
         engine::Log::setEcho(false);
         engine::Log::clear();
+        engine.services().pictures = engine::makePictureDecoder();
     }
     void step(int frames = 1) { harness.step(frames); }
     void stepSeconds(float s) { harness.stepSeconds(s); }

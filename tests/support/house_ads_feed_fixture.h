@@ -16,7 +16,7 @@
 #include "support/checkout_paths.h"
 #include "ads/cp_ads_manager.h"
 #include "ads/feed_parser.h"
-#include "runtime/render/pixel_picture.h"
+#include "backend/picture_bytes.h"
 #include "runtime/services/settings_store.h"
 
 namespace testsupport {

@@ -21,7 +21,7 @@
 #include "core/excerpt.h"
 #include "core/scene_object.h"
 #include "runtime/screen.h"
-#include "runtime/services/http_client.h"
+#include "backend/curl_http_client.h"
 #include "runtime/services/installed_apps.h"
 #include "runtime/services/settings_store.h"
 #include "support/data_dir.h"

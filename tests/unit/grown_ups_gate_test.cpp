@@ -13,7 +13,7 @@
 #include "ads/splash_ads_manager.h"
 #include "core/log.h"
 #include "runtime/render/image.h"
-#include "runtime/services/http_client.h"
+#include "backend/curl_http_client.h"
 #include "runtime/services/settings_store.h"
 #include "runtime/services/strings.h"
 #include "runtime/services/url_opener.h"

@@ -13,7 +13,7 @@
 #include "support/checkout_paths.h"
 #include "backend/mixer_audio_device.h"
 #include "core/log.h"
-#include "runtime/render/pixel_picture.h"
+#include "backend/picture_bytes.h"
 #include "support/png_bytes.h"
 #include "support/data_dir.h"
 

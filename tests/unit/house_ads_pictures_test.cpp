@@ -16,7 +16,7 @@
 #include "backend/sdl_device.h"
 #include "backend/sdl_video.h"
 #include "runtime/render/ui.h"
-#include "runtime/services/http_client.h"
+#include "backend/curl_http_client.h"
 #include "runtime/testing/harness.h"
 #include "support/game_scene_fixture.h"
 #include "support/house_ads_feed_fixture.h"

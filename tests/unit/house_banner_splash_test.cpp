@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "core/log.h"
-#include "runtime/services/http_client.h"
+#include "backend/curl_http_client.h"
 #include "support/house_ads_fixture.h"
 #include "support/http_server.h"
 #include "support/png_bytes.h"

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include "backend/curl_http_client.h"
+#include "backend/picture_bytes.h"
 #include "core/component.h"
 #include "core/scene_object.h"
 #include "runtime/services/download.h"

@@ -9,7 +9,7 @@
 
 #include "core/log.h"
 #include "runtime/services/app_info.h"
-#include "runtime/services/url_opener.h"
+#include "backend/desktop_url_opener.h"
 #include "support/data_dir.h"
 
 namespace {

@@ -16,19 +16,16 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csetjmp>
 #include <cstring>
 #include <optional>
 #include <vector>
 
-#include "runtime/render/pixel_picture.h"
+#include "backend/picture_bytes.h"
 
 namespace engine {
 
 namespace {
-
-std::atomic<std::uint64_t> nextPictureId{1};
 
 struct Size {
     long width = 0, height = 0;
@@ -370,24 +367,18 @@ PictureDecode decodePicture(std::string_view bytes, PictureFit fit) {
         out.error = "the picture could not be decoded: " + error;
         return out;
     }
-    p->id = nextPictureId++;
+    p->id = newPictureId();
     out.picture = std::move(p);
     return out;
 }
 
-PictureRef solidPicture(int width, int height, std::uint32_t rgba) {
-    auto p = std::make_shared<PixelPicture>();
-    p->width = width;
-    p->height = height;
-    p->id = nextPictureId++;
-    p->rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (size_t i = 0; i < p->rgba.size(); i += 4) {
-        p->rgba[i] = static_cast<std::uint8_t>(rgba >> 24);
-        p->rgba[i + 1] = static_cast<std::uint8_t>(rgba >> 16);
-        p->rgba[i + 2] = static_cast<std::uint8_t>(rgba >> 8);
-        p->rgba[i + 3] = static_cast<std::uint8_t>(rgba);
-    }
-    return p;
-}
+namespace {
+class BytesDecoder final : public PictureDecoder {
+public:
+    PictureDecode decode(std::string_view bytes, PictureFit fit) const override { return decodePicture(bytes, fit); }
+};
+}  // namespace
+
+std::shared_ptr<const PictureDecoder> makePictureDecoder() { return std::make_shared<const BytesDecoder>(); }
 
 }  // namespace engine

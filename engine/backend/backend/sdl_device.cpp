@@ -14,7 +14,7 @@
 #include "core/data_file.h"
 #include "core/log.h"
 #include "core/output_file.h"
-#include "runtime/render/pixel_picture.h"
+#include "backend/picture_bytes.h"
 #include "backend/sdl_vertex.h"
 #include "backend/ttf_measure.h"
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "runtime/engine.h"
+#include "core/world.h"
 #include "core/log.h"
 #include "core/type_registry.h"
 
@@ -13,7 +13,7 @@ const std::string& Component::typeName() const { return type_->name; }
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    ++object_->engine().enabledVersion_;
+    ++object_->world().enabledVersion_;
     if (removed_ || !object_->activeInHierarchy() || object_->destroyed()) return;
     if (enabled && !enabledCalled_) {
         if (!awoken_) {
@@ -21,7 +21,7 @@ void Component::setEnabled(bool enabled) {
             awake();
         }
         enabledCalled_ = true;
-        object_->engine().startsMayBeDue();
+        object_->world().startsMayBeDue();
         onEnable();
     } else if (!enabled && enabledCalled_) {
         enabledCalled_ = false;
@@ -46,14 +46,14 @@ bool Component::call(std::string_view op, const Arg& arg) {
 }
 
 void Component::invoke(std::string op, float seconds, Arg arg) {
-    engine().scheduler().invoke(*this, std::move(op), seconds, std::move(arg));
+    object_->world().scheduler().invoke(*this, std::move(op), seconds, std::move(arg));
 }
 
-void Component::cancelInvoke(std::string_view op) { engine().scheduler().cancelInvoke(*this, op); }
+void Component::cancelInvoke(std::string_view op) { object_->world().scheduler().cancelInvoke(*this, op); }
 
-void Component::startRoutine(Routine routine) { engine().scheduler().start(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) { object_->world().scheduler().start(*this, std::move(routine)); }
 
-void Component::stopAllRoutines() { engine().scheduler().stopRoutines(*this); }
+void Component::stopAllRoutines() { object_->world().scheduler().stopRoutines(*this); }
 
 void Component::logError(std::string_view what) const {
     Log::errorf("{} on '{}': {}", type_ ? std::string_view(type_->name) : std::string_view("Component"),

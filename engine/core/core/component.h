@@ -89,7 +89,7 @@ public:
 
 private:
     friend class SceneObject;
-    friend class Engine;
+    friend class World;
     friend class TypeRegistry;
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "runtime/engine.h"
+#include "core/world.h"
 #include "core/scene_object.h"
 
 namespace engine {
@@ -59,7 +59,7 @@ SceneObject* LoadContext::lookup(const nlohmann::json& ref) {
     if (ref.is_object() && ref.contains("handle") && ref["handle"].is_array() && ref["handle"].size() == 2 &&
         part(ref["handle"][0]) && part(ref["handle"][1])) {
         Handle h{ref["handle"][0].get<uint32_t>(), ref["handle"][1].get<uint32_t>()};
-        SceneObject* o = Engine::current().resolve(h);
+        SceneObject* o = World::current().resolve(h);
         if (!o) fail("the referenced object no longer exists");
         return o;
     }

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "core/data_file.h"
-#include "runtime/engine.h"
+#include "core/world.h"
 #include "core/excerpt.h"
 #include "core/type_registry.h"
 
@@ -107,7 +107,7 @@ void loadComponent(SceneObject& o, const nlohmann::json& data, LoadContext& ctx)
 }
 
 struct Build {
-    Engine& engine;
+    World& world;
     LoadContext& ctx;
     std::vector<SceneObject*>& made;
 };
@@ -146,7 +146,7 @@ SceneObject* buildObject(Build& b, const nlohmann::json& data, SceneObject* pare
         ctx.setField("name");
         FieldCodec<std::string>::load(name, d["name"], ctx);
     }
-    SceneObject* o = b.engine.createStaged(name, parent);
+    SceneObject* o = b.world.createStaged(name, parent);
     b.made.push_back(o);
     if (d.contains("id")) {
         from("id");
@@ -197,7 +197,7 @@ SceneObject* buildObject(Build& b, const nlohmann::json& data, SceneObject* pare
 
 }  // namespace
 
-std::vector<SceneObject*> buildObjects(Engine& engine, const nlohmann::json& document, LoadContext& ctx) {
+std::vector<SceneObject*> buildObjects(World& world, const nlohmann::json& document, LoadContext& ctx) {
     std::vector<SceneObject*> made, roots;  // made: every object, in creation order
     try {
         if (!document.is_object()) ctx.fail("a scene must be a JSON object with \"objects\"");
@@ -206,7 +206,7 @@ std::vector<SceneObject*> buildObjects(Engine& engine, const nlohmann::json& doc
                 ctx.fail("unknown key '" + excerpt(it.key()) + "' at the top of the scene");
         if (!document.contains("objects") || !document["objects"].is_array())
             ctx.fail("a scene needs an \"objects\" array");
-        Build b{engine, ctx, made};
+        Build b{world, ctx, made};
         int i = 0;
         for (const auto& o : document["objects"])
             roots.push_back(buildObject(b, o, nullptr, fmt::format("objects[{}]", i++), "", 0));
@@ -215,7 +215,7 @@ std::vector<SceneObject*> buildObjects(Engine& engine, const nlohmann::json& doc
         std::vector<SceneObject*> madeRoots;
         for (SceneObject* m : made)
             if (!m->parent()) madeRoots.push_back(m);
-        for (SceneObject* r : madeRoots) engine.discardStaged(r);
+        for (SceneObject* r : madeRoots) world.discardStaged(r);
         throw;
     }
     return roots;

@@ -30,14 +30,14 @@ namespace engine {
 /// Objects may nest this many levels of children, and no deeper.
 constexpr int kDeepestObject = 200;
 
-class Engine;
+class World;
 class SceneObject;
 class LoadContext;
 class SaveContext;
 
 /// Builds the objects of a scene document, outside the scene (not yet awake).
 /// Throws SceneError; objects already made are then destroyed again.
-std::vector<SceneObject*> buildObjects(Engine& engine, const nlohmann::json& document, LoadContext& ctx);
+std::vector<SceneObject*> buildObjects(World& world, const nlohmann::json& document, LoadContext& ctx);
 
 /// One object (and its subtree) as scene data, for copies.
 nlohmann::json saveObject(const SceneObject& object, SaveContext& ctx);

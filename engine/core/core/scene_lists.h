@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/component.h"
-#include "runtime/engine.h"
+#include "core/world.h"
 
 namespace engine {
 
 /// Every component of type T (or derived) on the scene's objects, in scene order
 /// (depth first, as drawn), hidden objects and disabled components included. The
-/// list is made again only after Engine::sceneVersion() moves, so a frame in which
+/// list is made again only after World::sceneVersion() moves, so a frame in which
 /// nothing joined, left or moved in the tree costs no walk.
 ///
 /// Filter with isActiveAndEnabled() as a walk would: an object destroyed during
@@ -23,12 +23,12 @@ namespace engine {
 template <class T>
 class ComponentsInSceneOrder {
 public:
-    const std::vector<T*>& get(const Engine& engine) {
-        if (!made_ || version_ != engine.sceneVersion()) {
+    const std::vector<T*>& get(const World& world) {
+        if (!made_ || version_ != world.sceneVersion()) {
             list_.clear();
-            engine.forEachObject(
+            world.forEachObject(
                 [this](SceneObject& o) { o.forEachComponent<T>([this](T& c) { list_.push_back(&c); }); });
-            version_ = engine.sceneVersion();
+            version_ = world.sceneVersion();
             made_ = true;
         }
         return list_;

@@ -5,13 +5,15 @@
 #include <cmath>
 
 #include "core/component.h"
-#include "runtime/engine.h"
+#include "core/world.h"
 #include "core/log.h"
 #include "core/type_registry.h"
 
 namespace engine {
 
-SceneObject::SceneObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+SceneObject::SceneObject(World& world, std::string name) : home_(world), name_(std::move(name)) {}
+
+Engine& SceneObject::engine() const { return home_.engine(); }
 SceneObject::~SceneObject() = default;
 
 // ---------------------------------------------------------------- activity
@@ -38,7 +40,7 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive) {
             }
             if (c->enabled_ && !c->enabledCalled_ && !c->removed_ && !destroyPending_ && activeInHierarchy_) {
                 c->enabledCalled_ = true;
-                engine_.startsMayBeDue();
+                home_.startsMayBeDue();
                 c->onEnable();
             }
         }
@@ -49,7 +51,7 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive) {
                 c->onDisable();
             }
         }
-        engine_.scheduler().stopRoutinesOf(handle_);
+        home_.scheduler().stopRoutinesOf(handle_);
     }
     const std::vector<SceneObject*> kids = children_;
     for (SceneObject* child : kids)
@@ -59,13 +61,13 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive) {
 void SceneObject::markPersistent() {
     if (parent_) setParent(nullptr, true);
     persistent_ = true;
-    engine_.forgetLoan(this);  // its own home now
+    home_.forgetLoan(this);  // its own home now
 }
 
 void SceneObject::destroy() {
     if (destroyPending_) return;
     destroyPending_ = true;
-    engine_.requestDestroy(this);
+    home_.requestDestroy(this);
 }
 
 // ---------------------------------------------------------------- hierarchy
@@ -76,7 +78,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         Log::errorf("cannot make '{}' a child of its own descendant '{}'", name_, newParent->name_);
         return;
     }
-    engine_.noteParentChange(this, newParent);
+    home_.noteParentChange(this, newParent);
     const Affine2D world = worldMatrix();
     const float wz = worldZ();
 
@@ -84,15 +86,15 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     } else if (inScene_) {
-        engine_.removeRoot(this);
+        home_.removeRoot(this);
     }
     parent_ = newParent;
-    engine_.sceneChanged();
+    home_.sceneChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         persistent_ = false;
     } else if (inScene_) {
-        engine_.addRoot(this);
+        home_.addRoot(this);
     }
 
     if (keepWorld) {
@@ -113,21 +115,21 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
 }
 
 void SceneObject::setAsFirstSibling() {
-    auto& sib = parent_ ? parent_->children_ : engine_.roots_;
+    auto& sib = parent_ ? parent_->children_ : home_.roots_;
     auto it = std::find(sib.begin(), sib.end(), this);
     if (it != sib.end()) std::rotate(sib.begin(), it, it + 1);
-    engine_.sceneChanged();
+    home_.sceneChanged();
 }
 
 void SceneObject::setAsLastSibling() {
-    auto& sib = parent_ ? parent_->children_ : engine_.roots_;
+    auto& sib = parent_ ? parent_->children_ : home_.roots_;
     auto it = std::find(sib.begin(), sib.end(), this);
     if (it != sib.end()) std::rotate(it, it + 1, sib.end());
-    engine_.sceneChanged();
+    home_.sceneChanged();
 }
 
 int SceneObject::siblingIndex() const {
-    const auto& sib = parent_ ? parent_->children_ : engine_.roots_;
+    const auto& sib = parent_ ? parent_->children_ : home_.roots_;
     auto it = std::find(sib.begin(), sib.end(), this);
     return it == sib.end() ? -1 : static_cast<int>(it - sib.begin());
 }
@@ -213,9 +215,9 @@ Component* SceneObject::addComponent(const TypeInfo& type) {
 void SceneObject::attachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
-    raw->serial_ = engine_.nextComponentSerial();
+    raw->serial_ = home_.nextComponentSerial();
     components_.push_back(std::move(c));
-    engine_.registerComponent(raw);
+    home_.registerComponent(raw);
     if (activeInHierarchy_ && !destroyPending_) {
         raw->awoken_ = true;
         raw->awake();
@@ -235,8 +237,8 @@ void SceneObject::removeComponent(Component* component) {
     component->onDestroy();
     component->removed_ = true;
     componentLost();
-    engine_.scheduler().stopRoutines(*component);
-    engine_.requestRemove(component);
+    home_.scheduler().stopRoutines(*component);
+    home_.requestRemove(component);
 }
 
 // ---------------------------------------------------------------- messages
@@ -267,8 +269,8 @@ uint64_t SceneObject::nextStamp() {
 ObjectRef::ObjectRef(const SceneObject* object) : handle_(object ? object->handle() : Handle{}) {}
 
 SceneObject* ObjectRef::get() const {
-    if (!handle_ || !Engine::hasCurrent()) return nullptr;
-    return Engine::current().resolve(handle_);
+    if (!handle_ || !World::hasCurrent()) return nullptr;
+    return World::current().resolve(handle_);
 }
 
 }  // namespace engine

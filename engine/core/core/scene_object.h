@@ -27,16 +27,19 @@ namespace engine {
 
 class Component;
 class Engine;
+class World;
 struct TypeInfo;
 
 class SceneObject {
 public:
-    SceneObject(Engine& engine, std::string name);
+    SceneObject(World& world, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
-    Engine& engine() const { return engine_; }
+    Engine& engine() const;
+    /// The world the object lives in: the object half of its engine.
+    World& world() const { return home_; }
     Handle handle() const { return handle_; }
 
     // --- identity and activity
@@ -140,7 +143,7 @@ public:
     int sendMessage(std::string_view op, const Arg& arg = {});
 
 private:
-    friend class Engine;
+    friend class World;
     void refreshActiveInHierarchy(bool parentActive);
     /// The local transform or the parent changed: the cached world matrices of
     /// this object and its descendants are stale. (A valid cache implies valid
@@ -149,7 +152,7 @@ private:
     Component* addComponentOfType(std::type_index type);
     void attachComponent(std::unique_ptr<Component> c);
 
-    Engine& engine_;
+    World& home_;
     Handle handle_;
     std::string name_;
     bool activeSelf_ = true;

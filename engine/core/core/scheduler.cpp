@@ -3,20 +3,20 @@
 #include <algorithm>
 
 #include "core/component.h"
-#include "runtime/engine.h"
+#include "core/world.h"
 #include "core/log.h"
 
 namespace engine {
 
 Component* Scheduler::resolve(Handle object, uint64_t component) const {
-    SceneObject* o = engine_.resolve(object);
+    SceneObject* o = world_.resolve(object);
     if (!o || o->destroyed()) return nullptr;
     for (const auto& c : o->components())
         if (c->serial() == component) return c->removed() ? nullptr : c.get();
     return nullptr;
 }
 
-double Scheduler::now() const { return engine_.time().time; }
+double Scheduler::now() const { return world_.time().time; }
 
 void Scheduler::invoke(Component& target, std::string op, float seconds, Arg arg) {
     if (!target.hasOperation(op)) {

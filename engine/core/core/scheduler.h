@@ -14,11 +14,11 @@
 namespace engine {
 
 class Component;
-class Engine;
+class World;
 
 class Scheduler {
 public:
-    explicit Scheduler(Engine& engine) : engine_(engine) {}
+    explicit Scheduler(World& world) : world_(world) {}
 
     void invoke(Component& target, std::string op, float seconds, Arg arg);
     void cancelInvoke(const Component& target, std::string_view op);
@@ -60,7 +60,7 @@ private:
     Component* resolve(Handle object, uint64_t component) const;
     double now() const;
 
-    Engine& engine_;
+    World& world_;
     uint64_t order_ = 0;
     uint64_t routineIds_ = 0;
     std::vector<Invocation> invocations_;

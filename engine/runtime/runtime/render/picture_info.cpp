@@ -26,9 +26,12 @@ Vec2 spriteNaturalSize(Engine& engine, const AssetRef& sprite) {
     if (const auto it = known.find(key); it != known.end()) return it->second;
     std::string error;
     Vec2 size{0, 0};
-    if (const std::optional<std::string> file = assetFile(assets, sprite.path, error)) {
+    const PictureDecoder* decoder = engine.services().pictures.get();
+    if (!decoder) {
+        error = "no picture decoder is installed";
+    } else if (const std::optional<std::string> file = assetFile(assets, sprite.path, error)) {
         if (const std::optional<std::string> bytes = readRegularFile(*file, 16u << 20, error)) {
-            const PictureDecode d = decodePicture(*bytes);
+            const PictureDecode d = decoder->decode(*bytes);
             if (d.picture)
                 size = {static_cast<float>(d.picture->width), static_cast<float>(d.picture->height)};
             else

@@ -51,11 +51,17 @@ struct PictureDecode {
     int fileHeight = 0;
 };
 
-/// Decodes PNG or JPEG bytes to fit in `fit`. Anything else, a picture larger
-/// than kMaxPictureSide on a side (checked from the header, before decoding)
-/// or a damaged file is refused with a reason. Safe on any thread; calls
-/// nothing of SDL, so a refusal leaves no error text in a thread's storage.
-PictureDecode decodePicture(std::string_view bytes, PictureFit fit = {});
+/// Makes pictures of PNG or JPEG bytes (Services::pictures); the backend's
+/// decoder (backend/picture_bytes.h) is the one the game installs.
+class PictureDecoder {
+public:
+    virtual ~PictureDecoder() = default;
+    /// Safe on any thread.
+    virtual PictureDecode decode(std::string_view bytes, PictureFit fit = {}) const = 0;
+};
+
+/// A fresh PixelPicture::id, unique in the process (any thread).
+std::uint64_t newPictureId();
 
 /// A picture of one colour (tests, placeholders of our own).
 PictureRef solidPicture(int width, int height, std::uint32_t rgba);

@@ -31,16 +31,24 @@ Download::Download(Component& owner, std::string url, PictureFit fit) {
         state_->picture.error = url + " could not be downloaded: no HTTP client is installed";
         return;
     }
+    std::shared_ptr<const PictureDecoder> decoder = owner.engine().services().pictures;
+    if (!decoder) {
+        state_->done = true;
+        state_->picture.url = url;
+        state_->picture.error = url + " could not be made a picture: no picture decoder is installed";
+        return;
+    }
     std::shared_ptr<OutsideWork> outside = owner.engine().outsideWorkShared();
     ticket_ = http->get(std::move(url), BodyKind::Picture,
-                        [outside, owner = ObjectRef(&owner.object()), state = state_, fit](HttpResult r) mutable {
+                        [outside, owner = ObjectRef(&owner.object()), state = state_, fit,
+                         decoder = std::move(decoder)](HttpResult r) mutable {
                             // Decoding happens here, on the worker, so that no frame waits for it.
                             PictureResult p;
                             p.url = r.url;
                             if (!r.ok()) {
                                 p.error = std::move(r.error);
                             } else {
-                                PictureDecode d = decodePicture(r.body, fit);
+                                PictureDecode d = decoder->decode(r.body, fit);
                                 p.fileWidth = d.fileWidth;
                                 p.fileHeight = d.fileHeight;
                                 if (d.picture)

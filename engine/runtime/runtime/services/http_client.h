@@ -1,5 +1,5 @@
-// Downloads over HTTP on a worker thread (libcurl's multi interface), so that
-// no frame ever waits on the network.
+// Downloads over HTTP on a worker thread, so that no frame ever waits on the
+// network. The backend's client is libcurl's (backend/curl_http_client.h).
 //
 // The client only fetches: http and https, nothing else (not even after a
 // redirect), with connect and total timeouts, a few redirects at most, and a
@@ -70,9 +70,5 @@ public:
     /// An address that is not http or https fails without touching the network.
     virtual std::shared_ptr<HttpTicket> get(std::string url, BodyKind kind, Completion done) = 0;
 };
-
-/// The libcurl client: one worker thread for every download, started with the
-/// first; when libcurl cannot start, each download fails saying so.
-std::shared_ptr<HttpClient> makeCurlHttpClient(HttpClient::Timeouts timeouts = {});
 
 }  // namespace engine

@@ -17,6 +17,7 @@ class AdNetwork;
 class HttpClient;
 class InstalledApps;
 class Strings;
+class PictureDecoder;
 
 struct Services {
     /// Folder that asset paths (AssetRef) are relative to: sprites/, sounds/, clips/, fonts/.
@@ -30,6 +31,9 @@ struct Services {
     std::shared_ptr<InstalledApps> installedApps;  ///< null: no other app counts as installed
     /// The words in the player's language (strings.h); null: a Text with a key shows the key.
     std::shared_ptr<const Strings> strings;
+    /// Makes pictures of downloaded bytes and PNG sprites; null: a picture download
+    /// fails saying so, and a PNG sprite has no size.
+    std::shared_ptr<const PictureDecoder> pictures;
 };
 
 }  // namespace engine

@@ -7,10 +7,7 @@
 // The address a store link turns into on this platform is checked the same way before
 // it is handed on.
 //
-// DesktopUrlOpener hands the address to the platform (SDL_OpenURL: xdg-open on a Linux
-// desktop, started directly, never through a shell). The desktop has no store app, so a
-// store deep link opens the store's web page for the same package. A failure is logged
-// with its cause (on Linux: xdg-open missing, which SDL would not report).
+// The desktop's opener is the backend's (backend/desktop_url_opener.h).
 // RecordingUrlOpener keeps the addresses instead: headless runs and tests use it.
 #pragma once
 
@@ -43,19 +40,6 @@ bool isPackageId(std::string_view id);
 std::optional<std::string> storePackageOf(std::string_view url);
 /// True for http:// and https:// addresses without spaces or control characters.
 bool isWebAddress(std::string_view url);
-
-class DesktopUrlOpener final : public UrlOpener {
-public:
-    /// `storeWebPage` is the store's web page prefix, followed by a package id.
-    explicit DesktopUrlOpener(std::string storeWebPage) : storeWebPage_(std::move(storeWebPage)) {}
-
-protected:
-    bool launch(const std::string& url) override;
-    std::string storeLink(const std::string& packageId) const override { return storeWebPage_ + packageId; }
-
-private:
-    std::string storeWebPage_;
-};
 
 class RecordingUrlOpener final : public UrlOpener {
 public:
