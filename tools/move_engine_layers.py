@@ -63,8 +63,27 @@ TESTING = {
 }
 
 
+# Files whose place is not their old folder's. The frame (the Engine's
+# construction and step, the input phase, the list of the engine's types)
+# includes every system, so it sits above them in frame/, while the headers the
+# systems share (engine.h, input.h) sit below them; downloads, which await the
+# engine, leave the services, which the engine's header includes.
+PLACES = {
+    "core/engine.cpp": "engine/runtime/runtime/frame/engine.cpp",
+    "platform_types.cpp": "engine/runtime/runtime/frame/platform_types.cpp",
+    "input/input.cpp": "engine/runtime/runtime/frame/input.cpp",
+    "input/input.h": "engine/runtime/runtime/input.h",
+    "input/pointer_pixels.cpp": "engine/runtime/runtime/pointer_pixels.cpp",
+    "input/pointer_pixels.h": "engine/runtime/runtime/pointer_pixels.h",
+    "services/download.cpp": "engine/runtime/runtime/download/download.cpp",
+    "services/download.h": "engine/runtime/runtime/download/download.h",
+}
+
+
 def new_place(rel: str) -> str:
     """Where src/platform/<rel> goes, relative to the checkout."""
+    if rel in PLACES:
+        return PLACES[rel]
     name = rel.rsplit("/", 1)[-1]
     if rel in BACKEND:
         return f"engine/backend/backend/{name}"

@@ -14,7 +14,7 @@
 #include "core/log.h"
 #include "core/scene_object.h"
 #include "runtime/screen.h"
-#include "runtime/services/download.h"
+#include "runtime/download/download.h"
 #include "runtime/services/installed_apps.h"
 #include "runtime/services/settings_store.h"
 #include "shell/consent_and_screen.h"

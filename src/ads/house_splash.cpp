@@ -8,7 +8,7 @@
 #include "core/excerpt.h"
 #include "core/log.h"
 #include "runtime/render/image.h"
-#include "runtime/services/download.h"
+#include "runtime/download/download.h"
 #include "runtime/services/settings_store.h"
 #include "shell/consent_and_screen.h"
 

@@ -26,7 +26,7 @@
 #include "core/output_file.h"
 #include "runtime/screen.h"
 #include "backend/mixer_audio_device.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/render/render_system.h"
 #include "runtime/testing/harness.h"
 

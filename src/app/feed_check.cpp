@@ -21,7 +21,7 @@
 #include "core/log.h"
 #include "core/scene_object.h"
 #include "runtime/screen.h"
-#include "runtime/services/download.h"
+#include "runtime/download/download.h"
 #include "backend/curl_http_client.h"
 #include "backend/picture_bytes.h"
 #include "runtime/services/installed_apps.h"

@@ -15,7 +15,7 @@
 #include "runtime/engine.h"
 #include "core/excerpt.h"
 #include "core/log.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/ui.h"
 #include "runtime/testing/harness.h"

@@ -2,7 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "runtime/engine.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/render/ui.h"
 
 namespace audio {

@@ -4,7 +4,7 @@
 
 #include "runtime/engine.h"
 #include "core/log.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/physics/collider.h"
 #include "runtime/render/camera.h"
 #include "runtime/tween/tween_engine.h"

@@ -5,7 +5,7 @@
 #include "audio/audio_manager.h"
 #include "runtime/engine.h"
 #include "core/log.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/physics/collider.h"
 #include "runtime/physics/physics.h"
 #include "runtime/render/camera.h"

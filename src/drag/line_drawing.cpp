@@ -5,7 +5,7 @@
 #include "drag/game_manager.h"
 #include "runtime/engine.h"
 #include "core/log.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 
 namespace drag {
 

@@ -1,7 +1,7 @@
 #include "drag/raise_while_held.h"
 
 #include "runtime/engine.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/physics/collider.h"
 #include "runtime/render/sprite_renderer.h"
 

@@ -3,7 +3,7 @@
 #include "audio/audio_manager.h"
 #include "runtime/engine.h"
 #include "core/log.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/render/camera.h"
 
 namespace finish {

@@ -8,7 +8,7 @@
 #include "core/binding.h"
 #include "runtime/engine.h"
 #include "core/log.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/render/image.h"
 #include "runtime/render/ui.h"
 #include "runtime/services/strings.h"

@@ -3,7 +3,7 @@
 #include "audio/audio_manager.h"
 #include "runtime/engine.h"
 #include "core/log.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "shell/grown_ups_gate.h"
 #include "shell/scene_flow.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "runtime/engine.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/physics/collider.h"
 #include "runtime/render/ui.h"
 #include "runtime/tween/tween_engine.h"

@@ -26,7 +26,7 @@
 #include "runtime/engine.h"
 #include "core/log.h"
 #include "core/scene_object.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/render_system.h"
 #include "backend/sdl_device.h"

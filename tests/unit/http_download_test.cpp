@@ -12,7 +12,7 @@
 #include "backend/picture_bytes.h"
 #include "core/component.h"
 #include "core/scene_object.h"
-#include "runtime/services/download.h"
+#include "runtime/download/download.h"
 #include "support/engine_fixture.h"
 #include "support/http_server.h"
 #include "support/png_bytes.h"

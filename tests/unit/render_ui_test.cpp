@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "runtime/screen.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/physics/collider.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/image.h"

@@ -9,7 +9,7 @@
 #include "runtime/screen.h"
 #include "core/type_registry.h"
 #include "runtime/render/draw_order.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/render/image.h"
 #include "runtime/services/strings.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "runtime/engine.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/render/render_system.h"
 #include "runtime/testing/test_ad_network.h"
 

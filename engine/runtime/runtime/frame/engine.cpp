@@ -1,7 +1,7 @@
 #include "runtime/engine.h"
 
 #include "core/component.h"
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 #include "runtime/physics/physics.h"
 #include "runtime/screen.h"
 #include "runtime/tween/tween_engine.h"

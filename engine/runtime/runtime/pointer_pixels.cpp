@@ -1,4 +1,4 @@
-#include "runtime/input/pointer_pixels.h"
+#include "runtime/pointer_pixels.h"
 
 #include <algorithm>
 

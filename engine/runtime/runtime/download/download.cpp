@@ -1,4 +1,4 @@
-#include "runtime/services/download.h"
+#include "runtime/download/download.h"
 
 #include "core/component.h"
 #include "runtime/engine.h"

@@ -1,4 +1,4 @@
-#include "runtime/input/input.h"
+#include "runtime/input.h"
 
 #include <algorithm>
 
