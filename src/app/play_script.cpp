@@ -383,4 +383,9 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
     return std::nullopt;
 }
 
+std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engine& engine, engine::FrameLoop& loop) {
+    engine::Harness h(engine, loop);
+    return runPlayScript(script, engine, h);
+}
+
 }  // namespace app

@@ -18,23 +18,6 @@
 
 namespace engine {
 
-int Harness::secondsToFrames(float seconds) {
-    // Not a positive number (NaN included): no frames. Beyond an int: as many as an int holds.
-    if (!(seconds > 0)) return 0;
-    const double frames = std::round(static_cast<double>(seconds) / kFrameStep);
-    return frames >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                          : static_cast<int>(frames);
-}
-
-void Harness::step(int frames) {
-    for (int i = 0; i < frames && !stopped_; ++i) {
-        engine_.step(kFrameStep);
-        if (hook_ && !hook_()) stopped_ = true;
-    }
-}
-
-void Harness::stepSeconds(float seconds) { step(secondsToFrames(seconds)); }
-
 void Harness::press(Vec2 world) { engine_.input().pointerDown(worldToScreen(engine_, {world, 0})); }
 void Harness::moveTo(Vec2 world) { engine_.input().pointerMove(worldToScreen(engine_, {world, 0})); }
 void Harness::release() { engine_.input().pointerUp(engine_.input().pointerPosition()); }
@@ -43,24 +26,12 @@ void Harness::backKey() {
     step();
 }
 
-Vec2 pressPointOf(const SceneObject& o) {
-    if (const Collider* c = o.getComponent<Collider>(); c && c->isActiveAndEnabled())
-        return o.worldMatrix().apply(c->offset);
-    return o.position().xy();
-}
-
 namespace {
 bool hasEnabledCollider(const SceneObject& o) {
     const Collider* c = o.getComponent<Collider>();
     return c && c->isActiveAndEnabled();
 }
 }  // namespace
-
-std::optional<Vec2> uiCentreOf(Engine& engine, const SceneObject& o) {
-    const Canvas* canvas = canvasOf(o);
-    if (!canvas || !canvas->isActiveAndEnabled() || !o.activeInHierarchy() || !uiBoxSize(o)) return std::nullopt;
-    return uiToScreen(o, *canvas, engine.screen()).apply({0, 0});
-}
 
 std::optional<Vec2> Harness::pointOf(std::string_view name) const {
     const SceneObject* o = engine_.find(name);
@@ -173,7 +144,7 @@ Vec2 PathWalk::at(int frame) {
 
 void Harness::moveAlong(std::vector<Vec2> points, float seconds) {
     PathWalk walk(std::move(points), secondsToFrames(seconds));
-    for (int f = 1; f <= walk.frames() && !stopped_; ++f) {
+    for (int f = 1; f <= walk.frames() && !stopped(); ++f) {
         moveTo(walk.at(f));
         step();
     }
@@ -198,43 +169,6 @@ bool Harness::hold(std::string_view name, float seconds) {
     release();
     step();
     return true;
-}
-
-std::optional<ScreenRect> screenRectOf(Engine& engine, const SceneObject& o) {
-    if (const auto* box = o.getComponent<BoxCollider>()) {
-        const Affine2D m = o.worldMatrix();
-        const Vec2 a = m.apply(box->offset - box->size * 0.5f), b = m.apply(box->offset + box->size * 0.5f);
-        const Vec2 sa = worldToScreen(engine, {a, 0}), sb = worldToScreen(engine, {b, 0});
-        return ScreenRect{std::min(sa.x, sb.x), std::min(sa.y, sb.y), std::max(sa.x, sb.x), std::max(sa.y, sb.y)};
-    }
-    if (const Canvas* canvas = canvasOf(o); canvas && o.activeInHierarchy() && uiBoxSize(o)) {
-        const Affine2D m = uiToScreen(o, *canvas, engine.screen());
-        const Vec2 half = *uiBoxSize(o) * 0.5f;
-        const Vec2 a = m.apply({-half.x, -half.y}), b = m.apply({half.x, half.y});
-        return ScreenRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-    }
-    return std::nullopt;
-}
-
-std::string dumpTree(Engine& engine) {
-    std::string out;
-    std::function<void(SceneObject&, int)> walk = [&](SceneObject& o, int depth) {
-        const Vec3 p = o.position();
-        out +=
-            fmt::format("{:{}}{} [{}{}] pos ({:.2f}, {:.2f})", "", depth * 2, o.name(), o.activeSelf() ? "on" : "off",
-                        o.activeInHierarchy() || !o.activeSelf() ? "" : ", hidden by parent", p.x, p.y);
-        if (const std::optional<ScreenRect> r = screenRectOf(engine, o))
-            out += fmt::format(" screen rect ({:.0f}, {:.0f})-({:.0f}, {:.0f})", r->x0, r->y0, r->x1, r->y1);
-        std::string types;
-        for (const auto& c : o.components())
-            if (!c->removed())
-                types += (types.empty() ? "" : ", ") + c->typeName() + (c->enabled() ? "" : " (disabled)");
-        if (!types.empty()) out += " {" + types + "}";
-        out += "\n";
-        for (SceneObject* child : o.children()) walk(*child, depth + 1);
-    };
-    for (SceneObject* r : engine.roots()) walk(*r, 0);
-    return out;
 }
 
 }  // namespace engine

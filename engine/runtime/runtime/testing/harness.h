@@ -1,48 +1,50 @@
 // Drives an engine the way a player would, for tests and headless play
-// scripts: steps frames of 1/60 s, presses, drags and releases by object name
-// or world point, and describes the object tree.
+// scripts: steps frames of 1/60 s (through a FrameLoop, play/frame_loop.h),
+// presses, drags and releases by object name or world point. Where objects
+// lie and the tree's description are play/object_places.h.
 //
 // A name may be a world object (the press lands on its collider's centre) or an
 // interface element under a canvas, an Image or a Text (the press lands on the
 // centre of its box). Either way the press fails when something else would take
 // it there: another collider, or an interface element, which takes presses
 // before the world. A name may also be a part of the input overlay over the
-// game (input/input.h), such as a full-screen ad's close button.
+// game (runtime/input.h), such as a full-screen ad's close button.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/math.h"
+#include "runtime/play/frame_loop.h"
+#include "runtime/play/object_places.h"
 
 namespace engine {
 
 class Engine;
 class SceneObject;
 
-constexpr float kFrameStep = 1.0f / 60.0f;
-
 class Harness {
 public:
-    explicit Harness(Engine& engine) : engine_(engine) {}
+    /// Drives `engine` with a frame loop of its own.
+    explicit Harness(Engine& engine)
+        : engine_(engine), ownLoop_(std::make_unique<FrameLoop>(engine)), loop_(*ownLoop_) {}
+    /// Drives `engine` through `loop` (the app's, with its hook).
+    Harness(Engine& engine, FrameLoop& loop) : engine_(engine), loop_(loop) {}
 
     /// Called after every frame; returning false stops the run: later steps do nothing.
-    void setFrameHook(std::function<bool()> hook) { hook_ = std::move(hook); }
-    bool stopped() const { return stopped_; }
+    void setFrameHook(std::function<bool()> hook) { loop_.setFrameHook(std::move(hook)); }
+    bool stopped() const { return loop_.stopped(); }
 
-    void step(int frames = 1);
-    void stepSeconds(float seconds);
+    void step(int frames = 1) { loop_.step(frames); }
+    void stepSeconds(float seconds) { loop_.stepSeconds(seconds); }
     /// Steps until the condition holds or the time runs out; true when it held.
     template <class Pred>
     bool stepUntil(Pred done, float maxSeconds) {
-        for (int i = 0; i < secondsToFrames(maxSeconds); ++i) {
-            if (done()) return true;
-            step();
-        }
-        return done();
+        return loop_.stepUntil(std::move(done), maxSeconds);
     }
 
     // --- the pointer, in world units. Each call queues input for the next frame.
@@ -72,14 +74,14 @@ public:
     /// Why the last gesture failed.
     const std::string& lastError() const { return lastError_; }
 
-    static int secondsToFrames(float seconds);
+    static int secondsToFrames(float seconds) { return FrameLoop::secondsToFrames(seconds); }
 
 private:
     bool pressOn(std::string_view name);
     Engine& engine_;
+    std::unique_ptr<FrameLoop> ownLoop_;
+    FrameLoop& loop_;
     std::string lastError_;
-    std::function<bool()> hook_;
-    bool stopped_ = false;
 };
 
 /// A walk along a polyline in `frames` even steps (at least one), worked out a
@@ -100,23 +102,4 @@ private:
     float segmentStart_ = 0;  // the length of the path before it
     int lastFrame_ = 0;
 };
-/// Where a press on the object lands: its collider's centre, else its position.
-Vec2 pressPointOf(const SceneObject& object);
-/// The screen point at the centre of an interface element's box, when the
-/// object is an Image or Text under an active canvas.
-std::optional<Vec2> uiCentreOf(Engine& engine, const SceneObject& object);
-
-/// A rectangle of screen pixels, y down.
-struct ScreenRect {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool overlaps(const ScreenRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-/// Where the object lies on the screen: its box collider's rectangle; else, for
-/// an interface element under an active canvas, its box's. None for others.
-std::optional<ScreenRect> screenRectOf(Engine& engine, const SceneObject& object);
-
-/// The object tree: names, active flags (own / in scene), world positions and
-/// the screen rectangles of colliders and interface elements, one line per object.
-std::string dumpTree(Engine& engine);
-
 }  // namespace engine
