@@ -11,9 +11,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name) : home_(world), name_(std::move(name)) {}
-
-Engine& SceneObject::engine() const { return home_.engine(); }
+SceneObject::SceneObject(World& world, std::string name)
+    : home_(world), engine_(world.engine()), name_(std::move(name)) {}
 SceneObject::~SceneObject() = default;
 
 // ---------------------------------------------------------------- activity

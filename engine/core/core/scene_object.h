@@ -37,7 +37,7 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
-    Engine& engine() const;
+    Engine& engine() const { return engine_; }
     /// The world the object lives in: the object half of its engine.
     World& world() const { return home_; }
     Handle handle() const { return handle_; }
@@ -153,6 +153,7 @@ private:
     void attachComponent(std::unique_ptr<Component> c);
 
     World& home_;
+    Engine& engine_;  // home_'s, kept for the components that reach it every frame
     Handle handle_;
     std::string name_;
     bool activeSelf_ = true;
