@@ -11,13 +11,17 @@
   against stand-ins of the few Android and SDL classes it names (written here,
   empty but for what the activity uses) only so that javap can read its
   methods' signatures from the class file; that says nothing of Android's own
-  API, which only the real build (docs/android.md) checks.
+  API, which only the real build (docs/android.md) checks;
+- the launcher's icon: the manifest names @mipmap/ic_launcher, the adaptive
+  icon's layers are resources the project has, and the build drew both PNGs
+  at every density, at their sizes (BUILT_RES, the build's android/res).
 
-Usage: check_project.py SOURCE_DIR JAVAC
+Usage: check_project.py SOURCE_DIR JAVAC BUILT_RES
 """
 import json
 import pathlib
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -174,12 +178,55 @@ def check_jni(root, java_file, javac, failures):
             failures.append(f"SprinkleActivity.{method} is {declared[method]}, android_bridge.cpp calls {signature}")
 
 
+# Android's screen densities and their pixels to a dp.
+DENSITIES = {"mdpi": 1, "hdpi": 1.5, "xhdpi": 2, "xxhdpi": 3, "xxxhdpi": 4}
+
+
+def png_size(path):
+    """(width, height) from a PNG's header, or None when it is no PNG."""
+    head = path.read_bytes()[:24]
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def check_icons(root, built_res, failures):
+    res = root / "android/app/src/main/res"
+    manifest = ET.parse(root / "android/app/src/main/AndroidManifest.xml").getroot()
+    application = manifest.find("application")
+    icon = None if application is None else application.get(ANDROID + "icon")
+    if icon != "@mipmap/ic_launcher":
+        failures.append(f"the application's icon is {icon}, not @mipmap/ic_launcher")
+    adaptive = ET.parse(res / "mipmap-anydpi-v26/ic_launcher.xml").getroot()
+    layers = {layer: adaptive.find(layer) for layer in ("background", "foreground")}
+    colours = {c.get("name") for f in res.glob("values/*.xml") for c in ET.parse(f).getroot().iter("color")}
+    pictures = {"ic_launcher": 48}
+    for layer, element in layers.items():
+        drawable = None if element is None else element.get(ANDROID + "drawable")
+        kind, _, name = (drawable or "").lstrip("@").partition("/")
+        if kind == "color" and name in colours:
+            continue
+        if kind == "mipmap" and name:
+            pictures[name] = 108  # an adaptive layer is 108 dp a side
+        else:
+            failures.append(f"the adaptive icon's {layer} is {drawable}, which is no colour or mipmap of the project")
+    for density, scale in DENSITIES.items():
+        for name, dp in pictures.items():
+            png = built_res / f"mipmap-{density}" / f"{name}.png"
+            side = round(dp * scale)
+            if not png.is_file():
+                failures.append(f"{png} is missing: the build draws it (packaging/CMakeLists.txt)")
+            elif png_size(png) != (side, side):
+                failures.append(f"{png} is {png_size(png)}, not {side} x {side}")
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    root, javac = pathlib.Path(sys.argv[1]), sys.argv[2]
+    root, javac, built_res = pathlib.Path(sys.argv[1]), sys.argv[2], pathlib.Path(sys.argv[3])
     failures = []
+    check_icons(root, built_res, failures)
     activity = check_manifest(root, failures)
     java = check_ids(root, activity, failures)
     if java and java.is_file():
@@ -187,7 +234,7 @@ def main():
     for f in failures:
         print("android project:", f)
     if not failures:
-        print("android project: manifest, ids and JNI signatures agree")
+        print("android project: manifest, icons, ids and JNI signatures agree")
     return 1 if failures else 0
 
 

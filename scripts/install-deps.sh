@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev ccache
   python3 openjdk-17-jdk-headless
   librsvg2-bin libstb-dev desktop-file-utils appstream file
-  xdg-utils clang-format
+  xdg-utils clang-format clang-tidy
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -14,6 +14,8 @@
 # LANGS="de ru" (or LANGS=all) takes them in those languages instead of English,
 # into OUTDIR/LANG/WxH/NAME.png. ADS=test shows the desktop test ads (the banner
 # at the top, from 1.5 s of each run); the shots asked for before then wait for it.
+# SDL_RENDER_DRIVER=opengles2 takes them under SDL's OpenGL ES 2 renderer (a
+# phone's) instead of OpenGL; bench/compare_pictures.py compares two sets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "$#" -ne 1 ]; then

@@ -12,6 +12,7 @@
 #   shots_at SIZE "NAME:SECONDS ..." ARGS...  those pictures at SIZE
 #   shots "NAME:SECONDS ..." ARGS...          those pictures at every size
 # ADS=test takes them with the desktop test ads (the banner shows from 1.5 s on).
+# SDL_RENDER_DRIVER=opengles2 takes them under SDL's OpenGL ES 2 renderer.
 
 out=${1:?usage: $0 OUTDIR [BUILD_DIR]}
 build=${2:-build}

@@ -19,6 +19,8 @@
 #include "app/play_script.h"
 #include "app/window.h"
 #include "game/game_types.h"
+#include "core/asset_source.h"
+#include "core/data_file.h"
 #include "runtime/engine.h"
 #include "core/excerpt.h"
 #include "core/field_codec.h"
@@ -80,6 +82,10 @@ void openFirstScene(engine::Engine& e, const std::optional<std::string>& scene,
 
 std::vector<std::string> assetsSearchPath() {
     std::vector<std::string> path;
+#ifdef __ANDROID__
+    // The package's own assets, which SDL_RWFromFile reads by relative paths.
+    path.push_back("");
+#endif
     if (const std::string exe = executableDir(); !exe.empty()) path.push_back((fs::path(exe) / "assets").string());
     path.push_back("./assets");
 #ifdef SPRINKLE_INSTALLED_ASSETS_DIR
@@ -92,9 +98,14 @@ std::optional<std::string> findAssetsDir(const Options& o) {
     if (o.assetsDir) return *o.assetsDir;
     // A folder counts only with its build table in it, so that an unrelated
     // "assets" folder where the game happens to be started is passed over.
+    // Asked of the opener: an Android package's assets are no files.
     for (const std::string& dir : assetsSearchPath()) {
-        std::error_code ec;
-        if (fs::is_regular_file(fs::path(dir) / "scenes" / "build.json", ec)) return dir;
+        std::string error;
+        if (SDL_RWops* rw =
+                engine::openAsset((fs::path(dir) / "scenes" / "build.json").string(), engine::kDataFileLimit, error)) {
+            SDL_RWclose(rw);
+            return dir;
+        }
     }
     return std::nullopt;
 }
@@ -137,6 +148,8 @@ int run(const Options& o) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    // The renderer asked for is SDL's own variable, which the video opening reads.
+    if (o.renderer) ::setenv("SDL_RENDER_DRIVER", o.renderer->c_str(), 1);
     // What the sound and video drivers say while they start is kept for --log debug.
     DriverChatter chatter(!o.headless && engine::Log::echoLevel() > engine::LogLevel::Debug);
     installPlatformServices(e, o, assets, o.dataDir ? *o.dataDir : defaultDataDir());

@@ -27,6 +27,8 @@ const char* usage() {
            "  --realtime               with --headless: steps paced to the sound device's clock, so that\n"
            "                           SDL's disk sound driver records the run as heard (default: off)\n"
            "  --fullscreen             start full screen; F11 switches in the window (default: a window)\n"
+           "  --renderer NAME          SDL's render driver: opengl or opengles2 (default: $SDL_RENDER_DRIVER,\n"
+           "                           else opengl where there is one, else opengles2)\n"
            "  --size WxH               the window's size in pixels, or a headless run's picture\n"
            "                           (default: a portrait window as tall as the desktop; 720x1280 headless)\n"
            "  --seconds S              stop after S seconds of game time (default: no limit in a window;\n"
@@ -153,6 +155,9 @@ std::optional<std::string> parseCommandLine(const std::vector<std::string>& args
             if (!value(v) || !parseSize(v, o.width, o.height))
                 return a + " needs a picture size WxH in pixels, each side 16 to 16384 (e.g. 1080x2400)" + given();
             o.sizeGiven = true;
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "opengl" && v != "opengles2")) return a + " needs 'opengl' or 'opengles2'" + given();
+            o.renderer = v;
         } else if (a == "--ads") {
             if (!value(v) || (v != "test" && v != "none")) return a + " needs 'test' or 'none'" + given();
             o.ads = v;

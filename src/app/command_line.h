@@ -33,6 +33,9 @@ struct Options {
     int height = 1280;
     bool sizeGiven = false;  // without --size a window is as tall as the desktop allows
     bool fullscreen = false;
+    /// SDL's render driver, opengl or opengles2 (default: OpenGL where there is
+    /// one, else OpenGL ES 2; SDL_RENDER_DRIVER names one too).
+    std::optional<std::string> renderer;
     /// The least level the terminal shows (--log): default warnings in a window,
     /// info headless (what the tests and the scripts read).
     std::optional<engine::LogLevel> logLevel;

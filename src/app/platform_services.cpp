@@ -75,6 +75,7 @@ std::optional<std::string> installStrings(engine::Engine& e, const Options& o, c
     std::string why = o.lang ? " (--lang)" : o.headless ? " (headless runs speak English unless --lang says)" : "";
     if (!o.lang && !o.headless) {
         std::vector<std::string> names;
+        names.reserve(locales.size());
         for (const engine::Locale& l : locales)
             names.push_back(l.country.empty() ? l.language : l.language + "_" + l.country);
         why = names.empty() ? " (the system names no preferred locale)"

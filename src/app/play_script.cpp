@@ -138,7 +138,7 @@ void parseInto(PlayScript& script, const std::string& text, const std::string& f
         const auto tok = tokenize(line, where);
         if (tok.empty()) continue;
         const std::function<void(const std::string&)> fail = [&](const std::string& what) {
-            throw std::runtime_error(where + ": " + what);
+            throw std::runtime_error(fmt::format("{}: {}", where, what));
         };
         auto seconds = [&](const std::string& s) {
             double d = 0;
@@ -301,7 +301,9 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
         if (h.stopped()) return std::nullopt;
         if (isAction(s.kind)) sinceAction = engine::Log::written();
         const std::string where = fmt::format("{}:{}", s.file.empty() ? script.file : s.file, s.line);
-        auto failed = [&](const std::string& what) { return std::optional<std::string>(where + ": " + what); };
+        auto failed = [&](const std::string& what) {
+            return std::optional<std::string>(fmt::format("{}: {}", where, what));
+        };
         std::vector<engine::Vec2> path;
         for (const Target& t : s.path) {
             auto p = pointOf(t);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/asset_source.h"
 #include "core/data_file.h"
 #include "runtime/engine.h"
 #include "core/log.h"
@@ -17,10 +18,11 @@
 #include "runtime/input.h"
 #include "runtime/pointer_pixels.h"
 #include "runtime/render/render_system.h"
-#include "backend/picture_bytes.h"
+#include "runtime/render/pixel_picture.h"
 #include "backend/sdl_device.h"
 #include "backend/sdl_video.h"
 #include "runtime/services/settings_store.h"
+#include "backend/picture_bytes.h"
 
 namespace app {
 
@@ -48,7 +50,7 @@ constexpr std::size_t kIconFileLimit = 1 << 20;
 void setIcon(SDL_Window* window, const std::string& assetsDir) {
     std::string error;
     const auto file = engine::assetFile(assetsDir, kIcon, error);
-    const auto bytes = file ? engine::readRegularFile(*file, kIconFileLimit, error) : std::nullopt;
+    const auto bytes = file ? engine::readAsset(*file, kIconFileLimit, error) : std::nullopt;
     const engine::PictureDecode icon = bytes ? engine::decodePicture(*bytes, {128, 128}) : engine::PictureDecode{};
     if (bytes && !icon.picture) error = icon.error;
     SDL_Surface* s = icon.picture ? SDL_CreateRGBSurfaceWithFormatFrom(

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <variant>
@@ -16,6 +16,7 @@
 #include "ads/house_ad_spots.h"
 #include "ads/splash_ads_manager.h"
 #include "audio/audio_manager.h"
+#include "core/asset_source.h"
 #include "runtime/engine.h"
 #include "core/log.h"
 #include "runtime/screen.h"
@@ -80,10 +81,10 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    std::string error;
+    std::optional<std::string> bytes = engine::readAsset(path.string(), engine::kAssetFileLimit, error);
+    if (!bytes) engine::Log::errorf("{}: {}", path.string(), error);
+    return bytes.value_or(std::string());
 }
 
 /// The process-wide state of a fresh run (the run's singletons, the house-ad lists).

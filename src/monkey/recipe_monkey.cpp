@@ -287,6 +287,7 @@ private:
                 std::vector<SceneObject*> order = others;
                 std::shuffle(order.begin(), order.end(), rng_);
                 std::vector<Vec2> path;
+                path.reserve(order.size());
                 for (SceneObject* t : order) path.push_back(pointOf(*t));
                 harness_.drag(mover, path, uniform(0.4f, 0.3f * static_cast<float>(path.size()) + 0.6f));
                 break;

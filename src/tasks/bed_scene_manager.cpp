@@ -125,8 +125,9 @@ void BedSceneManager::StoveBtnClicked() {
 bool BedSceneManager::skippable(const MyActionType& d) const {
     SceneObject& o = d.object();
     switch (d.actionTypes) {
-        case ActionTypes::move: return false;  // completes itself as its slide ends
-        case ActionTypes::none: return false;  // a machine completes it (the oven's cakes while they bake)
+        case ActionTypes::move:  // completes itself as its slide ends
+        case ActionTypes::none:  // a machine completes it (the oven's cakes while they bake)
+            return false;
         case ActionTypes::collision:
         case ActionTypes::spoone: {
             // Taken over by a target (no live trigger left): its reaction completes it.

@@ -27,6 +27,7 @@ TEST(CommandLineHelp, EveryFlagHasALineOfItsOwnThatTheParserKnows) {
         {"--scene", "0"},
         {"--headless", nullptr},
         {"--fullscreen", nullptr},
+        {"--renderer", "opengles2"},
         {"--size", "800x600"},
         {"--seconds", "1"},
         {"--frames", "1"},

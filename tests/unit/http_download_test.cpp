@@ -6,13 +6,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
-#include "backend/curl_http_client.h"
-#include "backend/picture_bytes.h"
 #include "core/component.h"
 #include "core/scene_object.h"
 #include "runtime/download/download.h"
+#include "support/data_dir.h"
+#include "backend/curl_http_client.h"
+#include "backend/picture_bytes.h"
 #include "support/engine_fixture.h"
 #include "support/http_server.h"
 #include "support/png_bytes.h"
@@ -197,6 +200,30 @@ TEST_F(Downloads, WithoutAClientADownloadFailsAtOnceSayingSo) {
     engine.services().http = nullptr;
     const HttpResult r = get("http://127.0.0.1/feed.plist");
     EXPECT_NE(r.error.find("no HTTP client"), std::string::npos) << r.error;
+}
+
+// On Android the client names the system's CA store; a place that holds no
+// certificate is passed over for the next, and none at all is said as such.
+TEST(CaFolders, TheFirstFolderHoldingACertificateIsTaken) {
+    namespace fs = std::filesystem;
+    testsupport::DataDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path root = dir.path();
+    const std::string missing = (root / "missing").string(), file = (root / "file.pem").string(),
+                      empty = (root / "empty").string(), nested = (root / "nested").string(),
+                      store = (root / "store").string(), second = (root / "second").string();
+    std::ofstream(file) << "-----BEGIN CERTIFICATE-----";
+    fs::create_directories(empty);
+    fs::create_directories(fs::path(nested) / "inner");
+    for (const std::string& s : {store, second}) {
+        fs::create_directories(s);
+        std::ofstream(fs::path(s) / "5ad8a5d6.0") << "-----BEGIN CERTIFICATE-----";
+    }
+    EXPECT_EQ(engine::firstCaFolder(
+                  {missing.c_str(), file.c_str(), empty.c_str(), nested.c_str(), store.c_str(), second.c_str()}),
+              store);
+    EXPECT_EQ(engine::firstCaFolder({missing.c_str(), file.c_str(), empty.c_str(), nested.c_str()}), std::nullopt);
+    EXPECT_EQ(engine::firstCaFolder({}), std::nullopt);
 }
 
 }  // namespace

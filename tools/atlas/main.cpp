@@ -67,9 +67,7 @@ struct PageJob {
 
 std::string stepName(int step) { return std::to_string(step) + "x"; }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc < 5) {
         std::fprintf(stderr, "usage: sprinkle_atlas ASSETS_DIR ART_DIR OUT_DIR STEP...\n");
         return 2;
@@ -248,4 +246,19 @@ int main(int argc, char** argv) {
     fs::rename(temp, manifestFile);
     std::printf("sprinkle_atlas: %zu pictures, %zu pages (%zu written)\n", paths.size(), jobs.size(), order.size());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A failure the steps above do not catch (a full disk inside the standard
+    // library, no memory) still ends the build step with a message.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sprinkle_atlas: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "sprinkle_atlas: an unknown failure\n");
+    }
+    return 1;
 }

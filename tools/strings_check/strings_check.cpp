@@ -96,7 +96,7 @@ std::vector<std::string> checkStrings(const std::string& assetsDir, const std::s
     }
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(stringsDir, ec)) {
-        const fs::path p = entry.path();
+        const fs::path& p = entry.path();
         if (p.extension() != ".json") continue;
         const auto& all = engine::supportedLanguages();
         if (std::find(all.begin(), all.end(), p.stem().string()) == all.end())

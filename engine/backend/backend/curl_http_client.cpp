@@ -3,15 +3,30 @@
 #include <SDL.h>
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "core/log.h"
+
 namespace engine {
+
+std::optional<std::string> firstCaFolder(std::initializer_list<const char*> folders) {
+    namespace fs = std::filesystem;
+    for (const char* folder : folders) {
+        std::error_code ec;
+        fs::directory_iterator it(folder, ec), end;
+        for (; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec)) return std::string(folder);
+    }
+    return std::nullopt;
+}
 
 namespace {
 
@@ -90,6 +105,15 @@ private:
                 libraryError_ = fmt::format("libcurl cannot start ({})", curl_easy_strerror(initialised));
             else if (!(multi_ = curl_multi_init()))
                 libraryError_ = "libcurl cannot start a transfer";
+#ifdef __ANDROID__
+            // Without a CA store every https download fails verification, which
+            // stays on; the message says why before the first one does.
+            if (auto folder = firstCaFolder(kAndroidCaFolders))
+                caFolder_ = *folder;
+            else
+                Log::warningf("no CA certificates in {}: https downloads will fail",
+                              fmt::join(kAndroidCaFolders, " or "));
+#endif
             worker_ = std::thread([this] {
                 run();
                 // Completions run here (pictures are decoded here). SDL keeps an
@@ -173,6 +197,11 @@ private:
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
         // A declared size over the cap fails before the body is read.
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+#ifdef __ANDROID__
+        if (!caFolder_.empty()) curl_easy_setopt(e, CURLOPT_CAPATH, caFolder_.c_str());
+#endif
     }
 
     void release(Transfer& t) {
@@ -207,6 +236,9 @@ private:
 
     Timeouts timeouts_;
     std::string libraryError_;  // why multi_ is null
+#ifdef __ANDROID__
+    std::string caFolder_;  // the system's CA store (kAndroidCaFolders), set once libcurl starts
+#endif
     CURLM* multi_ = nullptr;
     std::condition_variable arrivedOrStopping_;  // wakes the worker when there is no library
     std::once_flag started_;

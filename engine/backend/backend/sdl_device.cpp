@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <utility>
 
+#include "core/asset_source.h"
 #include "core/data_file.h"
 #include "core/log.h"
 #include "core/output_file.h"
-#include "backend/picture_bytes.h"
+#include "runtime/render/pixel_picture.h"
 #include "backend/sdl_vertex.h"
 #include "backend/ttf_measure.h"
+#include "backend/picture_bytes.h"
 
 namespace engine::sdl {
 
@@ -117,7 +119,7 @@ void SdlRenderDevice::decodeLoop() {
         SDL_Surface* s = nullptr;
         std::string error;
         // Pages are PNG, and only PNG is decoded, whatever the file holds.
-        SDL_RWops* rw = SDL_RWFromFile(job->file.c_str(), "rb");
+        SDL_RWops* rw = openAsset(job->file, kAssetFileLimit, error);
         if (SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr) {
             s = loaded->format->format == SDL_PIXELFORMAT_RGBA32
                     ? loaded
@@ -125,7 +127,9 @@ void SdlRenderDevice::decodeLoop() {
             if (s != loaded) SDL_FreeSurface(loaded);
             if (!s) error = SDL_GetError();
         } else {
-            error = rw ? IMG_GetError() : SDL_GetError();
+            // SDL_image reports through SDL_GetError (IMG_GetError is the same
+            // call); without a file, the opener has said why.
+            if (rw) error = SDL_GetError();
         }
         if (rw) SDL_RWclose(rw);
         {
@@ -440,7 +444,7 @@ SdlRenderDevice::SpriteEntry& SdlRenderDevice::entry(const std::string& path) {
         // A PNG sprite is drawn at its own pixels, from a texture of its own (made when first drawn).
         std::string error;
         const std::optional<std::string> file = assetFile(assetsDir_, path, error);
-        const std::optional<std::string> bytes = file ? readRegularFile(*file, kSpriteFileLimit, error) : std::nullopt;
+        const std::optional<std::string> bytes = file ? readAsset(*file, kSpriteFileLimit, error) : std::nullopt;
         const PictureDecode decoded = bytes ? decodePicture(*bytes) : PictureDecode{};
         if (decoded.picture) {
             if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -538,10 +542,14 @@ TTF_Font* SdlRenderDevice::font(int pixels) {
     if (auto it = fonts_.find(pixels); it != fonts_.end()) return it->second;
     if (fontFailed_) return nullptr;
     const std::string file = (std::filesystem::path(assetsDir_) / kFontFile).string();
-    TTF_Font* f = TTF_OpenFont(file.c_str(), pixels);
+    std::string error;
+    SDL_RWops* rw = openAsset(file, kAssetFileLimit, error);
+    // The font reads its file as it draws: SDL_ttf closes it with the font.
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
     if (!f) {
         fontFailed_ = true;
-        Log::errorf("font '{}' could not be loaded: {}", kFontFile, TTF_GetError());
+        if (rw) error = fmt::format("it is not a font SDL_ttf reads ({})", TTF_GetError());
+        Log::errorf("font '{}' could not be loaded: {}", kFontFile, error);
         return nullptr;
     }
     fonts_[pixels] = f;
@@ -806,10 +814,10 @@ void SdlRenderDevice::replay() {
         switch (c.kind) {
             case Command::Kind::Target: {
                 target = c.layer;
-                if (c.layer == Layer::Screen) {
-                    SDL_SetRenderTarget(renderer_, gameTexture_);
-                } else if (SDL_Texture* t = layerTexture(c.layer)) {
-                    SDL_SetRenderTarget(renderer_, t);
+                // A layer that could not be made draws into the game's picture.
+                SDL_Texture* layer = c.layer == Layer::Screen ? nullptr : layerTexture(c.layer);
+                if (layer) {
+                    SDL_SetRenderTarget(renderer_, layer);
                     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
                     SDL_RenderClear(renderer_);
                 } else {
@@ -909,8 +917,7 @@ std::optional<std::string> SdlRenderDevice::savePng(const std::string& file) {
     SDL_RWops* out = gatherInto(png);
     const int rc = out ? IMG_SavePNG_RW(s, out, 1) : -1;
     SDL_FreeSurface(s);
-    if (rc != 0 || png.empty())
-        return "the screenshot could not be encoded: " + std::string(out ? IMG_GetError() : SDL_GetError());
+    if (rc != 0 || png.empty()) return std::string("the screenshot could not be encoded: ") + SDL_GetError();
     if (auto error = replaceFile(file, png)) return "the screenshot could not be saved: " + *error;
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace engine::sdl {
 
@@ -30,8 +31,14 @@ std::unique_ptr<Video> Video::open(const VideoOptions& o, std::string& error) {
         return nullptr;
     }
     std::string tried;
-    for (const char* driver : {"opengl", "opengles2"}) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    // The driver SDL_RENDER_DRIVER names (the game's --renderer sets it), that
+    // one alone; else OpenGL where there is one, OpenGL ES 2 where not (a phone).
+    const char* env = SDL_getenv(SDL_HINT_RENDER_DRIVER);
+    const std::string asked = env ? env : "";
+    std::vector<std::string> drivers{"opengl", "opengles2"};
+    if (!asked.empty()) drivers = {asked};
+    for (const std::string& driver : drivers) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
         // A shown window presents on the display's refresh where the driver offers it.
         const Uint32 vsync = o.hidden ? 0 : SDL_RENDERER_PRESENTVSYNC;
         v->renderer_ =
@@ -46,6 +53,10 @@ std::unique_ptr<Video> Video::open(const VideoOptions& o, std::string& error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(v->renderer_, &info);
     v->rendererName_ = info.name ? info.name : "";
+    if (!asked.empty() && v->rendererName_ != asked) {
+        error = "the '" + asked + "' renderer was asked for, but SDL made '" + v->rendererName_ + "'";
+        return nullptr;
+    }
     if (v->rendererName_ == "software" || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
         error = "SDL chose the '" + v->rendererName_ +
                 "' renderer, which cannot draw sprite masks; install the Mesa GL drivers (libgl1-mesa-dri) "

@@ -1,7 +1,8 @@
 // Opening SDL's video: a window and an accelerated renderer on OpenGL (or
-// OpenGL ES 2). SDL silently falls back to its software renderer when the GL
-// driver is missing, and that one cannot do the blend modes masks need, so a
-// software renderer is refused with a message that says what to install.
+// OpenGL ES 2; SDL_RENDER_DRIVER picks one, and then only that one will do).
+// SDL silently falls back to its software renderer when the GL driver is
+// missing, and that one cannot do the blend modes masks need, so a software
+// renderer is refused with a message that says what to install.
 #pragma once
 
 #include <memory>

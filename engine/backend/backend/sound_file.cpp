@@ -2,12 +2,10 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstring>
-#include <system_error>
 
+#include "core/asset_source.h"
 #include "core/data_file.h"
 
 namespace engine {
@@ -104,34 +102,14 @@ std::optional<std::string> soundFormatProblem(SDL_RWops* rw) {
 }
 
 SDL_RWops* openSoundFile(const std::string& path, std::string& error) {
-    struct stat st {};
-    const bool onDisk = ::stat(path.c_str(), &st) == 0;
-    const int statErrno = errno;
-    if (onDisk) {
-        if (!S_ISREG(st.st_mode)) {
-            error = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
-            return nullptr;
-        }
-        if (static_cast<std::size_t>(st.st_size) > kMediaFileLimit) {
-            error = fmt::format("is too large ({} bytes; at most {} MB)", st.st_size, kMediaFileLimit >> 20);
-            return nullptr;
-        }
+    SDL_RWops* rw = openAsset(path, kMediaFileLimit, error);
+    if (!rw) return nullptr;
+    if (std::optional<std::string> problem = soundFormatProblem(rw)) {
+        error = *problem;
+        SDL_RWclose(rw);
+        return nullptr;
     }
-    // Not on disk may still be an asset SDL finds (inside an Android package).
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-        if (std::optional<std::string> problem = soundFormatProblem(rw)) {
-            error = *problem;
-            SDL_RWclose(rw);
-            return nullptr;
-        }
-        return rw;
-    }
-    if (onDisk)
-        error = fmt::format("cannot be opened ({})", SDL_GetError());
-    else
-        error = statErrno == ENOENT ? "cannot be opened (no such file)"
-                                    : "cannot be opened (" + std::generic_category().message(statErrno) + ")";
-    return nullptr;
+    return rw;
 }
 
 SDL_RWops* watchForCuts(SDL_RWops* inner, std::shared_ptr<CutWatch> watch) {

@@ -1,6 +1,6 @@
 // Opening a sound file for SDL_mixer: every sound and the music are read
-// through SDL_RWops (SDL_RWFromFile), which reads an Android app's packed
-// assets as well as files on a desktop.
+// through SDL_RWops (the asset opener, asset_source.h), which reads an Android
+// app's packed assets as well as files on a desktop.
 //
 //   openSoundFile   the file as SDL_RWops, after the checks every file from
 //                   outside gets: a FIFO or device in its place is refused

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/asset_source.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -17,9 +19,13 @@ TtfMeasure::TtfMeasure(std::string fontFile) : file_(std::move(fontFile)) {
         return;
     }
     initialisedTtf_ = true;
-    font_ = TTF_OpenFont(file_.c_str(), kOpenedAt);
+    std::string why;
+    SDL_RWops* rw = openAsset(file_, kAssetFileLimit, why);
+    // SDL_ttf reads the font as it measures, and closes it with the font.
+    font_ = rw ? TTF_OpenFontRW(rw, 1, kOpenedAt) : nullptr;
     if (!font_)
-        error_ = "font '" + file_ + "' could not be loaded: " + TTF_GetError();
+        error_ = "font '" + file_ + "' could not be loaded: " +
+                 (rw ? "it is not a font SDL_ttf reads (" + std::string(TTF_GetError()) + ")" : why);
     else
         pixels_ = kOpenedAt;
 }

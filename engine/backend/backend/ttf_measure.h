@@ -10,7 +10,7 @@
 
 #include "runtime/render/text_layout.h"
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf names it so
 
 namespace engine::sdl {
 

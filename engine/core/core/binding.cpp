@@ -47,7 +47,7 @@ void FieldCodec<Binding>::load(Binding& b, const nlohmann::json& v, LoadContext&
             ctx.fail("unknown key '" + excerpt(it.key()) + "' in a call");
     b.op = v["op"].get<std::string>();
     b.arg = v.contains("arg") ? argFromJson(v["arg"], ctx) : Arg{};
-    const nlohmann::json targetRef = v["target"];
+    const nlohmann::json& targetRef = v["target"];
     ctx.later([&b, targetRef](LoadContext& c) {
         SceneObject* o = c.lookup(targetRef);
         b.target = ObjectRef(o);

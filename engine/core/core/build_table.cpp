@@ -36,7 +36,7 @@ void BuildTable::load(const std::string& tableFile) {
                                          kLargestBuildIndex));
         std::string error;
         const auto path = pathInside(dir, s["file"].get<std::string>(), error);
-        if (!path) throw SceneError(where + ": " + error);
+        if (!path) throw SceneError(fmt::format("{}: {}", where, error));
         SceneEntry e{static_cast<int>(*index), s["name"].get<std::string>(),
                      std::filesystem::path(*path).lexically_normal().string()};
         if (!indexes.insert(e.index).second)
@@ -60,6 +60,10 @@ const SceneEntry* BuildTable::byName(std::string_view name) const {
 
 const SceneEntry* BuildTable::byPath(const std::string& path) const {
     namespace fs = std::filesystem;
+    // By name first: assets need not be files (an Android package, memory).
+    const std::string normal = fs::path(path).lexically_normal().string();
+    for (const auto& e : entries_)
+        if (e.path == normal) return &e;
     std::error_code ec;
     for (const auto& e : entries_)
         if (fs::equivalent(e.path, path, ec)) return &e;

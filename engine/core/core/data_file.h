@@ -1,6 +1,8 @@
-// Reading files that come from outside the program (scenes, clips, tables,
-// settings, sounds, pictures, play scripts) without letting one of them block
-// the game, fill its memory or reach outside the folder it belongs to.
+// Reading files that come from outside the program without letting one of them
+// block the game, fill its memory or reach outside the folder it belongs to.
+// Assets (scenes, clips, tables, sounds, pictures) are opened through
+// asset_source.h; readRegularFile is for the files that are no assets: the
+// settings and other data-folder files, and play scripts.
 //
 //   readRegularFile  opens without blocking (a FIFO or device in place of the file
 //                    is refused, never read), and refuses a file above `maxBytes`.

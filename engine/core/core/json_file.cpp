@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/asset_source.h"
 #include "core/data_file.h"
 #include "core/excerpt.h"
 #include "core/field_codec.h"
@@ -123,7 +124,7 @@ json parseJson(const std::string& text, const std::string& name, int maxDepth) {
 
 json readJsonFile(const std::string& path, int maxDepth) {
     std::string error;
-    const std::optional<std::string> text = readRegularFile(path, kDataFileLimit, error);
+    const std::optional<std::string> text = readAsset(path, kDataFileLimit, error);
     if (!text) throw SceneError(path + ": " + error);
     return parseJson(*text, path, maxDepth);
 }

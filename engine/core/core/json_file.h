@@ -15,7 +15,7 @@ constexpr int kJsonDepthLimit = 512;
 
 /// Parses `text`; `name` names it in messages. Throws SceneError.
 nlohmann::json parseJson(const std::string& text, const std::string& name, int maxDepth = kJsonDepthLimit);
-/// Reads (a regular file of at most kDataFileLimit bytes) and parses. Throws SceneError.
+/// Reads the asset `path` (through asset_source.h, at most kDataFileLimit bytes) and parses. Throws SceneError.
 nlohmann::json readJsonFile(const std::string& path, int maxDepth = kJsonDepthLimit);
 
 }  // namespace engine

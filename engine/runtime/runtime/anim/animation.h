@@ -58,9 +58,9 @@ public:
 
 private:
     void Play() { play(); }
-    void PlayNamed(std::string name) { play(name); }
+    void PlayNamed(const std::string& name) { play(name); }
     void Stop() { stop(); }
-    void SetClip(std::string name) { setClip(name); }
+    void SetClip(const std::string& name) { setClip(name); }
     void refreshClips();
     const AssetRef& currentRef() const { return clip.empty() && !clips.empty() ? clips.front() : clip; }
     std::shared_ptr<const AnimationClip> named(std::string_view name);

@@ -53,7 +53,7 @@ public:
     static void bind(Binder<Animator>& b);
 
 private:
-    void Play(std::string state) { play(state); }
+    void Play(const std::string& state) { play(state); }
     bool ready(bool quiet = false);
     void enter(size_t state);
     bool holds(const AnimatorTransition& t) const;

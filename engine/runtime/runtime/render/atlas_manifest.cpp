@@ -4,10 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
-#include "core/data_file.h"
+#include "core/asset_source.h"
 #include "core/log.h"
 
 namespace engine {
@@ -20,8 +21,8 @@ constexpr int kPageSideLimit = 16384;
 }  // namespace
 
 std::shared_ptr<const AtlasManifest> AtlasManifest::read(const std::string& assetsDir, std::string& error) {
-    const std::string where = assetsDir + "/atlas/manifest.json";
-    const std::optional<std::string> text = readRegularFile(where, kManifestLimit, error);
+    const std::string where = (std::filesystem::path(assetsDir) / "atlas" / "manifest.json").string();
+    const std::optional<std::string> text = readAsset(where, kManifestLimit, error);
     if (!text) {
         error = fmt::format("{}: {}", where, error);
         return nullptr;
@@ -96,10 +97,11 @@ size_t AtlasManifest::stepFor(Vec2 output) const {
     const float scale = std::min(output.x / reference.x, output.y / reference.y);
     size_t best = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
-        if (static_cast<float>(steps[i]) >= scale * 0.99f &&
-            (static_cast<float>(steps[best]) < scale * 0.99f || steps[i] < steps[best]))
-            best = i;
-        else if (static_cast<float>(steps[best]) < scale * 0.99f && steps[i] > steps[best])
+        const bool sharpEnough = static_cast<float>(steps[i]) >= scale * 0.99f;
+        const bool bestSharpEnough = static_cast<float>(steps[best]) >= scale * 0.99f;
+        // The smallest step sharp enough; while none is, the sharpest.
+        if ((sharpEnough && (!bestSharpEnough || steps[i] < steps[best])) ||
+            (!bestSharpEnough && steps[i] > steps[best]))
             best = i;
     }
     return best;

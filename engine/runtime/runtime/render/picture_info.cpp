@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "core/asset_source.h"
 #include "core/data_file.h"
 #include "runtime/engine.h"
 #include "core/log.h"
@@ -30,7 +31,7 @@ Vec2 spriteNaturalSize(Engine& engine, const AssetRef& sprite) {
     if (!decoder) {
         error = "no picture decoder is installed";
     } else if (const std::optional<std::string> file = assetFile(assets, sprite.path, error)) {
-        if (const std::optional<std::string> bytes = readRegularFile(*file, 16u << 20, error)) {
+        if (const std::optional<std::string> bytes = readAsset(*file, 16u << 20, error)) {
             const PictureDecode d = decoder->decode(*bytes);
             if (d.picture)
                 size = {static_cast<float>(d.picture->width), static_cast<float>(d.picture->height)};

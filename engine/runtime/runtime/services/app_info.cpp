@@ -1,8 +1,11 @@
 #include "runtime/services/app_info.h"
 
-#include <filesystem>
+#include <optional>
 
+#include "core/asset_source.h"
+#include "core/data_file.h"
 #include "core/excerpt.h"
+#include "core/json_file.h"
 #include "core/log.h"
 #include "core/scene_file.h"
 #include "runtime/services/url_opener.h"
@@ -11,12 +14,19 @@ namespace engine {
 
 AppInfo AppInfo::load(const std::string& path) {
     AppInfo info;
-    if (!std::filesystem::exists(path)) {
+    std::string error;
+    bool missing = false;
+    const std::optional<std::string> text = readAsset(path, kDataFileLimit, error, &missing);
+    if (missing) {
         Log::infof("no {}: using the built-in app settings", path);
         return info;
     }
+    if (!text) {
+        Log::errorf("{}: {}; using the built-in app settings", path, error);
+        return info;
+    }
     try {
-        const nlohmann::json doc = readJsonFile(path);
+        const nlohmann::json doc = parseJson(*text, path);
         if (!doc.is_object()) {
             Log::errorf("{}: must hold one object of settings; using the built-in app settings", path);
             return info;

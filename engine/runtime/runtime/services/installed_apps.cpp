@@ -17,8 +17,9 @@ std::string_view trim(std::string_view s) {
 }
 }  // namespace
 
-DesktopInstalledApps::DesktopInstalledApps(std::filesystem::path dataDir, std::vector<std::string> alsoInstalled)
-    : file_(std::move(dataDir) / kFileName), extra_(alsoInstalled.begin(), alsoInstalled.end()) {}
+DesktopInstalledApps::DesktopInstalledApps(const std::filesystem::path& dataDir,
+                                           const std::vector<std::string>& alsoInstalled)
+    : file_(dataDir / kFileName), extra_(alsoInstalled.begin(), alsoInstalled.end()) {}
 
 std::vector<std::string> DesktopInstalledApps::parseList(std::string_view list) {
     std::vector<std::string> out;

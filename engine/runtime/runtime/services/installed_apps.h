@@ -58,7 +58,7 @@ public:
     static constexpr const char* kFileName = "installed_apps.txt";
     static constexpr size_t kFileCap = 64 * 1024;  ///< a longer list file is refused
 
-    DesktopInstalledApps(std::filesystem::path dataDir, std::vector<std::string> alsoInstalled = {});
+    DesktopInstalledApps(const std::filesystem::path& dataDir, const std::vector<std::string>& alsoInstalled = {});
     Answer query(std::string_view packageId) override;
     std::shared_ptr<InstalledApps> snapshot() override;
     /// Marks one more id as installed (tests, demos).
