@@ -6,7 +6,7 @@
   installed-app check and the store links need;
 - the ids agree: app/build.gradle's applicationId and namespace, the activity's
   Java package, and assets/config/app.json's identifier;
-- the JNI names and signatures that src/platform/services/android_bridge.cpp
+- the JNI names and signatures that engine/backend/backend/android_bridge.cpp
   calls are the ones SprinkleActivity declares. javac compiles the activity
   against stand-ins of the few Android and SDL classes it names (written here,
   empty but for what the activity uses) only so that javap can read its
@@ -156,7 +156,7 @@ def jni_signatures(java_file, javac, failures):
 
 
 def check_jni(root, java_file, javac, failures):
-    bridge = (root / "src/platform/services/android_bridge.cpp").read_text()
+    bridge = (root / "engine/backend/backend/android_bridge.cpp").read_text()
     calls = dict(re.findall(r'constexpr const char\* k(\w+?) = "([^"]+)";', bridge))
     wanted = {}
     for key, value in calls.items():

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "game/game_types.h"
-#include "platform/anim/animation_system.h"
-#include "platform/anim/animator_controller.h"
-#include "platform/core/engine.h"
-#include "platform/core/json_file.h"
+#include "runtime/anim/animation_system.h"
+#include "runtime/anim/animator_controller.h"
+#include "runtime/engine.h"
+#include "core/json_file.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game_types.h"
-#include "platform/core/component.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/type_registry.h"
-#include "platform/physics/collider.h"
-#include "platform/render/image.h"
-#include "platform/render/ui.h"
-#include "platform/tween/tween_engine.h"
+#include "core/component.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "core/type_registry.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/image.h"
+#include "runtime/render/ui.h"
+#include "runtime/tween/tween_engine.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ads/feed_parser.h"
-#include "platform/services/http_client.h"
-#include "platform/services/installed_apps.h"
+#include "runtime/services/http_client.h"
+#include "runtime/services/installed_apps.h"
 
 namespace {
 

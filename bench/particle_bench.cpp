@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 
 #include "game/game_types.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/render/particle_system.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/render/particle_system.h"
 
 namespace {
 

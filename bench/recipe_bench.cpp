@@ -14,12 +14,12 @@
 #include "support/checkout_paths.h"
 #include "app/play_script.h"
 #include "monkey/recipe_monkey.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/screen.h"
-#include "platform/render/render_device.h"
-#include "platform/render/render_system.h"
-#include "platform/testing/harness.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/screen.h"
+#include "runtime/render/render_device.h"
+#include "runtime/render/render_system.h"
+#include "runtime/testing/harness.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/core/build_table.h"
-#include "platform/core/field_codec.h"
+#include "core/build_table.h"
+#include "core/field_codec.h"
 
 namespace {
 fuzz::ScratchDir* scratch = nullptr;

@@ -1,8 +1,8 @@
 // The clip reader: one clip document.
 #include "fuzz/fuzz_support.h"
-#include "platform/anim/clip.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/json_file.h"
+#include "runtime/anim/clip.h"
+#include "core/field_codec.h"
+#include "core/json_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();

@@ -3,11 +3,11 @@
 #include "support/checkout_paths.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game_types.h"
-#include "platform/anim/animation_system.h"
-#include "platform/anim/animator_controller.h"
-#include "platform/core/engine.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/json_file.h"
+#include "runtime/anim/animation_system.h"
+#include "runtime/anim/animator_controller.h"
+#include "runtime/engine.h"
+#include "core/field_codec.h"
+#include "core/json_file.h"
 
 namespace {
 engine::Engine* theEngine = nullptr;

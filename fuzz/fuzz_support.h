@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "support/checkout_paths.h"
-#include "platform/core/log.h"
+#include "core/log.h"
 
 namespace fuzz {
 

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/render/pixel_picture.h"
+#include "backend/picture_bytes.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();

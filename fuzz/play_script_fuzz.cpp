@@ -3,7 +3,7 @@
 
 #include "app/play_script.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/testing/harness.h"
+#include "runtime/testing/harness.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();

@@ -3,10 +3,10 @@
 // shared objects our scenes and tests include.
 #include "fuzz/fuzz_support.h"
 #include "game/game_types.h"
-#include "platform/core/engine.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/scene_file.h"
-#include "platform/core/type_registry.h"
+#include "runtime/engine.h"
+#include "core/field_codec.h"
+#include "core/scene_file.h"
+#include "core/type_registry.h"
 
 namespace {
 fuzz::SceneScratch* scratch = nullptr;

@@ -3,9 +3,9 @@
 #include "support/checkout_paths.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game_types.h"
-#include "platform/core/engine.h"
-#include "platform/core/field_codec.h"
-#include "platform/testing/harness.h"
+#include "runtime/engine.h"
+#include "core/field_codec.h"
+#include "runtime/testing/harness.h"
 
 namespace {
 fuzz::SceneScratch* scratch = nullptr;

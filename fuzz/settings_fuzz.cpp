@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/services/settings_store.h"
+#include "runtime/services/settings_store.h"
 
 namespace {
 fuzz::ScratchDir* scratch = nullptr;

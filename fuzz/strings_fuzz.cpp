@@ -4,9 +4,9 @@
 // and not. Whatever the tables hold, a layout that fits lies inside its box and
 // never below its least size.
 #include "fuzz/fuzz_support.h"
-#include "platform/render/sdl/ttf_measure.h"
-#include "platform/render/text_layout.h"
-#include "platform/services/strings.h"
+#include "backend/ttf_measure.h"
+#include "runtime/render/text_layout.h"
+#include "runtime/services/strings.h"
 
 namespace {
 fuzz::ScratchDir* scratch = nullptr;

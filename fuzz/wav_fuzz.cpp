@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/audio/mixer_audio_device.h"
-#include "platform/audio/sound_file.h"
+#include "backend/mixer_audio_device.h"
+#include "backend/sound_file.h"
 
 namespace {
 bool mixerOpen = false;

@@ -19,10 +19,10 @@ if [ -z "$base" ]; then
   base=$(git rev-list --first-parent -n1 --before="$((head_time - 4 * 3600))" HEAD || true)
 fi
 if [ -n "$base" ]; then
-  mapfile -t changed < <(git diff --name-only --diff-filter=d "$base" HEAD -- src tools)
+  mapfile -t changed < <(git diff --name-only --diff-filter=d "$base" HEAD -- src engine tools)
   range="since $(git rev-parse --short "$base")"
 else
-  mapfile -t changed < <(git ls-files src tools)
+  mapfile -t changed < <(git ls-files src engine tools)
   range="(the whole history is younger than four hours: every file)"
 fi
 
@@ -42,7 +42,7 @@ for f in "${changed[@]}"; do
   files+=("$PWD/$cpp")
 done
 if [ "${#files[@]}" -eq 0 ]; then
-  echo "tidy-changed: no C++ file of src/ or tools/ changed $range"
+  echo "tidy-changed: no C++ file of src/, engine/ or tools/ changed $range"
   exit 0
 fi
 echo "tidy-changed: ${#files[@]} file(s) changed $range"

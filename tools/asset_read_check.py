@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails on a read of a file under src/ that goes round the asset opener.
+"""Fails on a read of a file under src/ or engine/ that goes round the asset opener.
 
 Assets are opened in one file, asset_source.cpp, through SDL_RWops: an
 Android package's assets are no files, so a POSIX, stdio or fstream read of
@@ -8,7 +8,7 @@ or write what is no asset; they are allowed below, each with its reason.
 Files are named by their file name, so that they may move between folders.
 
   tools/asset_read_check.py              fails (exit 1) naming each such read
-  tools/asset_read_check.py --src DIR    checks another tree
+  tools/asset_read_check.py --src DIR    checks another tree (DIR, and engine/ beside it)
 """
 import argparse
 import pathlib
@@ -40,7 +40,7 @@ ALLOWED = {
     "play_script.cpp": "reads the play script named on the command line and its includes",
     "output_file.cpp": "writes the command line's output files (screenshots, recordings)",
     "feed_check.cpp": "reads the feed file named on the command line (--parse-feed)",
-    "http_client.cpp": "looks for a certificate in the system's CA folders (Android), no asset",
+    "curl_http_client.cpp": "looks for a certificate in the system's CA folders (Android), no asset",
 }
 
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
@@ -77,7 +77,8 @@ def main() -> int:
     if not src.is_dir():
         print(f"asset_read_check: no source folder at {src}", file=sys.stderr)
         return 2
-    found = offences(src)
+    engine = src.parent / "engine"  # the engine's layers
+    found = offences(src) + (offences(engine) if engine.is_dir() else [])
     for f in found:
         print(f"{f} reads a file round the asset opener (asset_source.h)", file=sys.stderr)
     if found:

@@ -2,7 +2,7 @@
 
 #include "ads/custom_mediation_ads_manager.h"
 #include "ads/fetch_ads_data.h"
-#include "platform/core/type_registry.h"
+#include "core/type_registry.h"
 
 namespace ads {
 

@@ -2,9 +2,9 @@
 
 #include "ads/cp_ads_manager.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/services/settings_store.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/services/settings_store.h"
 #include "shell/consent_and_screen.h"
 #include "shell/scene_flow.h"
 #include "session/game_session.h"

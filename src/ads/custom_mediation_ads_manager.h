@@ -19,9 +19,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/type_registry.h"
-#include "platform/services/ad_network.h"
+#include "core/component.h"
+#include "core/type_registry.h"
+#include "runtime/services/ad_network.h"
 
 namespace ads {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/core/excerpt.h"
+#include "core/excerpt.h"
 
 namespace ads {
 

@@ -39,11 +39,11 @@
 
 #include "ads/feed_parser.h"
 #include "ads/house_ad_lists.h"
-#include "platform/core/component.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/routine.h"
-#include "platform/core/type_registry.h"
-#include "platform/services/http_client.h"
+#include "core/component.h"
+#include "core/field_codec.h"
+#include "core/routine.h"
+#include "core/type_registry.h"
+#include "runtime/services/http_client.h"
 
 namespace engine {
 class InstalledApps;

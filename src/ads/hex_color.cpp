@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/excerpt.h"
+#include "core/excerpt.h"
 
 namespace ads {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/math.h"
+#include "core/math.h"
 
 namespace ads {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
-#include "platform/core/excerpt.h"
-#include "platform/core/log.h"
-#include "platform/core/screen.h"
-#include "platform/services/installed_apps.h"
-#include "platform/services/url_opener.h"
+#include "runtime/engine.h"
+#include "core/excerpt.h"
+#include "core/log.h"
+#include "runtime/screen.h"
+#include "runtime/services/installed_apps.h"
+#include "runtime/services/url_opener.h"
 
 namespace ads {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/pixel_picture.h"
+#include "runtime/render/pixel_picture.h"
 #include "session/game_session.h"
 
 namespace engine {

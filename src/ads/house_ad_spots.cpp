@@ -1,10 +1,10 @@
 #include "ads/house_ad_spots.h"
 
 #include "ads/cp_ads_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/screen.h"
-#include "platform/render/image.h"
-#include "platform/render/ui.h"
+#include "runtime/engine.h"
+#include "runtime/screen.h"
+#include "runtime/render/image.h"
+#include "runtime/render/ui.h"
 #include "session/game_session.h"
 
 namespace ads {

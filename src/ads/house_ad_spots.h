@@ -9,8 +9,8 @@
 // only from a device's second run on and until the grown-up has rated.
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/type_registry.h"
 
 namespace ads {
 

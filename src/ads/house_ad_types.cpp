@@ -4,7 +4,7 @@
 #include "ads/house_ad_spots.h"
 #include "ads/quit_app.h"
 #include "ads/splash_ads_manager.h"
-#include "platform/core/type_registry.h"
+#include "core/type_registry.h"
 
 namespace ads {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ads/house_ad_lists.h"
-#include "platform/core/log.h"
+#include "core/log.h"
 
 namespace ads {
 

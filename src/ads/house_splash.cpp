@@ -4,12 +4,12 @@
 
 #include "ads/house_ad_lists.h"
 #include "ads/store_link.h"
-#include "platform/core/engine.h"
-#include "platform/core/excerpt.h"
-#include "platform/core/log.h"
-#include "platform/render/image.h"
-#include "platform/services/download.h"
-#include "platform/services/settings_store.h"
+#include "runtime/engine.h"
+#include "core/excerpt.h"
+#include "core/log.h"
+#include "runtime/render/image.h"
+#include "runtime/download/download.h"
+#include "runtime/services/settings_store.h"
 #include "shell/consent_and_screen.h"
 
 namespace ads {

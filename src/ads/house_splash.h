@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "ads/house_rotation.h"
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/render/pixel_picture.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "runtime/render/pixel_picture.h"
 
 namespace ads {
 

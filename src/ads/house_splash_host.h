@@ -5,8 +5,8 @@
 #pragma once
 
 #include "ads/house_splash.h"
-#include "platform/core/component.h"
-#include "platform/render/pixel_picture.h"
+#include "core/component.h"
+#include "runtime/render/pixel_picture.h"
 
 namespace ads {
 

@@ -1,9 +1,9 @@
 #include "ads/quit_app.h"
 
 #include "ads/cp_ads_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/input/input.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/input.h"
 #include "shell/grown_ups_gate.h"
 
 namespace ads {

@@ -3,8 +3,8 @@
 // instead (CP_AdsManager, after half a second).
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/type_registry.h"
 
 namespace ads {
 

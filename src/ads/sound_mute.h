@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/audio/audio_source.h"
+#include "runtime/audio/audio_source.h"
 
 namespace ads {
 

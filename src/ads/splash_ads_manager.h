@@ -12,9 +12,9 @@
 
 #include "ads/house_ad_lists.h"
 #include "ads/house_splash_host.h"
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
 
 namespace ads {
 

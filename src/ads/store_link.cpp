@@ -1,7 +1,7 @@
 #include "ads/store_link.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "runtime/engine.h"
+#include "core/log.h"
 #include "shell/grown_ups_gate.h"
 
 namespace ads {

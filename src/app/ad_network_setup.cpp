@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/render/test_ad_overlay.h"
-#include "platform/services/test_ad_network.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/testing/test_ad_overlay.h"
+#include "runtime/testing/test_ad_network.h"
 
 namespace app {
 

@@ -19,18 +19,19 @@
 #include "app/play_script.h"
 #include "app/window.h"
 #include "game/game_types.h"
-#include "platform/core/asset_source.h"
-#include "platform/core/data_file.h"
-#include "platform/core/engine.h"
-#include "platform/core/excerpt.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/log.h"
-#include "platform/core/output_file.h"
-#include "platform/core/screen.h"
-#include "platform/audio/mixer_audio_device.h"
-#include "platform/input/input.h"
-#include "platform/render/render_system.h"
-#include "platform/testing/harness.h"
+#include "core/asset_source.h"
+#include "core/data_file.h"
+#include "runtime/engine.h"
+#include "core/excerpt.h"
+#include "core/field_codec.h"
+#include "core/log.h"
+#include "core/output_file.h"
+#include "runtime/screen.h"
+#include "backend/mixer_audio_device.h"
+#include "runtime/input.h"
+#include "runtime/render/render_system.h"
+#include "runtime/play/frame_loop.h"
+#include "runtime/play/object_places.h"
 #include "session/game_session.h"
 
 namespace app {
@@ -205,7 +206,8 @@ int run(const Options& o) {
     const bool windowed = !o.headless;
     const bool limited = o.frames || o.seconds;
     const long frameLimit =
-        o.frames ? *o.frames : engine::Harness::secondsToFrames(static_cast<float>(o.seconds.value_or(kSafetySeconds)));
+        o.frames ? *o.frames
+                 : engine::FrameLoop::secondsToFrames(static_cast<float>(o.seconds.value_or(kSafetySeconds)));
     bool shotTaken = false, windowClosed = false;
     // --realtime: frame n of a headless run ends no sooner than n/60 s after the
     // first, by the sound device's own clock (the samples it has mixed) where
@@ -269,14 +271,15 @@ int run(const Options& o) {
         return e.time().frameCount < frameLimit;
     };
 
-    engine::Harness h(e);
-    h.setFrameHook(afterFrame);
+    engine::FrameLoop loop(e);
+    loop.setFrameHook(afterFrame);
     std::optional<std::string> playError;
     if (script) {
         // Scripts step fixed 1/60 s frames, in a window too (paced to real time).
-        playError = runPlayScript(*script, e, h);
+        playError = runPlayScript(*script, e, loop);
         // After the script, the run goes on only until its limits, if any were given.
-        if (!playError && (o.frames || o.seconds || o.untilScene || o.screenshot)) h.step(static_cast<int>(frameLimit));
+        if (!playError && (o.frames || o.seconds || o.untilScene || o.screenshot))
+            loop.step(static_cast<int>(frameLimit));
     } else if (windowed) {
         // Real frame time, clamped so that a stall does not throw objects across the screen.
         constexpr double kLongestStep = 1.0 / 15.0;
@@ -288,7 +291,7 @@ int run(const Options& o) {
             if (!afterFrame()) break;
         }
     } else if (frameLimit > 0) {
-        h.step(static_cast<int>(frameLimit));
+        loop.step(static_cast<int>(frameLimit));
     }
 
     if (shotError) {

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "app/version.h"
-#include "platform/core/excerpt.h"
+#include "core/excerpt.h"
 
-#include "platform/services/installed_apps.h"
-#include "platform/services/strings.h"
+#include "runtime/services/installed_apps.h"
+#include "runtime/services/strings.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
+#include "core/log.h"
 
 namespace app {
 

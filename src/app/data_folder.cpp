@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "app/app.h"
-#include "platform/core/log.h"
+#include "core/log.h"
 
 namespace fs = std::filesystem;
 using engine::Log;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/log.h"
+#include "core/log.h"
 
 namespace app {
 

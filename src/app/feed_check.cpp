@@ -17,14 +17,15 @@
 #include "ads/house_ad_lists.h"
 #include "app/command_line.h"
 #include "game/game_types.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_object.h"
-#include "platform/core/screen.h"
-#include "platform/services/download.h"
-#include "platform/services/http_client.h"
-#include "platform/services/installed_apps.h"
-#include "platform/services/settings_store.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "core/scene_object.h"
+#include "runtime/screen.h"
+#include "runtime/download/download.h"
+#include "backend/curl_http_client.h"
+#include "backend/picture_bytes.h"
+#include "runtime/services/installed_apps.h"
+#include "runtime/services/settings_store.h"
 #include "session/game_session.h"
 
 namespace app {
@@ -107,6 +108,7 @@ int checkFeed(const std::string& url, const Options& o) {
         engine::Services& s = e.services();
         s.settings = std::make_shared<engine::FileSettingsStore>(scratch.path());
         s.http = engine::makeCurlHttpClient();
+        s.pictures = engine::makePictureDecoder();
         s.installedApps = std::make_shared<engine::DesktopInstalledApps>(scratch.path(), o.installed);
         s.session = std::make_shared<game::GameSession>();  // the walk's own run
 

@@ -8,7 +8,7 @@
 #endif
 
 #include "app/app.h"
-#include "platform/core/log.h"
+#include "core/log.h"
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__

@@ -8,15 +8,16 @@
 
 #include "app/command_line.h"
 #include "audio/sound_switch.h"
-#include "platform/audio/audio_device.h"
-#include "platform/audio/mixer_audio_device.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/services/android_bridge.h"
-#include "platform/services/http_client.h"
-#include "platform/services/installed_apps.h"
-#include "platform/services/settings_store.h"
-#include "platform/services/url_opener.h"
+#include "runtime/audio/audio_device.h"
+#include "backend/mixer_audio_device.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "backend/android_bridge.h"
+#include "backend/curl_http_client.h"
+#include "backend/picture_bytes.h"
+#include "runtime/services/installed_apps.h"
+#include "runtime/services/settings_store.h"
+#include "backend/desktop_url_opener.h"
 
 namespace app {
 
@@ -31,6 +32,7 @@ void installPlatformServices(engine::Engine& e, const Options& o, const std::str
     else if (o.headless)
         s.app.mainPlistUrl.clear();
     s.http = engine::makeCurlHttpClient();
+    s.pictures = engine::makePictureDecoder();
 #ifdef __ANDROID__
     // The package manager and the store app, through the activity (android_bridge.h).
     s.installedApps = engine::makeAndroidInstalledApps();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/strings.h"
+#include "runtime/services/strings.h"
 
 namespace engine {
 class Engine;

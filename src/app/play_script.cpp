@@ -11,14 +11,14 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/core/data_file.h"
-#include "platform/core/engine.h"
-#include "platform/core/excerpt.h"
-#include "platform/core/log.h"
-#include "platform/input/input.h"
-#include "platform/render/camera.h"
-#include "platform/render/ui.h"
-#include "platform/testing/harness.h"
+#include "core/data_file.h"
+#include "runtime/engine.h"
+#include "core/excerpt.h"
+#include "core/log.h"
+#include "runtime/input.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/ui.h"
+#include "runtime/testing/harness.h"
 #include "shell/grown_ups_gate.h"
 
 namespace app {
@@ -383,6 +383,11 @@ std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engin
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engine& engine, engine::FrameLoop& loop) {
+    engine::Harness h(engine, loop);
+    return runPlayScript(script, engine, h);
 }
 
 }  // namespace app

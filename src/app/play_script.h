@@ -37,10 +37,11 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "core/math.h"
 
 namespace engine {
 class Engine;
+class FrameLoop;
 class Harness;
 }  // namespace engine
 
@@ -95,5 +96,7 @@ PlayScript loadPlayScript(const std::string& file);
 /// Runs the script through the harness. Returns an error message when a step
 /// could not act; stops early (without error) when the harness is stopped.
 std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engine& engine, engine::Harness& harness);
+/// The same, stepping through `loop` (the app's frame loop, with its hook).
+std::optional<std::string> runPlayScript(const PlayScript& script, engine::Engine& engine, engine::FrameLoop& loop);
 
 }  // namespace app

@@ -10,18 +10,19 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/core/asset_source.h"
-#include "platform/core/data_file.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/screen.h"
-#include "platform/input/input.h"
-#include "platform/input/pointer_pixels.h"
-#include "platform/render/render_system.h"
-#include "platform/render/pixel_picture.h"
-#include "platform/render/sdl/sdl_device.h"
-#include "platform/render/sdl/sdl_video.h"
-#include "platform/services/settings_store.h"
+#include "core/asset_source.h"
+#include "core/data_file.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/screen.h"
+#include "runtime/input.h"
+#include "runtime/pointer_pixels.h"
+#include "runtime/render/render_system.h"
+#include "runtime/render/pixel_picture.h"
+#include "backend/sdl_device.h"
+#include "backend/sdl_video.h"
+#include "runtime/services/settings_store.h"
+#include "backend/picture_bytes.h"
 
 namespace app {
 

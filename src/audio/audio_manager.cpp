@@ -1,10 +1,10 @@
 #include "audio/audio_manager.h"
 
 #include "audio/sound_switch.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/input/input.h"
-#include "platform/render/camera.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/input.h"
+#include "runtime/render/camera.h"
 #include "session/game_session.h"
 
 namespace audio {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_source.h"
-#include "platform/core/component.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
-#include "platform/render/particle_system.h"
+#include "runtime/audio/audio_source.h"
+#include "core/component.h"
+#include "core/field_codec.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
+#include "runtime/render/particle_system.h"
 
 namespace audio {
 

@@ -4,7 +4,7 @@
 #include "audio/not_yet_sound.h"
 #include "audio/sound_switch.h"
 #include "audio/tap_sound.h"
-#include "platform/core/type_registry.h"
+#include "core/type_registry.h"
 
 namespace audio {
 

@@ -1,9 +1,9 @@
 #include "audio/not_yet_sound.h"
 
 #include "audio/audio_manager.h"
-#include "platform/core/engine.h"
-#include "platform/input/input.h"
-#include "platform/render/ui.h"
+#include "runtime/engine.h"
+#include "runtime/input.h"
+#include "runtime/render/ui.h"
 
 namespace audio {
 

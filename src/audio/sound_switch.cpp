@@ -1,11 +1,11 @@
 #include "audio/sound_switch.h"
 
 #include "audio/audio_manager.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
-#include "platform/core/excerpt.h"
-#include "platform/core/log.h"
-#include "platform/services/settings_store.h"
+#include "runtime/audio/audio_source.h"
+#include "runtime/engine.h"
+#include "core/excerpt.h"
+#include "core/log.h"
+#include "runtime/services/settings_store.h"
 
 namespace audio {
 

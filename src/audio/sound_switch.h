@@ -14,9 +14,9 @@
 //     "children": [ { "id": "sound-on", ... }, { "id": "sound-off", ... } ] }
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
 
 namespace engine {
 class Engine;

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/type_registry.h"
 
 namespace audio {
 

@@ -45,11 +45,11 @@
 #include <vector>
 
 #include "drag/mixer_bowl.h"
-#include "platform/core/component.h"
-#include "platform/core/math.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
-#include "platform/render/image.h"
+#include "core/component.h"
+#include "core/math.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
+#include "runtime/render/image.h"
 
 namespace engine {
 class Animation;

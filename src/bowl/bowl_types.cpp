@@ -3,7 +3,7 @@
 #include "bowl/collision_bed.h"
 #include "bowl/collision_sponge.h"
 #include "bowl/completion_triggers.h"
-#include "platform/core/type_registry.h"
+#include "core/type_registry.h"
 
 namespace bowl {
 

@@ -1,8 +1,8 @@
 #include "bowl/collision_bed.h"
 
 #include "drag/drag_behaviours.h"
-#include "platform/core/engine.h"
-#include "platform/physics/collider.h"
+#include "runtime/engine.h"
+#include "runtime/physics/collider.h"
 #include "tasks/bed_scene_manager.h"
 
 namespace bowl {

@@ -1,8 +1,8 @@
 #include "bowl/collision_sponge.h"
 
 #include "drag/drag_behaviours.h"
-#include "platform/core/engine.h"
-#include "platform/tween/tween_engine.h"
+#include "runtime/engine.h"
+#include "runtime/tween/tween_engine.h"
 #include "tasks/sponge_scene_manager.h"
 
 namespace bowl {

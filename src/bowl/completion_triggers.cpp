@@ -1,11 +1,11 @@
 #include "bowl/completion_triggers.h"
 
 #include "audio/audio_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/physics/collider.h"
-#include "platform/render/image.h"
-#include "platform/tween/tween_engine.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/image.h"
+#include "runtime/tween/tween_engine.h"
 #include "tasks/sponge_scene_manager.h"
 
 namespace bowl {

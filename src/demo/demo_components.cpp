@@ -2,12 +2,12 @@
 
 #include "demo/showcase_components.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/input/input.h"
-#include "platform/physics/collider.h"
-#include "platform/render/camera.h"
-#include "platform/tween/tween_engine.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/input.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/camera.h"
+#include "runtime/tween/tween_engine.h"
 
 namespace demo {
 

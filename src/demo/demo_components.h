@@ -5,10 +5,10 @@
 
 #include <map>
 
-#include "platform/core/binding.h"
-#include "platform/core/component.h"
-#include "platform/core/routine.h"
-#include "platform/core/type_registry.h"
+#include "core/binding.h"
+#include "core/component.h"
+#include "core/routine.h"
+#include "core/type_registry.h"
 
 namespace demo {
 

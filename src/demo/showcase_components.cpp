@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/render/ui.h"
-#include "platform/tween/tween_engine.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/render/sprite_renderer.h"
+#include "runtime/render/ui.h"
+#include "runtime/tween/tween_engine.h"
 
 namespace demo {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/type_registry.h"
-#include "platform/render/image.h"
+#include "core/component.h"
+#include "core/type_registry.h"
+#include "runtime/render/image.h"
 
 namespace demo {
 

@@ -4,10 +4,10 @@
 
 #include "audio/audio_manager.h"
 #include "drag/drag_behaviours.h"
-#include "platform/anim/animation.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/tween/tween_engine.h"
+#include "runtime/anim/animation.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/tween/tween_engine.h"
 
 namespace drag {
 

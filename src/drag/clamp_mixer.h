@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "drag/mixer_bowl.h"
-#include "platform/core/component.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
-#include "platform/render/image.h"
+#include "core/component.h"
+#include "core/field_codec.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
+#include "runtime/render/image.h"
 
 namespace drag {
 

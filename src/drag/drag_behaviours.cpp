@@ -3,13 +3,13 @@
 #include <string_view>
 
 #include "audio/audio_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/input/input.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/render/camera.h"
-#include "platform/render/image.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/input.h"
+#include "runtime/physics/collider.h"
+#include "runtime/physics/physics.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/image.h"
 #include "tasks/indication_handler.h"
 
 namespace drag {

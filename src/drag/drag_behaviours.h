@@ -36,10 +36,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
-#include "platform/tween/tween_engine.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
+#include "runtime/tween/tween_engine.h"
 
 namespace drag {
 

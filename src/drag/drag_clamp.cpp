@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/audio_manager.h"
-#include "platform/core/log.h"
+#include "core/log.h"
 
 namespace drag {
 

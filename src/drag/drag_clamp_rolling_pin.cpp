@@ -4,12 +4,12 @@
 
 #include "audio/audio_manager.h"
 #include "drag/drag_behaviours.h"
-#include "platform/anim/animation.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/physics/collider.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/tween/tween_engine.h"
+#include "runtime/anim/animation.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/sprite_renderer.h"
+#include "runtime/tween/tween_engine.h"
 #include "shell/scene_messages.h"
 
 namespace drag {

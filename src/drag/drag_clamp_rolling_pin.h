@@ -16,8 +16,8 @@
 //     "canFlip": true, "flippingSpeed": 0.2 }
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/type_registry.h"
 
 namespace drag {
 

@@ -6,7 +6,7 @@
 #include "drag/drag_clamp_sponge.h"
 #include "drag/line_drawing.h"
 #include "drag/raise_while_held.h"
-#include "platform/core/type_registry.h"
+#include "core/type_registry.h"
 
 namespace drag {
 

@@ -3,9 +3,9 @@
 #include "audio/audio_manager.h"
 #include "drag/drag_behaviours.h"
 #include "drag/game_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/input/input.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/input.h"
 
 namespace drag {
 

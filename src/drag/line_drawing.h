@@ -30,11 +30,11 @@
 #include <limits>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
-#include "platform/render/camera.h"
-#include "platform/render/line_renderer.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/line_renderer.h"
 
 namespace drag {
 

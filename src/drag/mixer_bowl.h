@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/scene_object.h"
+#include "core/component.h"
+#include "core/scene_object.h"
 
 namespace drag {
 

@@ -1,9 +1,9 @@
 #include "drag/raise_while_held.h"
 
-#include "platform/core/engine.h"
-#include "platform/input/input.h"
-#include "platform/physics/collider.h"
-#include "platform/render/sprite_renderer.h"
+#include "runtime/engine.h"
+#include "runtime/input.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace drag {
 

@@ -49,15 +49,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/animator.h"
+#include "runtime/anim/animator.h"
 #include "finish/eating_controls.h"
-#include "platform/core/component.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
-#include "platform/physics/collider.h"
-#include "platform/render/image.h"
-#include "platform/render/sprite_renderer.h"
+#include "core/component.h"
+#include "core/field_codec.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/image.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace finish {
 

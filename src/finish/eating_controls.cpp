@@ -2,8 +2,8 @@
 
 #include "audio/audio_manager.h"
 #include "finish/tap_to_eat.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "runtime/engine.h"
+#include "core/log.h"
 #include "shell/grown_ups_gate.h"
 #include "shell/scene_flow.h"
 

@@ -8,8 +8,8 @@
 // Rating goes through the grown-ups' gate to this app's store page.
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/type_registry.h"
 
 namespace finish {
 

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/anim/animation.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/screen.h"
-#include "platform/input/input.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/render/camera.h"
-#include "platform/render/image.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/render/ui.h"
+#include "runtime/anim/animation.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/screen.h"
+#include "runtime/input.h"
+#include "runtime/physics/collider.h"
+#include "runtime/physics/physics.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/image.h"
+#include "runtime/render/sprite_renderer.h"
+#include "runtime/render/ui.h"
 
 namespace finish {
 

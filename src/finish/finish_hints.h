@@ -32,10 +32,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/field_codec.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
 
 namespace finish {
 

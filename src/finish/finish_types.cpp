@@ -5,7 +5,7 @@
 #include "finish/tween_helpers.h"
 #include "finish/tap_to_eat.h"
 #include "finish/topping_manager.h"
-#include "platform/core/type_registry.h"
+#include "core/type_registry.h"
 
 namespace finish {
 

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "finish/eating_controls.h"
-#include "platform/anim/animation.h"
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
-#include "platform/render/sprite_renderer.h"
+#include "runtime/anim/animation.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
+#include "runtime/render/sprite_renderer.h"
 
 namespace finish {
 

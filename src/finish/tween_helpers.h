@@ -21,9 +21,9 @@
 //   { "type": "TweenScaleHelper", "EndPoint": [1.1, 1.1], "time": 0.6, "loopType": "pingPong" }
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/type_registry.h"
-#include "platform/tween/named_tweens.h"
+#include "core/component.h"
+#include "core/type_registry.h"
+#include "runtime/tween/named_tweens.h"
 
 namespace finish {
 

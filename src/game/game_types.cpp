@@ -7,7 +7,7 @@
 #include "demo/demo_components.h"
 #include "drag/drag_types.h"
 #include "finish/finish_types.h"
-#include "platform/platform_types.h"
+#include "runtime/platform_types.h"
 #include "shell/shell_types.h"
 #include "tasks/tasks_types.h"
 

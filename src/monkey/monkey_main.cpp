@@ -28,8 +28,8 @@
 #include "monkey/link_monkey.h"
 #include "monkey/recipe_monkey.h"
 #include "monkey/recipes.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "runtime/engine.h"
+#include "core/log.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/engine.h"
-#include "platform/core/math.h"
-#include "platform/render/pixel_picture.h"
-#include "platform/services/services.h"
+#include "core/component.h"
+#include "runtime/engine.h"
+#include "core/math.h"
+#include "runtime/render/pixel_picture.h"
+#include "runtime/services/services.h"
 
 namespace audio {
 class AudioManager;

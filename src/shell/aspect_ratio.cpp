@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/log.h"
+#include "core/log.h"
 
 namespace shell {
 

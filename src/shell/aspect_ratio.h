@@ -3,7 +3,7 @@
 // The result approximates; it is not reduced: 1170 x 2532 gives 61:132.
 #pragma once
 
-#include "platform/core/math.h"
+#include "core/math.h"
 
 namespace shell {
 

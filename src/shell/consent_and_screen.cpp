@@ -1,12 +1,12 @@
 #include "shell/consent_and_screen.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/screen.h"
-#include "platform/render/camera.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/screen.h"
+#include "runtime/render/camera.h"
 #include "audio/audio_manager.h"
-#include "platform/services/settings_store.h"
-#include "platform/services/url_opener.h"
+#include "runtime/services/settings_store.h"
+#include "runtime/services/url_opener.h"
 #include "shell/aspect_ratio.h"
 #include "shell/shown.h"
 

@@ -2,9 +2,9 @@
 // accepts once), the screen-sleep policy, the frame rate and the camera's aspect.
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
 
 namespace shell {
 

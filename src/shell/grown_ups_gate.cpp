@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "audio/audio_manager.h"
-#include "platform/anim/animation.h"
-#include "platform/core/binding.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/input/input.h"
-#include "platform/render/image.h"
-#include "platform/render/ui.h"
-#include "platform/services/strings.h"
-#include "platform/services/url_opener.h"
+#include "runtime/anim/animation.h"
+#include "core/binding.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/input.h"
+#include "runtime/render/image.h"
+#include "runtime/render/ui.h"
+#include "runtime/services/strings.h"
+#include "runtime/services/url_opener.h"
 #include "session/game_session.h"
 
 namespace shell {

@@ -29,8 +29,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/component.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/type_registry.h"
 
 namespace engine {
 class Strings;

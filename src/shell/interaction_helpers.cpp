@@ -1,6 +1,6 @@
 #include "shell/interaction_helpers.h"
 
-#include "platform/core/log.h"
+#include "core/log.h"
 
 namespace shell {
 

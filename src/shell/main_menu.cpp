@@ -1,9 +1,9 @@
 #include "shell/main_menu.h"
 
 #include "audio/audio_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/input/input.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/input.h"
 #include "shell/grown_ups_gate.h"
 #include "shell/scene_flow.h"
 #include "session/game_session.h"

@@ -3,9 +3,9 @@
 // once a grown-up has answered the grown-ups' gate (grown_ups_gate.h).
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
 
 namespace shell {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/scene_object.h"
+#include "core/scene_object.h"
 
 namespace shell {
 

@@ -14,10 +14,10 @@
 //   { "type": "RoundFillEnds", "fill": "bar-fill", "startCap": "bar-start", "endCap": "bar-end" }
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
-#include "platform/render/image.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
+#include "runtime/render/image.h"
 
 namespace shell {
 

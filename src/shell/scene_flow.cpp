@@ -1,9 +1,9 @@
 #include "shell/scene_flow.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/render/render_system.h"
-#include "platform/tween/tween_engine.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/render/render_system.h"
+#include "runtime/tween/tween_engine.h"
 #include "session/game_session.h"
 
 #include <filesystem>

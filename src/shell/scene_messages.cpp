@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene_object.h"
+#include "core/component.h"
+#include "runtime/engine.h"
+#include "core/scene_object.h"
 
 namespace shell {
 

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "platform/core/operation.h"
+#include "core/operation.h"
 
 namespace engine {
 class Engine;

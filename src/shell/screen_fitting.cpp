@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/screen.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/screen.h"
 
 namespace shell {
 

@@ -2,10 +2,10 @@
 // to the screen's shape.
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
-#include "platform/render/ui.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
+#include "runtime/render/ui.h"
 
 namespace shell {
 

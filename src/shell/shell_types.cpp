@@ -1,6 +1,6 @@
 #include "shell/shell_types.h"
 
-#include "platform/core/type_registry.h"
+#include "core/type_registry.h"
 #include "shell/consent_and_screen.h"
 #include "shell/grown_ups_gate.h"
 #include "shell/interaction_helpers.h"

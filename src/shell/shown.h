@@ -2,7 +2,7 @@
 // an object the scene lacks (or has since released) is simply left alone.
 #pragma once
 
-#include "platform/core/scene_object.h"
+#include "core/scene_object.h"
 
 namespace shell {
 

@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/render/image.h"
+#include "runtime/render/image.h"
 #include "tasks/scene_sequencer.h"
 
 namespace tasks {

@@ -1,6 +1,6 @@
 #include "tasks/indication_handler.h"
 
-#include "platform/core/log.h"
+#include "core/log.h"
 #include "session/game_session.h"
 
 namespace tasks {

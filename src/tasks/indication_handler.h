@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
 
 namespace tasks {
 

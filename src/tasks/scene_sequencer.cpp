@@ -2,11 +2,11 @@
 #include <string>
 
 #include "audio/audio_manager.h"
-#include "platform/anim/animation.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/render/image.h"
-#include "platform/render/particle_system.h"
+#include "runtime/anim/animation.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/render/image.h"
+#include "runtime/render/particle_system.h"
 #include "shell/shown.h"
 #include "tasks/indication_handler.h"
 #include "tasks/scene_sequencer.h"

@@ -36,11 +36,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref_codec.h"
-#include "platform/core/type_registry.h"
-#include "platform/render/ui.h"
-#include "platform/tween/tween_engine.h"
+#include "core/component.h"
+#include "core/ref_codec.h"
+#include "core/type_registry.h"
+#include "runtime/render/ui.h"
+#include "runtime/tween/tween_engine.h"
 #include "tasks/task_model.h"
 
 namespace tasks {

@@ -1,9 +1,9 @@
 #include "tasks/sponge_scene_manager.h"
 
 #include "audio/audio_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/render/image.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/render/image.h"
 #include "shell/scene_flow.h"
 #include "session/game_session.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
-#include "platform/input/input.h"
-#include "platform/physics/collider.h"
-#include "platform/render/ui.h"
-#include "platform/tween/tween_engine.h"
+#include "runtime/engine.h"
+#include "runtime/input.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/ui.h"
+#include "runtime/tween/tween_engine.h"
 #include "tasks/indication_handler.h"
 
 namespace tasks {

@@ -1,6 +1,6 @@
 #include "tasks/tasks_types.h"
 
-#include "platform/core/type_registry.h"
+#include "core/type_registry.h"
 #include "tasks/bed_scene_manager.h"
 #include "tasks/indication_handler.h"
 #include "tasks/sponge_scene_manager.h"

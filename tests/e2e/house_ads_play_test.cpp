@@ -9,7 +9,7 @@
 #include "support/checkout_paths.h"
 #include "ads/custom_mediation_ads_manager.h"
 #include "app/play_script.h"
-#include "platform/core/log.h"
+#include "core/log.h"
 #include "support/game_scene_fixture.h"  // builtAssetsDir, the scenes' singletons
 #include "support/house_ads_feed_fixture.h"
 #include "support/house_ads_fixture.h"

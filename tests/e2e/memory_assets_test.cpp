@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/app.h"
-#include "platform/core/asset_source.h"
-#include "platform/core/log.h"
+#include "core/asset_source.h"
+#include "core/log.h"
 #include "support/checkout_paths.h"
 #include "support/data_dir.h"
 #include "support/run_app.h"

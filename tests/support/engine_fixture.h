@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "support/checkout_paths.h"
+#include "backend/picture_bytes.h"
 #include "game/game_types.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/type_registry.h"
-#include "platform/testing/harness.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "core/type_registry.h"
+#include "runtime/testing/harness.h"
 #include "session/game_session.h"
 
 namespace testsupport {
@@ -23,6 +24,7 @@ protected:
         game::registerAllTypes();
         engine::Log::setEcho(false);
         freshRun();
+        engine.services().pictures = engine::makePictureDecoder();
     }
 
 public:

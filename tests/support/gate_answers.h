@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/render/ui.h"
-#include "platform/testing/harness.h"
+#include "runtime/engine.h"
+#include "runtime/render/ui.h"
+#include "runtime/testing/harness.h"
 #include "shell/grown_ups_gate.h"
 
 namespace testsupport {

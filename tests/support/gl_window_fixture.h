@@ -17,10 +17,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/render/camera.h"
-#include "platform/render/render_system.h"
-#include "platform/render/sdl/sdl_device.h"
-#include "platform/render/sdl/sdl_video.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/render_system.h"
+#include "backend/sdl_device.h"
+#include "backend/sdl_video.h"
 #include "support/atlas_fixture.h"
 #include "support/engine_fixture.h"
 

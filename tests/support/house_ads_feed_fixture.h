@@ -16,8 +16,8 @@
 #include "support/checkout_paths.h"
 #include "ads/cp_ads_manager.h"
 #include "ads/feed_parser.h"
-#include "platform/render/pixel_picture.h"
-#include "platform/services/settings_store.h"
+#include "backend/picture_bytes.h"
+#include "runtime/services/settings_store.h"
 
 namespace testsupport {
 

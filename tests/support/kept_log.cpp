@@ -1,6 +1,6 @@
 // The test program keeps its log's lines for the tests that read them without a
 // fixture of their own; each EngineTest keeps its own for the while it runs.
-#include "platform/core/log.h"
+#include "core/log.h"
 
 namespace {
 

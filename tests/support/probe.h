@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/type_registry.h"
+#include "core/component.h"
+#include "core/type_registry.h"
 
 namespace testsupport {
 

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "ads/custom_mediation_ads_manager.h"
-#include "platform/core/log.h"
-#include "platform/services/recording_ad_network.h"
-#include "platform/services/settings_store.h"
+#include "core/log.h"
+#include "runtime/testing/recording_ad_network.h"
+#include "runtime/services/settings_store.h"
 #include "shell/scene_flow.h"
 #include "support/data_dir.h"
 #include "support/engine_fixture.h"

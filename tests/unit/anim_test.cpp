@@ -12,17 +12,17 @@
 
 #include "support/checkout_paths.h"
 #include "game/game_types.h"
-#include "platform/anim/animation.h"
-#include "platform/anim/animation_system.h"
-#include "platform/anim/animator.h"
-#include "platform/anim/animator_controller.h"
-#include "platform/anim/clip.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_object.h"
-#include "platform/core/type_registry.h"
-#include "platform/platform_types.h"
-#include "platform/tween/tween_engine.h"
+#include "runtime/anim/animation.h"
+#include "runtime/anim/animation_system.h"
+#include "runtime/anim/animator.h"
+#include "runtime/anim/animator_controller.h"
+#include "runtime/anim/clip.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "core/scene_object.h"
+#include "core/type_registry.h"
+#include "runtime/platform_types.h"
+#include "runtime/tween/tween_engine.h"
 
 namespace engine {
 namespace {

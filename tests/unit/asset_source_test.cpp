@@ -9,10 +9,10 @@
 #include <iterator>
 #include <string>
 
-#include "platform/core/asset_source.h"
-#include "platform/core/json_file.h"
-#include "platform/core/field_codec.h"
-#include "platform/render/sdl/ttf_measure.h"
+#include "core/asset_source.h"
+#include "core/json_file.h"
+#include "core/field_codec.h"
+#include "backend/ttf_measure.h"
 #include "support/checkout_paths.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "atlas/pack.h"
 #include "atlas/scene_order.h"
-#include "platform/render/atlas_manifest.h"
+#include "runtime/render/atlas_manifest.h"
 #include "support/checkout_paths.h"
 #include "support/data_dir.h"
 

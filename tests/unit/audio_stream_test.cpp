@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/mixer_audio_device.h"
+#include "backend/mixer_audio_device.h"
 #include "support/mix_tap.h"
-#include "platform/core/log.h"
+#include "core/log.h"
 
 namespace fs = std::filesystem;
 using engine::Log;

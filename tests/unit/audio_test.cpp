@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "support/checkout_paths.h"
-#include "platform/audio/audio_source.h"
-#include "platform/audio/mixer_audio_device.h"
-#include "platform/audio/recording_audio_device.h"
+#include "runtime/audio/audio_source.h"
+#include "backend/mixer_audio_device.h"
+#include "backend/recording_audio_device.h"
 #include "support/engine_fixture.h"
 #include "support/mix_tap.h"
 #include "game/game_types.h"

@@ -9,7 +9,7 @@
 #include "support/checkout_paths.h"
 #include "app/play_script.h"
 #include "finish/bed_shape_handler.h"
-#include "platform/render/sprite_renderer.h"
+#include "runtime/render/sprite_renderer.h"
 #include "support/game_scene_fixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/recording_audio_device.h"
-#include "platform/render/image.h"
-#include "platform/render/ui.h"
-#include "platform/testing/harness.h"
+#include "backend/recording_audio_device.h"
+#include "runtime/render/image.h"
+#include "runtime/render/ui.h"
+#include "runtime/testing/harness.h"
 #include "support/game_scene_fixture.h"
 #include "tasks/bed_scene_manager.h"
 #include "tasks/step_hints.h"

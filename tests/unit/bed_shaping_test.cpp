@@ -11,12 +11,12 @@
 #include "drag/drag_behaviours.h"
 #include "drag/drag_clamp_rolling_pin.h"
 #include "finish/bed_shape_handler.h"
-#include "platform/anim/animation.h"
-#include "platform/anim/animator.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/render/image.h"
-#include "platform/render/sprite_renderer.h"
+#include "runtime/anim/animation.h"
+#include "runtime/anim/animator.h"
+#include "runtime/physics/collider.h"
+#include "runtime/physics/physics.h"
+#include "runtime/render/image.h"
+#include "runtime/render/sprite_renderer.h"
 #include "support/game_scene_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "audio/audio_manager.h"
 #include "bowl/completion_triggers.h"
-#include "platform/audio/recording_audio_device.h"
-#include "platform/physics/collider.h"
-#include "platform/render/image.h"
+#include "backend/recording_audio_device.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/image.h"
 #include "support/game_scene_fixture.h"
 #include "support/probe.h"
 

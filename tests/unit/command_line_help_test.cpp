@@ -12,7 +12,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/driver_chatter.h"
-#include "platform/core/log.h"
+#include "core/log.h"
 #include "support/run_app.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "platform/core/component.h"
-#include "platform/core/scene_lists.h"
+#include "core/component.h"
+#include "core/scene_lists.h"
 #include "support/engine_fixture.h"
 
 using engine::Component;

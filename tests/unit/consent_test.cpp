@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "platform/core/screen.h"
-#include "platform/render/camera.h"
-#include "platform/services/settings_store.h"
+#include "runtime/screen.h"
+#include "runtime/render/camera.h"
+#include "runtime/services/settings_store.h"
 #include "shell/consent_and_screen.h"
 #include "shell/screen_fitting.h"
 #include "support/engine_fixture.h"

@@ -12,7 +12,7 @@
 
 #include "app/app.h"
 #include "app/data_folder.h"
-#include "platform/core/log.h"
+#include "core/log.h"
 #include "support/data_dir.h"
 
 namespace {

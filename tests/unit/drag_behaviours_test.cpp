@@ -9,8 +9,8 @@
 #include "audio/audio_manager.h"
 #include "drag/drag_behaviours.h"
 #include "drag/game_manager.h"
-#include "platform/audio/recording_audio_device.h"
-#include "platform/render/image.h"
+#include "backend/recording_audio_device.h"
+#include "runtime/render/image.h"
 #include "support/game_scene_fixture.h"
 #include "tasks/indication_handler.h"
 

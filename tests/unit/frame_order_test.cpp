@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/routine.h"
-#include "platform/physics/collider.h"
-#include "platform/tween/tween_engine.h"
+#include "core/routine.h"
+#include "runtime/physics/collider.h"
+#include "runtime/tween/tween_engine.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_manager.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "runtime/engine.h"
+#include "core/log.h"
 #include "shell/scene_flow.h"
 #include "support/engine_fixture.h"
 #include "tasks/indication_handler.h"

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/screen.h"
-#include "platform/render/image.h"
-#include "platform/render/sdl/ttf_measure.h"
-#include "platform/render/ui.h"
-#include "platform/services/strings.h"
+#include "runtime/engine.h"
+#include "runtime/screen.h"
+#include "runtime/render/image.h"
+#include "backend/ttf_measure.h"
+#include "runtime/render/ui.h"
+#include "runtime/services/strings.h"
 #include "support/checkout_paths.h"
 #include "support/game_scene_fixture.h"
 

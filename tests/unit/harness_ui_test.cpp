@@ -3,11 +3,11 @@
 // refuses when something else would take the press there.
 #include <gtest/gtest.h>
 
-#include "platform/core/screen.h"
-#include "platform/physics/collider.h"
-#include "platform/render/camera.h"
-#include "platform/render/image.h"
-#include "platform/render/ui.h"
+#include "runtime/screen.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/image.h"
+#include "runtime/render/ui.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
 

@@ -9,13 +9,13 @@
 #include <fstream>
 #include <string>
 
-#include "platform/anim/animation_system.h"
-#include "platform/anim/animator_controller.h"
-#include "platform/anim/clip.h"
-#include "platform/core/build_table.h"
-#include "platform/core/data_file.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/json_file.h"
+#include "runtime/anim/animation_system.h"
+#include "runtime/anim/animator_controller.h"
+#include "runtime/anim/clip.h"
+#include "core/build_table.h"
+#include "core/data_file.h"
+#include "core/field_codec.h"
+#include "core/json_file.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
 

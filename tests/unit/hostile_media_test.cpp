@@ -11,9 +11,9 @@
 #include <string>
 
 #include "support/checkout_paths.h"
-#include "platform/audio/mixer_audio_device.h"
-#include "platform/core/log.h"
-#include "platform/render/pixel_picture.h"
+#include "backend/mixer_audio_device.h"
+#include "core/log.h"
+#include "backend/picture_bytes.h"
 #include "support/png_bytes.h"
 #include "support/data_dir.h"
 

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/core/log.h"
-#include "platform/services/http_client.h"
+#include "core/log.h"
+#include "backend/curl_http_client.h"
 #include "support/house_ads_fixture.h"
 #include "support/http_server.h"
 #include "support/png_bytes.h"

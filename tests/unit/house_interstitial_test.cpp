@@ -7,9 +7,9 @@
 
 #include "ads/custom_mediation_ads_manager.h"
 #include "ads/quit_app.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/log.h"
-#include "platform/services/recording_ad_network.h"
+#include "runtime/audio/audio_source.h"
+#include "core/log.h"
+#include "runtime/testing/recording_ad_network.h"
 #include "shell/scene_flow.h"
 #include "support/house_ads_fixture.h"
 

@@ -10,10 +10,12 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/core/component.h"
-#include "platform/core/scene_object.h"
-#include "platform/services/download.h"
+#include "core/component.h"
+#include "core/scene_object.h"
+#include "runtime/download/download.h"
 #include "support/data_dir.h"
+#include "backend/curl_http_client.h"
+#include "backend/picture_bytes.h"
 #include "support/engine_fixture.h"
 #include "support/http_server.h"
 #include "support/png_bytes.h"

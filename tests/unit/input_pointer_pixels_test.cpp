@@ -1,7 +1,7 @@
 // Pointer positions from window coordinates to the picture's pixels.
 #include <gtest/gtest.h>
 
-#include "platform/input/pointer_pixels.h"
+#include "runtime/pointer_pixels.h"
 
 namespace {
 

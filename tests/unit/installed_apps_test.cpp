@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/services/installed_apps.h"
+#include "runtime/services/installed_apps.h"
 #include "support/data_dir.h"
 
 namespace {

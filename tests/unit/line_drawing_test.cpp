@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drag/line_drawing.h"
-#include "platform/render/line_renderer.h"
+#include "runtime/render/line_renderer.h"
 #include "support/game_scene_fixture.h"
 
 namespace {

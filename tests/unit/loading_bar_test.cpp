@@ -6,8 +6,8 @@
 #include <string>
 
 #include "support/checkout_paths.h"
-#include "platform/core/engine.h"
-#include "platform/render/image.h"
+#include "runtime/engine.h"
+#include "runtime/render/image.h"
 #include "shell/round_fill_ends.h"
 #include "support/game_scene_fixture.h"
 

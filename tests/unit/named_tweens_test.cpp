@@ -1,12 +1,12 @@
 // The named-argument tween facility: to and from, spaces, loops, defaults, and
 // the refusal of tables it cannot read.
-#include "platform/tween/named_tweens.h"
+#include "runtime/tween/named_tweens.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/scene_object.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "core/scene_object.h"
 
 namespace engine {
 namespace {

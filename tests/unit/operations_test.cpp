@@ -1,8 +1,8 @@
 // Operations reached by name: messages, delayed calls and timed routines.
 #include <gtest/gtest.h>
 
-#include "platform/core/routine.h"
-#include "platform/render/camera.h"
+#include "core/routine.h"
+#include "runtime/render/camera.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
 

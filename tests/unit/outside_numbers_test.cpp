@@ -13,7 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/play_script.h"
-#include "platform/testing/harness.h"
+#include "runtime/testing/harness.h"
 #include "support/data_dir.h"
 
 namespace {

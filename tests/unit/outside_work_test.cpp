@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/outside_work.h"
-#include "platform/core/scene_object.h"
+#include "runtime/engine.h"
+#include "core/outside_work.h"
+#include "core/scene_object.h"
 #include "support/engine_fixture.h"
 
 namespace {

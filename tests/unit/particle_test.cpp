@@ -1,7 +1,7 @@
 // Particle systems: the emission cycle (bursts, rate, delay, loops), lives and
 // motion in closed form, caps, stopping, over-lifetime changes, simulation
 // space, seeded repeatability, activity, teardown mid-frame and scene data.
-#include "platform/render/particle_system.h"
+#include "runtime/render/particle_system.h"
 
 #include <gtest/gtest.h>
 

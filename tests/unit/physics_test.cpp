@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
+#include "runtime/physics/collider.h"
+#include "runtime/physics/physics.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/render/pixel_picture.h"
+#include "backend/picture_bytes.h"
 #include "support/png_bytes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/play_script.h"
-#include "platform/physics/collider.h"
+#include "runtime/physics/collider.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include <SDL.h>
 
 #include "app/window.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/screen.h"
-#include "platform/render/render_system.h"
-#include "platform/render/sdl/sdl_device.h"
-#include "platform/render/sdl/sdl_video.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "runtime/screen.h"
+#include "runtime/render/render_system.h"
+#include "backend/sdl_device.h"
+#include "backend/sdl_video.h"
 #include "support/checkout_paths.h"
 #include "support/data_dir.h"
 #include "support/run_app.h"

@@ -4,13 +4,13 @@
 
 #include <functional>
 
-#include "platform/core/screen.h"
-#include "platform/input/input.h"
-#include "platform/physics/collider.h"
-#include "platform/render/camera.h"
-#include "platform/render/image.h"
-#include "platform/render/screen_anchor.h"
-#include "platform/render/ui.h"
+#include "runtime/screen.h"
+#include "runtime/input.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/image.h"
+#include "runtime/render/screen_anchor.h"
+#include "runtime/render/ui.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
 

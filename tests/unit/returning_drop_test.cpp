@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "drag/drag_behaviours.h"
-#include "platform/core/log.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics.h"
-#include "platform/testing/harness.h"
+#include "core/log.h"
+#include "runtime/physics/collider.h"
+#include "runtime/physics/physics.h"
+#include "runtime/testing/harness.h"
 #include "support/game_scene_fixture.h"
 #include "tasks/bed_scene_manager.h"
 #include "tasks/sponge_scene_manager.h"

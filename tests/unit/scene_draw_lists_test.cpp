@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/camera.h"
-#include "platform/render/draw_order.h"
-#include "platform/render/image.h"
-#include "platform/render/render_device.h"
-#include "platform/render/render_system.h"
-#include "platform/render/line_renderer.h"
-#include "platform/render/particle_system.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/render/ui.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/draw_order.h"
+#include "runtime/render/image.h"
+#include "runtime/render/render_device.h"
+#include "runtime/render/render_system.h"
+#include "runtime/render/line_renderer.h"
+#include "runtime/render/particle_system.h"
+#include "runtime/render/sprite_renderer.h"
+#include "runtime/render/ui.h"
 #include "support/engine_fixture.h"
 
 using engine::Camera;

@@ -2,8 +2,8 @@
 // ratio maths the first scene uses.
 #include <gtest/gtest.h>
 
-#include "platform/physics/collider.h"
-#include "platform/render/image.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/image.h"
 #include "shell/aspect_ratio.h"
 #include "shell/interaction_helpers.h"
 #include "shell/scene_flow.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/binding.h"
-#include "platform/core/field_codec.h"
+#include "core/binding.h"
+#include "core/field_codec.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
 

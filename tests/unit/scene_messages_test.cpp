@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "finish/bed_shape_handler.h"
-#include "platform/core/log.h"
+#include "core/log.h"
 #include "shell/scene_messages.h"
 #include "support/game_scene_fixture.h"
 

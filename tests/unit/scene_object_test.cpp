@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/core/component.h"
+#include "core/component.h"
 #include "support/engine_fixture.h"
 #include "support/probe.h"
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "support/checkout_paths.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene_object.h"
-#include "platform/core/screen.h"
-#include "platform/physics/collider.h"
-#include "platform/render/camera.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/render/ui.h"
+#include "runtime/engine.h"
+#include "core/scene_object.h"
+#include "runtime/screen.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/sprite_renderer.h"
+#include "runtime/render/ui.h"
 #include "support/game_scene_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/services/settings_store.h"
+#include "runtime/services/settings_store.h"
 
-#include "platform/core/log.h"
+#include "core/log.h"
 
 #include <gtest/gtest.h>
 

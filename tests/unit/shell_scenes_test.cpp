@@ -11,12 +11,12 @@
 
 #include "support/checkout_paths.h"
 #include "audio/audio_manager.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene_object.h"
-#include "platform/render/camera.h"
-#include "platform/render/particle_system.h"
-#include "platform/render/ui.h"
+#include "runtime/audio/audio_source.h"
+#include "runtime/engine.h"
+#include "core/scene_object.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/particle_system.h"
+#include "runtime/render/ui.h"
 #include "shell/screen_fitting.h"
 #include "support/engine_fixture.h"
 

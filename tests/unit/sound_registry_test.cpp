@@ -7,9 +7,9 @@
 
 #include "ads/cp_ads_manager.h"
 #include "audio/audio_manager.h"
-#include "platform/audio/recording_audio_device.h"
-#include "platform/render/camera.h"
-#include "platform/services/url_opener.h"
+#include "backend/recording_audio_device.h"
+#include "runtime/render/camera.h"
+#include "runtime/services/url_opener.h"
 #include "shell/main_menu.h"
 #include "support/gate_answers.h"
 #include "support/game_scene_fixture.h"

@@ -9,9 +9,9 @@
 
 #include "app/play_script.h"
 #include "audio/sound_switch.h"
-#include "platform/anim/animation.h"
-#include "platform/audio/audio_source.h"
-#include "platform/services/settings_store.h"
+#include "runtime/anim/animation.h"
+#include "runtime/audio/audio_source.h"
+#include "runtime/services/settings_store.h"
 #include "support/checkout_paths.h"
 #include "support/data_dir.h"
 #include "support/game_scene_fixture.h"

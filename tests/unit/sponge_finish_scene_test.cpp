@@ -9,9 +9,9 @@
 #include "support/checkout_paths.h"
 #include "finish/tween_helpers.h"
 #include "finish/topping_manager.h"
-#include "platform/render/atlas_manifest.h"
-#include "platform/render/line_renderer.h"
-#include "platform/render/sprite_renderer.h"
+#include "runtime/render/atlas_manifest.h"
+#include "runtime/render/line_renderer.h"
+#include "runtime/render/sprite_renderer.h"
 #include "support/game_scene_fixture.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "support/checkout_paths.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene_object.h"
-#include "platform/physics/collider.h"
-#include "platform/render/image.h"
-#include "platform/render/ui.h"
-#include "platform/tween/tween_engine.h"
+#include "runtime/engine.h"
+#include "core/scene_object.h"
+#include "runtime/physics/collider.h"
+#include "runtime/render/image.h"
+#include "runtime/render/ui.h"
+#include "runtime/tween/tween_engine.h"
 #include "shell/scene_flow.h"
 #include "support/game_scene_fixture.h"
 #include "tasks/task_model.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "finish/tap_to_eat.h"
-#include "platform/render/sprite_renderer.h"
+#include "runtime/render/sprite_renderer.h"
 #include "support/game_scene_fixture.h"
 
 namespace {

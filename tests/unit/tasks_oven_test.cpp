@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "audio/audio_manager.h"
-#include "platform/audio/recording_audio_device.h"
-#include "platform/render/image.h"
-#include "platform/render/particle_system.h"
-#include "platform/render/ui.h"
+#include "backend/recording_audio_device.h"
+#include "runtime/render/image.h"
+#include "runtime/render/particle_system.h"
+#include "runtime/render/ui.h"
 #include "support/game_scene_fixture.h"
 #include "tasks/indication_handler.h"
 #include "tasks/sponge_scene_manager.h"

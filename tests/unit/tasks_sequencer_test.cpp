@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "audio/audio_manager.h"
-#include "platform/audio/recording_audio_device.h"
-#include "platform/render/image.h"
-#include "platform/render/ui.h"
+#include "backend/recording_audio_device.h"
+#include "runtime/render/image.h"
+#include "runtime/render/ui.h"
 #include "shell/scene_flow.h"
 #include "support/game_scene_fixture.h"
 #include "tasks/indication_handler.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/text_layout.h"
+#include "runtime/render/text_layout.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "drag/line_drawing.h"
 #include "finish/tap_to_eat.h"
 #include "finish/topping_manager.h"
-#include "platform/physics/collider.h"
-#include "platform/services/url_opener.h"
+#include "runtime/physics/collider.h"
+#include "runtime/services/url_opener.h"
 #include "support/gate_answers.h"
 #include "support/game_scene_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/tween/tween_engine.h"
+#include "runtime/tween/tween_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/type_registry.h"
-#include "platform/platform_types.h"
-#include "platform/render/image.h"
+#include "core/component.h"
+#include "runtime/engine.h"
+#include "core/log.h"
+#include "core/type_registry.h"
+#include "runtime/platform_types.h"
+#include "runtime/render/image.h"
 
 namespace engine {
 namespace {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/core/log.h"
-#include "platform/services/app_info.h"
-#include "platform/services/url_opener.h"
+#include "core/log.h"
+#include "runtime/services/app_info.h"
+#include "backend/desktop_url_opener.h"
 #include "support/data_dir.h"
 
 namespace {

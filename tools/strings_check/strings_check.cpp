@@ -11,9 +11,9 @@
 #include <set>
 #include <sstream>
 
-#include "platform/core/json_file.h"
-#include "platform/render/sdl/ttf_measure.h"
-#include "platform/services/strings.h"
+#include "core/json_file.h"
+#include "backend/ttf_measure.h"
+#include "runtime/services/strings.h"
 
 namespace stringscheck {
 

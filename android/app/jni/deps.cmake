@@ -98,7 +98,7 @@ set(BUILD_MISC_DOCS OFF)
 set(ENABLE_CURL_MANUAL OFF)
 set(BUILD_TESTING OFF)
 # No CA file or folder of the build machine's baked in: the HTTP client names
-# the phone's own store (CURLOPT_CAPATH, src/platform/services/http_client.h).
+# the phone's own store (CURLOPT_CAPATH, engine/runtime/runtime/services/http_client.h).
 set(CURL_CA_BUNDLE none)
 set(CURL_CA_PATH none)
 sprinkle_dep(CURL curl)

@@ -11,7 +11,7 @@ import org.libsdl.app.SDLActivity;
 /**
  * The game's activity: SDL's, with the two things the game asks of Android
  * beyond it. The game's C++ calls these from its own thread through JNI
- * (src/platform/services/android_bridge.cpp); their names and signatures are
+ * (engine/backend/backend/android_bridge.cpp); their names and signatures are
  * the ones written there.
  */
 public class SprinkleActivity extends SDLActivity {

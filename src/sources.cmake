@@ -1,0 +1,84 @@
+# The game's, the app's and the recipe monkey's sources, listed (CMakeLists.txt
+# builds them): a new file is added here, in its folder's place.
+
+set(GAME_SOURCES
+  src/ads/ad_network_types.cpp
+  src/ads/cp_ads_manager.cpp
+  src/ads/custom_mediation_ads_manager.cpp
+  src/ads/feed_parser.cpp
+  src/ads/fetch_ads_data.cpp
+  src/ads/hex_color.cpp
+  src/ads/house_ad_lists.cpp
+  src/ads/house_ad_spots.cpp
+  src/ads/house_ad_types.cpp
+  src/ads/house_rotation.cpp
+  src/ads/house_splash.cpp
+  src/ads/quit_app.cpp
+  src/ads/sound_mute.cpp
+  src/ads/splash_ads_manager.cpp
+  src/ads/store_link.cpp
+  src/audio/audio_manager.cpp
+  src/audio/audio_types.cpp
+  src/audio/not_yet_sound.cpp
+  src/audio/sound_switch.cpp
+  src/audio/tap_sound.cpp
+  src/bowl/bowl_reactions.cpp
+  src/bowl/bowl_types.cpp
+  src/bowl/collision_bed.cpp
+  src/bowl/collision_sponge.cpp
+  src/bowl/completion_triggers.cpp
+  src/bowl/dough_cutting.cpp
+  src/demo/demo_components.cpp
+  src/demo/showcase_components.cpp
+  src/drag/clamp_mixer.cpp
+  src/drag/drag_behaviours.cpp
+  src/drag/drag_clamp.cpp
+  src/drag/drag_clamp_rolling_pin.cpp
+  src/drag/drag_clamp_sponge.cpp
+  src/drag/drag_types.cpp
+  src/drag/line_drawing.cpp
+  src/drag/raise_while_held.cpp
+  src/finish/bed_shape_handler.cpp
+  src/finish/eating_controls.cpp
+  src/finish/finish_hints.cpp
+  src/finish/finish_types.cpp
+  src/finish/tap_to_eat.cpp
+  src/finish/topping_manager.cpp
+  src/finish/tween_helpers.cpp
+  src/game/game_types.cpp
+  src/shell/aspect_ratio.cpp
+  src/shell/consent_and_screen.cpp
+  src/shell/grown_ups_gate.cpp
+  src/shell/interaction_helpers.cpp
+  src/shell/main_menu.cpp
+  src/shell/round_fill_ends.cpp
+  src/shell/scene_flow.cpp
+  src/shell/scene_messages.cpp
+  src/shell/screen_fitting.cpp
+  src/shell/shell_types.cpp
+  src/tasks/bed_scene_manager.cpp
+  src/tasks/indication_handler.cpp
+  src/tasks/scene_sequencer.cpp
+  src/tasks/sponge_scene_manager.cpp
+  src/tasks/step_hints.cpp
+  src/tasks/task_model.cpp
+  src/tasks/tasks_types.cpp
+)
+
+set(APP_SOURCES
+  src/app/ad_network_setup.cpp
+  src/app/app.cpp
+  src/app/command_line.cpp
+  src/app/data_folder.cpp
+  src/app/driver_chatter.cpp
+  src/app/feed_check.cpp
+  src/app/platform_services.cpp
+  src/app/play_script.cpp
+  src/app/window.cpp
+)
+
+set(MONKEY_SOURCES
+  src/monkey/link_monkey.cpp
+  src/monkey/recipe_monkey.cpp
+  src/monkey/recipes.cpp
+)
