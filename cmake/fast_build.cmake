@@ -1,0 +1,33 @@
+# Build-time measures that leave the compiled code as it is: what is built is
+# the same, it is compiled in fewer, larger pieces.
+#
+#   sprinkle_fast_build(TARGET [HEADERS header...] [ALONE file...])
+#
+# - A precompiled header of what nearly every file of the game parses anyway
+#   (the JSON reader, fmt and the standard library), plus HEADERS for this
+#   target (the tests' gtest). Most of a file's compile time was those headers.
+# - A unity build: the target's files compiled a few at a time in one unit, so
+#   that each batch parses the shared headers once. Batches stay small enough
+#   that two cores are kept busy by one target. ALONE names files compiled on
+#   their own: ones whose file-local names are those of another file of the
+#   target (the sibling recipes' tables).
+#
+# SPRINKLE_FAST_BUILD=OFF compiles each file alone with no precompiled header,
+# e.g. to check that every file includes what it uses.
+option(SPRINKLE_FAST_BUILD "Precompiled headers and unity builds for the game's targets" ON)
+set(SPRINKLE_UNITY_BATCH 8 CACHE STRING "Files of a target compiled together in one unit")
+
+function(sprinkle_fast_build target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;ALONE")
+  if(NOT SPRINKLE_FAST_BUILD)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <functional> <map> <memory> <optional> <sstream> <string> <string_view>
+    <unordered_map> <variant> <vector>
+    <fmt/format.h> <nlohmann/json.hpp> ${arg_HEADERS})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SPRINKLE_UNITY_BATCH})
+  if(arg_ALONE)
+    set_source_files_properties(${arg_ALONE} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
