@@ -24,8 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include <stb_image_write.h>
-
 #include "atlas/pack.h"
 
 namespace fs = std::filesystem;
@@ -216,8 +214,6 @@ int main(int argc, char** argv) {
             }
         }
     };
-    // Quick to write, and still about as small as the pictures' own files.
-    stbi_write_png_compression_level = 6;
     const unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16));
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
