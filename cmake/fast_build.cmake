@@ -11,7 +11,9 @@
 #   that each batch parses the shared headers once. Batches stay small enough
 #   that two cores are kept busy by one target. ALONE names files compiled on
 #   their own: ones whose file-local names are those of another file of the
-#   target (the sibling recipes' tables).
+#   target (the sibling recipes' tables). A new clash fails the build with a
+#   "redefinition" in a Unity/ file: list the file under ALONE. Configuring
+#   with SPRINKLE_UNITY_BATCH=0 (each target in one unit) shows every clash.
 #
 # SPRINKLE_FAST_BUILD=OFF compiles each file alone with no precompiled header,
 # e.g. to check that every file includes what it uses.
