@@ -18,7 +18,9 @@ case "${1:-}" in
     flags=(-DSPRINKLE_SANITIZE=ON -DSPRINKLE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
   --tsan)
     dir=build-tsan
-    flags=(-DSPRINKLE_TSAN=ON -DSPRINKLE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+    # Line tables (-g1) are all ThreadSanitizer's reports need, and quicker to make.
+    flags=(-DSPRINKLE_TSAN=ON -DSPRINKLE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+           "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
     target=(--target sprinkle_tests) ;;
 esac
 if command -v ccache >/dev/null; then

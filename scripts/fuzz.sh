@@ -47,7 +47,10 @@ fi
 werror=()
 if [ "${CI:-}" = true ]; then werror=(-DSPRINKLE_WERROR=ON); fi  # CI leaves no warning
 if [ ! -f "$dir/build.ninja" ]; then
+  # Line tables are all a sanitizer's report needs (file, line, inlined frames);
+  # full debug information made each file a sixth slower to compile.
   CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
     -DSPRINKLE_FUZZ=ON -DSPRINKLE_BENCH=OFF "${launcher[@]}" "${werror[@]}" >/dev/null
 fi
 cmake --build "$dir" --target fuzz_targets -- -j "$(nproc)"

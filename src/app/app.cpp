@@ -90,7 +90,7 @@ std::vector<std::string> assetsSearchPath() {
     if (const std::string exe = executableDir(); !exe.empty()) path.push_back((fs::path(exe) / "assets").string());
     path.push_back("./assets");
 #ifdef SPRINKLE_INSTALLED_ASSETS_DIR
-    path.push_back(SPRINKLE_INSTALLED_ASSETS_DIR);
+    path.emplace_back(SPRINKLE_INSTALLED_ASSETS_DIR);  // in place: GCC 12 at -O3 warns falsely of a copy
 #endif
     return path;
 }

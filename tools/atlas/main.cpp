@@ -26,8 +26,6 @@
 #include <thread>
 #include <vector>
 
-#include <stb_image_write.h>
-
 #include "atlas/pack.h"
 #include "atlas/scene_order.h"
 
@@ -247,8 +245,6 @@ int run(int argc, char** argv) {
             }
         }
     };
-    // Quick to write, and still about as small as the pictures' own files.
-    stbi_write_png_compression_level = 6;
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
     for (std::thread& t : pool) t.join();

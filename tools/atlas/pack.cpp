@@ -1,11 +1,13 @@
 #include "atlas/pack.h"
 
+#include <png.h>
 #include <stb_image.h>
 #include <stb_image_resize.h>
-#include <stb_image_write.h>
 #include <stb_rect_pack.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,33 @@ void fitted(const Picture& p, int& w, int& h) {
     if (side <= kMaxSide) return;
     w = std::max(1, static_cast<int>(static_cast<long long>(w) * kMaxSide / side));
     h = std::max(1, static_cast<int>(static_cast<long long>(h) * kMaxSide / side));
+}
+
+/// Writes RGBA rows as a PNG with libpng (zlib): several times quicker than
+/// stb_image_write's own deflate, which was half the time of making the pages.
+bool writePng(const std::string& file, int w, int h, const unsigned char* pixels, size_t stride) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
+    if (!out) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_const_bytep> rows(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) rows[static_cast<size_t>(y)] = pixels + static_cast<size_t>(y) * stride;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out.get());
+    png_set_compression_level(png, 6);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(png, info, const_cast<png_bytepp>(rows.data()));
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(out.release()) == 0;
 }
 
 }  // namespace
@@ -209,7 +238,7 @@ bool writePage(const PagePlan& page, const std::string& file, std::string& error
             std::memcpy(at(p.x - g, p.y + h - 1 + k), at(p.x - g, p.y + h - 1), static_cast<size_t>(w + 2 * g) * 4);
         }
     }
-    if (!stbi_write_png(file.c_str(), page.w, page.h, 4, pixels.data(), static_cast<int>(stride))) {
+    if (!writePng(file, page.w, page.h, pixels.data(), stride)) {
         error = "the page could not be written";
         return false;
     }

@@ -270,7 +270,10 @@ void FileSettingsStore::removeStaleTemporaries() {
     // A save killed between creating its temporary file and renaming it leaves
     // "settings.json.tmp.PID" behind. Only files of that name whose process is gone are
     // removed: a second game running on this folder may be in the middle of its own save.
-    const std::string prefix = std::string(kFileName) + ".tmp.";
+    // Appended in place: GCC 12 warns falsely (-Warray-bounds) of std::string(kFileName) + "..."
+    // once the precompiled header changes what it inlines.
+    std::string prefix = kFileName;
+    prefix += ".tmp.";
     std::error_code ec;
     fs::directory_iterator it(dir_, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
