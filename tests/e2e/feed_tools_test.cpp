@@ -124,9 +124,15 @@ TEST_F(FeedTools, ParseFeedPrintsOneDocumentOrSaysWhyNot) {
 
 TEST_F(FeedTools, WithTheFeedDownTheGamePlaysOnAndSaysSoOnce) {
     // The splash holds the feed: it is fetched once for the whole run, and the failure said once.
+    // The failure comes back on the download's thread, which a loaded machine may
+    // run later than the headless game reaches the kitchen: the script waits for
+    // it by the clock (searching the whole run's lines) before playing on.
     testsupport::DataDir dir;
-    const auto r = runApp("--headless --data-dir " + dir.path() + " --feed http://127.0.0.1:1/main.plist" +
-                          " --play tests/play/shell_to_sponge.play --until-scene 4 --seed 3");
+    const std::string script = dir.path() + "/feed_down.play";
+    std::ofstream(script) << "wait-log-clock \"Interstial\" 60\n"
+                          << "include " << checkout::sourceDir() << "/tests/play/shell_to_sponge.play\n";
+    const auto r = runApp("--headless --data-dir " + dir.path() + " --feed http://127.0.0.1:1/main.plist" + " --play " +
+                          script + " --until-scene 4 --seed 3");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     size_t count = 0;
     for (size_t at = r.output.find("Interstial"); at != std::string::npos; at = r.output.find("Interstial", at + 1))
