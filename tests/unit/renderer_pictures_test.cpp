@@ -57,13 +57,17 @@ TEST(RendererPictures, OpenGlEs2DrawsWhatOpenGlDraws) {
     };
     const Case cases[] = {
         {"showcase", "--scene 7.Showcase --seed 1", "1.4"},
-        {"consent, tall phone", "--size 1080x2400 --seed 1 --data-dir " + fresh.path() + "/data", "1"},
+        {"consent, tall phone", "--size 1080x2400 --seed 1", "1"},
         {"creamed cake, tablet", "--size 1536x2048 --scene 5 --seed 3 --play tests/play/sponge_finish.play", "9.6"},
     };
+    int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string gl = testsupport::screenshotAt(c.args + " --renderer opengl", "gl", c.at);
-        const std::string gles = testsupport::screenshotAt(c.args + " --renderer opengles2", "gles", c.at);
+        // Each run starts from a data folder of its own: the shared one of the
+        // tests changes under them as other tests run beside them.
+        auto own = [&] { return " --data-dir " + fresh.path() + "/run" + std::to_string(++run); };
+        const std::string gl = testsupport::screenshotAt(c.args + own() + " --renderer opengl", "gl", c.at);
+        const std::string gles = testsupport::screenshotAt(c.args + own() + " --renderer opengles2", "gles", c.at);
         const testsupport::Picture a(gl), b(gles);
         std::filesystem::remove(gl);
         std::filesystem::remove(gles);
