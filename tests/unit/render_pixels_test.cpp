@@ -54,6 +54,7 @@ protected:
               R"(<rect y="50" width="50" height="50" fill="#0000ff"/><rect x="50" y="50" width="50" height="50" fill="#ffff00"/>)"
               R"(<circle cx="40" cy="55" r="17" fill="#ffffff"/>)"},
              {"half.svg", R"(<rect width="50" height="100" fill="#ff0000"/>)"},
+             {"blue.svg", R"(<rect width="100" height="100" fill="#0000ff"/>)"},
              {"stripes.svg", stripes(), true},
              {"broken.svg", "this is not a picture", true}});
     }
@@ -792,6 +793,49 @@ TEST_F(RenderPixels, AFrameThatChangesNothingIsNotDrawnAgain) {
     EXPECT_TRUE(frame()) << "the window lost its picture";
     o->getComponent<engine::SpriteRenderer>()->color = {1, 1, 1, 0.5f};
     EXPECT_TRUE(frame()) << "another colour";
+}
+
+TEST_F(RenderPixels, ASpriteMovingOffScreenChangesNoFrameAndARenamedPictureShows) {
+    SceneObject* shown = sprite("Shown", "sprites/half.svg", {0, 0, 0}, {2, 2});
+    SceneObject* away = sprite("Away", "sprites/green.svg", {12, 0, 0}, {1, 1});
+    EXPECT_TRUE(frame());
+    away->setLocalPosition({14, 1, 0});
+    EXPECT_FALSE(frame()) << "only a sprite beyond the edge moved";
+    away->setLocalPosition({2.5f, 0, 0});
+    EXPECT_TRUE(frame()) << "it came into view";
+    draw();
+    EXPECT_TRUE(looksLike(at({2.7f, 0}), kGreen, "the sprite come into view"));
+    EXPECT_TRUE(looksLike(at({-0.5f, 0}), kRed, "the left half"));
+    // Another picture's name written over the first, at the same length: the
+    // sprite is looked up again, not taken for the one it named before.
+    shown->getComponent<engine::SpriteRenderer>()->sprite.path.replace(8, 4, "blue");
+    draw();
+    EXPECT_TRUE(looksLike(at({-0.5f, 0}), kBlue, "the renamed picture"));
+}
+
+TEST_F(RenderPixels, DrawsOfOneTextureInARowAreOneCallWithAndWithoutIndices) {
+    // Plain colours: two quads by indices, a triangle pair without, then a quad
+    // by indices again, side by side across the output.
+    auto quad = [](float x0, Color c) {
+        return std::vector<engine::Vertex>{
+            {{x0, 100}, c, {0, 0}}, {{x0 + 40, 100}, c, {1, 0}}, {{x0 + 40, 140}, c, {1, 1}}, {{x0, 140}, c, {0, 1}}};
+    };
+    const std::vector<int> byIndex{0, 1, 2, 0, 2, 3};
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    device->target(engine::Layer::Screen);
+    device->clear({0, 0, 0, 1});
+    device->draw({}, quad(0, red), byIndex, engine::Blend::Normal);
+    const std::vector<engine::Vertex> q = quad(45, green);
+    const std::vector<engine::Vertex> pair{q[0], q[1], q[2], q[0], q[2], q[3]};
+    device->draw({}, pair, {}, engine::Blend::Normal);
+    device->draw({}, quad(90, blue), byIndex, engine::Blend::Normal);
+    device->draw({}, quad(300, blue), byIndex, engine::Blend::Normal);  // beyond the right edge: not drawn
+    ASSERT_TRUE(device->readPixels(pixels, width, height));
+    EXPECT_EQ(device->drawCalls(), 1);
+    EXPECT_TRUE(looksLike(atPixel({20, 120}), kRed, "first"));
+    EXPECT_TRUE(looksLike(atPixel({65, 120}), kGreen, "without indices"));
+    EXPECT_TRUE(looksLike(atPixel({110, 120}), kBlue, "after it"));
+    EXPECT_TRUE(looksLike(atPixel({160, 120}), kBlack, "nothing beyond"));
 }
 
 TEST_F(RenderPixels, SpritesAcrossAnEdgeShowTheirPartAndOnesOffScreenNothing) {

@@ -429,9 +429,17 @@ void SdlRenderDevice::releaseUnused() {
 // ------------------------------------------------------------------ sprites
 
 SdlRenderDevice::SpriteEntry& SdlRenderDevice::entry(const std::string& path) {
+    // The components name their pictures with strings that stay where they are
+    // frame after frame: remembered by the string's address (and checked by its
+    // words), a sprite is found without hashing its path each time it is drawn.
+    Recent& recent = recent_[(reinterpret_cast<uintptr_t>(&path) / sizeof(std::string)) % recent_.size()];
+    if (recent.path == &path && recent.entry->path->size() == path.size() && *recent.entry->path == path)
+        return *recent.entry;
     auto [it, inserted] = sprites_.try_emplace(path);
     SpriteEntry& e = it->second;
+    recent = {&path, &e};
     if (!inserted) return e;
+    e.path = &it->first;
     if (step_ < 0) chooseStep();
     if (path.empty()) {
         e.failed = true;
@@ -701,6 +709,17 @@ void SdlRenderDevice::fillRect(Vec2 p, Vec2 size, Color c) {
 void SdlRenderDevice::draw(const Picture& picture, std::span<const Vertex> vertices, std::span<const int> indices,
                            Blend blend) {
     if (vertices.empty()) return;
+    // A draw wholly beyond the output's edges fills no pixel: the panels waiting
+    // off screen cost the frame nothing.
+    if (cullTo_.x < 0) cullTo_ = outputSize();
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (const Vertex& v : vertices.subspan(1)) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    if (x1 < 0 || y1 < 0 || x0 > cullTo_.x || y0 > cullTo_.y) return;
     Command c{Command::Kind::Draw};
     c.blend = blend;
     c.texture = static_cast<SDL_Texture*>(picture.texture);
@@ -738,6 +757,22 @@ void SdlRenderDevice::draw(const Picture& picture, std::span<const Vertex> verti
     } else {
         for (const Vertex& v : vertices) vertices_.push_back(sdlVertex(v));
     }
+    // Draws from the same texture in the same blend, one after another, are
+    // recorded as one: its indices run over the vertices of both.
+    if (!commands_.empty() && commands_.back().kind == Command::Kind::Draw && commands_.back().texture == c.texture &&
+        commands_.back().blend == blend) {
+        Command& into = commands_.back();
+        if (!into.indices)
+            for (uint32_t k = 0; k < into.vertices; ++k) indices_.push_back(static_cast<int>(k));
+        const int base = static_cast<int>(c.firstVertex - into.firstVertex);
+        if (indices.empty())
+            for (uint32_t k = 0; k < c.vertices; ++k) indices_.push_back(base + static_cast<int>(k));
+        else
+            for (int k : indices) indices_.push_back(base + k);
+        into.vertices += c.vertices;
+        into.indices = static_cast<uint32_t>(indices_.size()) - into.firstIndex;
+        return;
+    }
     indices_.insert(indices_.end(), indices.begin(), indices.end());
     commands_.push_back(c);
 }
@@ -750,6 +785,7 @@ void SdlRenderDevice::drawLayer(Layer layer, Blend blend) {
 }
 
 bool SdlRenderDevice::finishFrame() {
+    cullTo_ = {-1, -1};  // asked again in the next frame: the window may change size
     if (commands_.empty()) return false;
     // The frame that used the oldest given-up textures is replaced now.
     destroyRetired();

@@ -13,6 +13,7 @@
 
 #include <SDL_render.h>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -183,6 +184,7 @@ private:
         UvRect uv;  // its place across the page's texture
     };
     struct SpriteEntry {
+        const std::string* path = nullptr;    // its key in sprites_
         const AtlasPicture* atlas = nullptr;  // or a PNG sprite:
         SDL_Texture* lone = nullptr;
         Vec2 natural{0, 0};
@@ -243,7 +245,12 @@ private:
     std::shared_ptr<const AtlasManifest> atlas_;
     int step_ = -1;  // index into atlas_->steps
     std::vector<Page> pages_;
-    std::unordered_map<std::string, SpriteEntry> sprites_;
+    std::unordered_map<std::string, SpriteEntry> sprites_;  // never erased: entries keep their addresses
+    struct Recent {
+        const std::string* path = nullptr;  // a string a sprite was last asked for by
+        SpriteEntry* entry = nullptr;
+    };
+    std::array<Recent, 256> recent_{};
     std::unordered_set<const void*> handles_;  // SpriteHandle addresses
     std::unordered_map<std::string, SDL_Texture*> lone_;
     std::unordered_map<std::string, TextRenderings> texts_;
@@ -280,6 +287,7 @@ private:
     bool changed_ = true;       // textures made or freed, or the picture lost, since the last frame drawn
     bool screenHolds_ = false;  // the back buffer holds exactly the last frame drawn
     Vec2 lastOutput_{0, 0};
+    Vec2 cullTo_{-1, -1};  // the output's size for this frame's draws; -1: not asked yet
     int framesSkipped_ = 0;
     int layersMade_ = 0;
     int drawCalls_ = 0;

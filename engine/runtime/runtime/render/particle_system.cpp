@@ -337,6 +337,8 @@ void ParticleSystem::runCycle(float dt, const Frame& frame) {
 
 void ParticleSystem::simulate(float dt) {
     if (!isActiveAndEnabled()) return;
+    // Most systems wait, empty, for their moment: nothing to age or emit.
+    if (lives_.empty() && particles_.empty() && !playing_) return;
     dt = std::max(dt, 0.0f);
     const Frame frame = currentFrame();
 
