@@ -12,8 +12,9 @@ after the other, interleaved, and the medians are compared:
   textures   the atlas pages each scene's pictures lie in, at each step, and
              all the packed pages of each step
   frame CPU  the sponge recipe's busiest second: main-thread and whole-process
-             CPU per frame and mallocs per frame, against a plain loop drawing
-             the same number of sprites with the scene's pictures
+             CPU per frame and mallocs per frame, against a plain loop making
+             as many draw calls of as many triangles with the scene's pictures
+             (and, for the record, against one quad a call)
   idle menu  the whole process's share of a core while the menu sits idle
   bake       every frame of the scripted sponge bake, from the kitchen through
              the loading scene into the finishing scene: the worst frame inside
@@ -229,8 +230,8 @@ def measure_side_by_side(a, parts, game, bare, probe, play, work, returning):
 
     # --- the sponge recipe's busiest second, against a loop of as many sprites
     seconds = 12
-    cpu, proc, mallocs, own, draws, covered, own_cpu = [], [], [], [], [], [], []
-    b_cpu, b_proc, b_mallocs, b_own, b_own_cpu = [], [], [], [], []
+    cpu, proc, mallocs, own, draws, covered, own_cpu, tris = [], [], [], [], [], [], [], []
+    b_cpu, b_proc, b_mallocs, b_own, b_own_cpu, q_own_cpu = [], [], [], [], [], []
     for r in range(a.runs if "frames" in parts else 0):
         _, frames, _ = run_probed([game, "--log", "info", "--scene", "4.SpongeCake", "--size", a.size, "--data-dir",
                                    returning, "--play", play, "--seconds", str(seconds)], probe)
@@ -244,8 +245,11 @@ def measure_side_by_side(a, parts, game, bare, probe, play, work, returning):
         own.append(statistics.median(f["own_mallocs"] for f in busy))
         draws.append(statistics.median(f["draws"] for f in busy))
         covered.append(statistics.median(f["pixels"] for f in busy))
+        tris.append(statistics.median(f["triangles"] for f in busy))
+        # The same calls with as many triangles in them: the game's pictures,
+        # batched by page, are several quads to a call, each placed and sent.
         _, frames, _ = run_probed([bare, "--size", a.size, "--sprites", str(int(draws[-1])), "--pixels",
-                                   str(covered[-1]), "--frames", "300"]
+                                   str(covered[-1]), "--triangles", str(int(tris[-1])), "--frames", "300"]
                                   + pictures_of("sponge_cake.json", a.build, a.size), probe)
         body = frames[60:]
         b_cpu.append(statistics.median(f["cpu"] for f in body))
@@ -253,6 +257,11 @@ def measure_side_by_side(a, parts, game, bare, probe, play, work, returning):
         b_proc.append(statistics.median(f["proc"] for f in body))
         b_mallocs.append(statistics.median(f["mallocs"] for f in body))
         b_own.append(statistics.median(f["own_mallocs"] for f in body))
+        # The baseline as it was measured before: one quad to a call.
+        _, frames, _ = run_probed([bare, "--size", a.size, "--sprites", str(int(draws[-1])), "--pixels",
+                                   str(covered[-1]), "--frames", "300"]
+                                  + pictures_of("sponge_cake.json", a.build, a.size), probe)
+        q_own_cpu.append(statistics.median(f["own_cpu"] for f in frames[60:]))
 
     # --- the menu, idle: the whole process's share of one core
     idle = []
@@ -273,9 +282,11 @@ def measure_side_by_side(a, parts, game, bare, probe, play, work, returning):
     if cpu:
         row("main-thread CPU per frame outside the present, sponge busiest second", ms(med(own_cpu)),
             ms(med(b_own_cpu)), "ms", "<= 1.2x")
+        row("  same, against one quad to a call", ms(med(own_cpu)), ms(med(q_own_cpu)), "ms", "")
         row("main-thread CPU per frame, present included", ms(med(cpu)), ms(med(b_cpu)), "ms", "")
         row("whole-process CPU per frame, same", ms(med(proc)), ms(med(b_proc)), "ms", "<= 1.5x")
-        print(f"|   (SDL draw calls per frame: {med(draws):.0f}, covering {med(covered) / 1e6:.2f} Mpx) | | | | |")
+        print(f"|   (SDL draw calls per frame: {med(draws):.0f}, {med(tris):.0f} triangles, covering "
+              f"{med(covered) / 1e6:.2f} Mpx) | | | | |")
         row("mallocs per frame, same", med(mallocs), med(b_mallocs), "", "<= 20")
         row("  of those outside SDL_RenderPresent", med(own), med(b_own), "", "")
     if idle:

@@ -10,6 +10,10 @@
 // --frames 1 presents once and quits: the start-up baseline. --pixels P sizes
 // the sprites so that a frame covers P output pixels in all (as the game's frame
 // it is compared with does); by default each is a quarter of the window wide.
+// --triangles T draws T triangles in all in those calls (as the game's frame
+// does: its pictures batched by page, several quads to a call), the first
+// call's two covering the window and the rest as quads spread over the others;
+// by default each call after the first is one quad.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -35,7 +39,7 @@ SDL_Texture* load(SDL_Renderer* r, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int width = 720, height = 1280, sprites = 200, frames = 1;
+    int width = 720, height = 1280, sprites = 200, frames = 1, triangles = 0;
     double pixels = 0;
     std::vector<const char*> files;
     for (int i = 1; i < argc; ++i) {
@@ -47,11 +51,15 @@ int main(int argc, char** argv) {
             frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--pixels") && i + 1 < argc)
             pixels = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--triangles") && i + 1 < argc)
+            triangles = std::atoi(argv[++i]);
         else
             files.push_back(argv[i]);
     }
     if (files.empty()) {
-        std::fprintf(stderr, "usage: %s [--size WxH] [--sprites N] [--frames N] PICTURE...\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--size WxH] [--sprites N] [--frames N] [--pixels P] [--triangles T] PICTURE...\n",
+                     argv[0]);
         return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -67,15 +75,19 @@ int main(int argc, char** argv) {
     }
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
+    // The quads after the first call's, and how many each later call draws.
+    const int quads = std::max(sprites - 1, (triangles - 2) / 2);
+    const int perCall = sprites > 1 ? std::max(1, quads / (sprites - 1)) : 0;
     float side = static_cast<float>(ow) / 4;
     const double windowPixels = static_cast<double>(ow) * oh;
-    if (pixels > windowPixels && sprites > 1)
-        side = static_cast<float>(std::sqrt((pixels - windowPixels) / (sprites - 1)));
+    if (pixels > windowPixels && quads > 0) side = static_cast<float>(std::sqrt((pixels - windowPixels) / quads));
     std::vector<SDL_Texture*> textures;
     for (const char* file : files)
         if (SDL_Texture* t = load(r, file)) textures.push_back(t);
     if (textures.empty()) return 1;
 
+    std::vector<SDL_Vertex> v;  // a call's quads, kept from frame to frame
+    std::vector<int> index;
     timespec next{};
     clock_gettime(CLOCK_MONOTONIC, &next);
     for (int f = 0; f < frames; ++f) {
@@ -85,19 +97,28 @@ int main(int argc, char** argv) {
         SDL_RenderCopy(r, textures[0], nullptr, nullptr);
         for (int i = 1; i < sprites; ++i) {
             SDL_Texture* t = textures[static_cast<size_t>(i) % textures.size()];
-            const float cx = static_cast<float>((i * 37 + f) % 100) / 100.0f * static_cast<float>(ow);
-            const float cy = static_cast<float>((i * 61) % 100) / 100.0f * static_cast<float>(oh);
-            const float a = static_cast<float>(i * 53 + f) * 0.0174533f, c = std::cos(a) * side / 2,
-                        s = std::sin(a) * side / 2;
-            const SDL_Color white{255, 255, 255, 255};
-            // A part of the page, as a picture in it is.
-            const float u = static_cast<float>(i % 4) / 4, w = static_cast<float>((i * 7) % 4) / 4;
-            const SDL_Vertex v[4] = {{{cx - c + s, cy - s - c}, white, {u, w}},
-                                     {{cx + c + s, cy + s - c}, white, {u + 0.25f, w}},
-                                     {{cx + c - s, cy + s + c}, white, {u + 0.25f, w + 0.25f}},
-                                     {{cx - c - s, cy - s + c}, white, {u, w + 0.25f}}};
-            static const int quad[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(r, t, v, 4, quad, 6);
+            // The last call takes what the others leave of the quads.
+            const int n = i + 1 < sprites ? perCall : std::max(1, quads - perCall * (sprites - 2));
+            v.clear();
+            index.clear();
+            for (int k = 0; k < n; ++k) {
+                const int j = i + k * sprites;
+                const float cx = static_cast<float>((j * 37 + f) % 100) / 100.0f * static_cast<float>(ow);
+                const float cy = static_cast<float>((j * 61) % 100) / 100.0f * static_cast<float>(oh);
+                const float a = static_cast<float>(j * 53 + f) * 0.0174533f, c = std::cos(a) * side / 2,
+                            s = std::sin(a) * side / 2;
+                const SDL_Color white{255, 255, 255, 255};
+                // A part of the page, as a picture in it is.
+                const float u = static_cast<float>(j % 4) / 4, w = static_cast<float>((j * 7) % 4) / 4;
+                const int base = static_cast<int>(v.size());
+                v.push_back({{cx - c + s, cy - s - c}, white, {u, w}});
+                v.push_back({{cx + c + s, cy + s - c}, white, {u + 0.25f, w}});
+                v.push_back({{cx + c - s, cy + s + c}, white, {u + 0.25f, w + 0.25f}});
+                v.push_back({{cx - c - s, cy - s + c}, white, {u, w + 0.25f}});
+                for (int q : {0, 1, 2, 0, 2, 3}) index.push_back(base + q);
+            }
+            SDL_RenderGeometry(r, t, v.data(), static_cast<int>(v.size()), index.data(),
+                               static_cast<int>(index.size()));
         }
         SDL_RenderPresent(r);
         if (frames == 1) break;
