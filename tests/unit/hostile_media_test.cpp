@@ -28,6 +28,8 @@ struct WavFormat {
     uint32_t rate = 44100;
     uint16_t bits = 16;
     uint32_t frames = 100;
+    uint16_t block = 0;     // 0: as the channels and bits need
+    uint32_t byteRate = 0;  // 0: as the rate and block need
 };
 
 std::string wav(const WavFormat& f) {
@@ -35,6 +37,7 @@ std::string wav(const WavFormat& f) {
     auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
     const uint32_t bytes = f.frames * f.channels * (f.bits / 8);
+    const uint16_t block = f.block ? f.block : static_cast<uint16_t>(f.channels * (f.bits / 8));
     out += "RIFF";
     u32(36 + bytes);
     out += "WAVEfmt ";
@@ -42,8 +45,8 @@ std::string wav(const WavFormat& f) {
     u16(f.tag);
     u16(f.channels);
     u32(f.rate);
-    u32(f.rate * f.channels * (f.bits / 8));
-    u16(static_cast<uint16_t>(f.channels * (f.bits / 8)));
+    u32(f.byteRate ? f.byteRate : f.rate * block);
+    u16(block);
     u16(f.bits);
     out += "data";
     u32(bytes);
@@ -78,6 +81,12 @@ TEST(HostileMedia, SoundFilesTheMixerCannotPlaySayWhyAndNoneIsHeldBeyondItsLengt
         {"no channels", {1, 0, 8000, 8}, "it has 0 channels (1 to 8 are played)"},
         {"65535 channels", {1, 65535, 44100, 16, 1}, "it has 65535 channels"},
         {"12-bit samples", {1, 1, 44100, 12}, "12 bits"},
+        {"24-bit samples in 1-byte blocks",
+         {1, 1, 8000, 24, 40, 1},
+         "its blocks of 1 bytes do not hold 1 channels of 24 bits"},
+        {"a byte rate for another rate",
+         {1, 1, 8000, 16, 40, 0, 48000},
+         "its 48000 bytes a second are not 8000 blocks of 2 bytes"},
         {"a compressed format", {2, 1, 44100, 16}, "Unknown WAVE data format"},
     };
     for (const Case& c : cases) {

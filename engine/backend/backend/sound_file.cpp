@@ -70,7 +70,11 @@ uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1
 // SDL_mixer 2.6 divides by the channel count a WAV header gives (a header naming
 // none stops the game with SIGFPE), and SDL sizes its resampler from the header's
 // sample rate (an absurd one overflows it): those two are checked in the format
-// chunk before SDL sees the file. Everything else is SDL's to judge.
+// chunk before SDL sees the file. So are the block size and byte rate of plain
+// and float samples: SDL_mixer times a file by its byte rate but decodes it by
+// its bits, so a header where they disagree decodes to more than its length
+// says (24-bit samples in 1-byte blocks held three times what was asked).
+// Everything else is SDL's to judge.
 }  // namespace
 
 std::optional<std::string> soundFormatProblem(SDL_RWops* rw) {
@@ -86,12 +90,23 @@ std::optional<std::string> soundFormatProblem(SDL_RWops* rw) {
             if (std::memcmp(h, "fmt ", 4) == 0) {
                 unsigned char f[16];
                 if (size < sizeof f || SDL_RWread(rw, f, 1, sizeof f) != sizeof f) break;  // SDL says what is short
+                const int tag = le16(f);
                 const int channels = le16(f + 2);
                 const uint32_t rate = le32(f + 4);
+                const uint32_t byteRate = le32(f + 8);
+                const int block = le16(f + 12);
+                const int bits = le16(f + 14);
+                constexpr int kPlainSamples = 1, kFloatSamples = 3;
                 if (channels < 1 || channels > kSoundMaxChannels)
                     problem = fmt::format("it has {} channels (1 to {} are played)", channels, kSoundMaxChannels);
                 else if (rate < kSoundMinRate || rate > kSoundMaxRate)
                     problem = fmt::format("its sample rate {} is outside {} to {}", rate, kSoundMinRate, kSoundMaxRate);
+                else if ((tag == kPlainSamples || tag == kFloatSamples) && block != channels * ((bits + 7) / 8))
+                    problem =
+                        fmt::format("its blocks of {} bytes do not hold {} channels of {} bits", block, channels, bits);
+                else if ((tag == kPlainSamples || tag == kFloatSamples) &&
+                         byteRate != rate * static_cast<uint32_t>(block))
+                    problem = fmt::format("its {} bytes a second are not {} blocks of {} bytes", byteRate, rate, block);
                 break;
             }
             if (std::memcmp(h, "data", 4) == 0 || SDL_RWseek(rw, size + (size & 1), RW_SEEK_CUR) < 0) break;
